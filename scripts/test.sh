@@ -1,0 +1,38 @@
+#!/bin/sh
+# Sets up and builds KITHLY, then runs the whole test suite: the normal build, the
+# sanitizer build, a short fuzzing run and the end-to-end sessions in tmux.
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+"$root/scripts/setup.sh"
+jobs="$(nproc)"
+
+echo "== tests"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== tests with address and undefined-behaviour sanitizers"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITHLY_SANITIZE=ON -DKITHLY_BENCH=OFF
+cmake --build build-sanitize
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
+  echo "== short fuzzing run"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DKITHLY_FUZZ=ON -DKITHLY_TESTS=OFF -DKITHLY_BENCH=OFF
+  cmake --build build-fuzz
+  for target in build-fuzz/*_fuzz; do
+    corpus="$(mktemp -d)"
+    "$target" -max_total_time=20 -rss_limit_mb=1024 "$corpus" 2>&1 | tail -n 3
+    rm -rf "$corpus"
+  done
+fi
+
+if ls tests/e2e/*.sh >/dev/null 2>&1; then
+  echo "== end-to-end sessions in tmux"
+  for script in tests/e2e/*.sh; do
+    echo "-- $script"
+    sh "$script" "$root/build/kithly"
+  done
+fi
+echo "== all tests passed"

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The seam between the program and the machine. Everything the runtime needs from the
+// terminal, keyboard, clock, speaker, printer and help file comes through these
+// interfaces; there is a real implementation and a headless one for tests.
+namespace kithly::platform {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
+
+// One cell of the PC text screen: a code page 437 character and a colour attribute
+// (foreground bits 0-3, background bits 4-6, blink bit 7).
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// Row-major, row 1 column 1 first.
+using CellGrid = std::array<Cell, kScreenRows * kScreenCols>;
+
+enum class CursorShape { hidden, insert, overwrite };
+
+struct Cursor {
+  CursorShape shape = CursorShape::hidden;
+  int row = 1;  // 1-based
+  int col = 1;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Makes the terminal show exactly these cells and this cursor.
+  virtual void show(const CellGrid& cells, const Cursor& cursor) = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Takes the next key code (key_codes.h), waiting as long as it takes.
+  virtual int read_key() = 0;
+  // The code of the key waiting in the type-ahead queue, without taking it.
+  virtual std::optional<int> peek_key() = 0;
+  // Waits until a key is waiting or the time has passed; true when a key is waiting.
+  virtual bool wait_for_key(int hundredths) = 0;
+};
+
+struct CivilDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  bool operator==(const CivilDate&) const = default;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The program's today: the computer's date unless set_today moved it for this run.
+  virtual CivilDate today() = 0;
+  // Makes `date` the program's today for the rest of the run; the computer's clock is
+  // never changed.
+  virtual void set_today(CivilDate date) = 0;
+  // Time of day in hundredths of a second since midnight.
+  virtual int hundredths_of_day() = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // Plays a tone (frequency 0 = silence) and returns when its time is over.
+  virtual void tone(int hertz, int milliseconds) = 0;
+};
+
+// A printer destination held for the length of one report.
+class PrintJob {
+ public:
+  virtual ~PrintJob() = default;
+  // Sends bytes; false with error() set when the destination failed.
+  virtual bool write(std::string_view bytes) = 0;
+  // Releases the destination; false with error() set when that failed.
+  virtual bool finish() = 0;
+  virtual std::string error() const = 0;
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // Acquires the destination; nullptr with `error` set when it cannot be reached.
+  virtual std::unique_ptr<PrintJob> acquire(std::string& error) = 0;
+};
+
+class Resources {
+ public:
+  virtual ~Resources() = default;
+  // Contents of a read-only resource such as the help file, looked up in the working
+  // directory and then beside the installed program; nullopt when not found.
+  virtual std::optional<std::string> read_resource(const std::string& name) = 0;
+};
+
+class FileSystem;
+
+// Everything one run of the program talks to.
+struct Platform {
+  Display& display;
+  Keyboard& keyboard;
+  Clock& clock;
+  Speaker& speaker;
+  Printer& printer;
+  Resources& resources;
+  FileSystem& files;
+};
+
+}  // namespace kithly::platform
