@@ -1,0 +1,52 @@
+#include "data/program_files.h"
+
+#include <cassert>
+
+#include "data/buffers.h"
+
+namespace kithly::data {
+
+ProgramFiles::ProgramFiles(platform::FileSystem& files, const std::string& directory)
+    : names_(names_def(), record_bytes<NamesRecord>(NAM), memo_chars(NAM.MEMO), files, directory),
+      category_(category_def(), record_bytes(CAT), {}, files, directory),
+      setup_(setup_def(), record_bytes(SET), {}, files, directory) {}
+
+namespace {
+
+std::unique_ptr<ProgramFiles>& installed() {
+  static std::unique_ptr<ProgramFiles> files;
+  return files;
+}
+
+ProgramFiles& current() {
+  assert(installed() && "program files are not installed");
+  return *installed();
+}
+
+}  // namespace
+
+ProgramFiles& install_program_files(platform::FileSystem& files, const std::string& directory) {
+  installed().reset();
+  installed() = std::make_unique<ProgramFiles>(files, directory);
+  return *installed();
+}
+
+void remove_program_files() {
+  installed().reset();
+}
+
+bool program_files_installed() {
+  return installed() != nullptr;
+}
+
+KeyedFile& NAMES() {
+  return current().names();
+}
+KeyedFile& CATEGORY() {
+  return current().category();
+}
+KeyedFile& SETUP() {
+  return current().setup();
+}
+
+}  // namespace kithly::data
