@@ -1,0 +1,173 @@
+#include "reports/report_printer.h"
+
+#include <gtest/gtest.h>
+
+#include "reports/golden_pages.h"
+#include "reports/report_format.h"
+#include "reports/report_globals.h"
+
+namespace kithly::reports {
+namespace {
+
+using testing::lay_out;
+using testing::Page;
+using testing::PaperPrinter;
+using testing::show;
+
+TEST(SectionBytes, LinesBreakWithLfCrAndBlankLinesAddOnlyTheirLf) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string bytes;
+  } cases[] = {
+      {{}, "\r"},
+      {{"A"}, "A\r\n\r"},
+      {{"A", "B"}, "A\n\rB\r\n\r"},
+      {{"A", "", "B"}, "A\n\n\rB\r\n\r"},
+      {{"", "A"}, "\n\rA\r\n\r"},
+      {{"A", ""}, "A\n\r\n\r"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    append_section(out, c.lines);
+    EXPECT_EQ(out, c.bytes);
+  }
+}
+
+TEST(SectionBytes, FieldsAreCutPaddedAndNeverSendControls) {
+  std::string value = "x";
+  Section s(2, {text(1, 3, "Name:"), field(1, 9, 4, [&] { return value; }), rule(2, 1, 3, '_')});
+  EXPECT_EQ(s.render(), (std::vector<std::string>{"  Name: x", "___"}));
+  value = std::string(
+      "ab\0\x1b\x7f"
+      "cdef",
+      9);
+  EXPECT_EQ(s.render()[0], "  Name: ab");
+  value = "abcdefgh";
+  EXPECT_EQ(s.render()[0], "  Name: abcd");
+}
+
+// A frame like the address list's: 5 header lines, a body of 49, 2 footer lines.
+struct Frame {
+  PageLayout layout{
+      49, Section(5, {text(1, 1, "HEAD"), rule(5, 1, 79, '_')}),
+      Section(2, {text(2, 39, "PAGE"), field(2, 44, 3, [] { return page_number(RPT_PAGE); })})};
+  Section block{6, {field(2, 13, 10, [this] { return "block " + std::to_string(++count); })}};
+  Section lone_cr;
+  int count = 0;
+};
+
+Page frame_page(int number) {
+  Page p;
+  p.at(1, 1, "HEAD").at(5, 1, std::string(79, '_')).at(56, 39, "PAGE");
+  return p.at(56, 44, page_number(static_cast<std::int16_t>(number)));
+}
+
+TEST(ReportPrinter, AnEmptyReportIsOnePageWithItsNumber) {
+  PaperPrinter paper;
+  Frame f;
+  ReportPrinter printer(paper, nullptr);
+  ASSERT_TRUE(printer.open(f.layout));
+  printer.print(f.lone_cr);
+  ASSERT_TRUE(printer.close());
+  ASSERT_EQ(paper.jobs.size(), 1u);
+  testing::Paper out = lay_out(paper.jobs[0]);
+  EXPECT_TRUE(out.faults.empty()) << out.faults[0];
+  ASSERT_EQ(out.pages.size(), 1u);
+  EXPECT_EQ(show(out.pages[0]), show(frame_page(1).lines()));
+  EXPECT_EQ(paper.finished, 1);
+  // Header, the closing CR, then the footer: CR and line feeds down to body line 50.
+  std::string underline(79, '_');
+  EXPECT_EQ(paper.jobs[0], "HEAD\n\n\n\n\r" + underline + "\r\n\r" + "\r" + "\r" +
+                               std::string(49, '\n') + "\n\r" + std::string(38, ' ') +
+                               "PAGE   1\r\n\r\f\r");
+}
+
+TEST(ReportPrinter, ABlockThatDoesNotFitGoesWholeToTheNextPage) {
+  PaperPrinter paper;
+  Frame f;
+  ReportPrinter printer(paper, nullptr);
+  printer.open(f.layout);
+  for (int i = 0; i < 9; ++i) printer.print(f.block);
+  printer.close();
+  testing::Paper out = lay_out(paper.jobs[0]);
+  EXPECT_TRUE(out.faults.empty()) << out.faults[0];
+  ASSERT_EQ(out.pages.size(), 2u);
+  Page first = frame_page(1);
+  for (int k = 1; k <= 8; ++k) first.at(6 * k + 1, 13, "block " + std::to_string(k));
+  EXPECT_EQ(show(out.pages[0]), show(first.lines()));
+  EXPECT_EQ(show(out.pages[1]), show(frame_page(2).at(7, 13, "block 9").lines()));
+  EXPECT_EQ(RPT_PAGE, 2);
+}
+
+TEST(ReportPrinter, ZeroLineSectionsNeverBreakAPage) {
+  PaperPrinter paper;
+  Frame f;
+  ReportPrinter printer(paper, nullptr);
+  printer.open(f.layout);
+  for (int i = 0; i < 8; ++i) printer.print(f.block);
+  for (int i = 0; i < 3; ++i) printer.print(f.lone_cr);
+  printer.close();
+  EXPECT_EQ(lay_out(paper.jobs[0]).pages.size(), 1u);
+}
+
+TEST(ReportPrinter, PagesAboveNineHundredNinetyNineShowAsterisks) {
+  PaperPrinter paper;
+  Frame f;
+  Section full_body(49, {text(1, 1, "x")});
+  ReportPrinter printer(paper, nullptr);
+  printer.open(f.layout);
+  for (int i = 0; i < 1000; ++i) printer.print(full_body);
+  printer.close();
+  testing::Paper out = lay_out(paper.jobs[0]);
+  ASSERT_EQ(out.pages.size(), 1000u);
+  EXPECT_TRUE(out.faults.empty());
+  EXPECT_EQ(out.pages[998][55], std::string(38, ' ') + "PAGE 999");
+  EXPECT_EQ(out.pages[999][55], std::string(38, ' ') + "PAGE ***");
+}
+
+TEST(ReportPrinter, ThePrinterCheckIsOneCarriageReturnAsAJobOfItsOwn) {
+  PaperPrinter paper;
+  EXPECT_TRUE(check_printer(paper, nullptr));
+  ASSERT_EQ(paper.jobs.size(), 1u);
+  EXPECT_EQ(paper.jobs[0], "\r");
+  EXPECT_EQ(paper.finished, 1);
+}
+
+TEST(ReportPrinter, AFailedDestinationAsksAndRetries) {
+  PaperPrinter paper;
+  paper.failing_acquires = 2;
+  paper.failing_writes = 1;
+  std::vector<std::string> asked;
+  auto retry = [&](const std::string& error) {
+    asked.push_back(error);
+    return DeviceAnswer::retry;
+  };
+  Frame f;
+  ReportPrinter printer(paper, retry);
+  ASSERT_TRUE(printer.open(f.layout));
+  ASSERT_TRUE(printer.close());
+  EXPECT_EQ(asked, (std::vector<std::string>{"PRINTER OFF LINE", "PRINTER OFF LINE",
+                                             "PRINTER NOT READY"}));
+  EXPECT_EQ(lay_out(paper.jobs[0]).pages.size(), 1u);
+}
+
+TEST(ReportPrinter, GivingUpStopsSendingAndReleasesTheDestination) {
+  PaperPrinter paper;
+  Frame f;
+  ReportPrinter printer(paper, [](const std::string&) { return DeviceAnswer::give_up; });
+  ASSERT_TRUE(printer.open(f.layout));
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(printer.print(f.block));
+  paper.failing_writes = 1;
+  EXPECT_FALSE(printer.print(f.block));  // page 1 could not be sent
+  EXPECT_TRUE(printer.given_up());
+  EXPECT_FALSE(printer.print(f.block));
+  EXPECT_FALSE(printer.close());
+  EXPECT_EQ(paper.jobs[0], "");
+  EXPECT_EQ(paper.finished, 0);
+
+  paper.failing_acquires = 1;
+  EXPECT_FALSE(check_printer(paper, nullptr));
+}
+
+}  // namespace
+}  // namespace kithly::reports
