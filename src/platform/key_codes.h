@@ -47,8 +47,17 @@ inline constexpr int kF6 = f(6);
 inline constexpr int kF7 = f(7);
 inline constexpr int kF10 = f(10);
 inline constexpr int kShiftF1 = shift_f(1);
+inline constexpr int kCtrlMinus = 557;
+inline constexpr int kCtrl2 = 562;
+inline constexpr int kCtrl6 = 566;
+inline constexpr int kCtrlLeftBracket = 603;
 inline constexpr int kCtrlBackslash = 604;
+inline constexpr int kCtrlRightBracket = 605;
 inline constexpr int kCtrlQ = ctrl('Q');
+
+// A typed character code page 437 does not have, or a key combination the PC keyboard
+// gives no code for. Fields answer it with the error beep like any key they cannot use.
+inline constexpr int kUnknown = 0x7ffe;
 
 // Not a key: the terminal went away or the program was asked to stop (SIGTERM, SIGHUP).
 // The runtime answers it by ending the program as a normal end does, files closed.
