@@ -19,13 +19,23 @@ namespace kithly::data {
 // Error codes and texts of the data-file layer (error_code() / error_text()).
 namespace error {
 inline constexpr int kNone = 0;
-inline constexpr int kFileNotFound = 2;        // "FILE NOT FOUND"
-inline constexpr int kAccessDenied = 5;        // "ACCESS DENIED"
-inline constexpr int kRecordNotAvailable = 33; // "RECORD NOT AVAILABLE"
-inline constexpr int kRecordNotFound = 35;     // "RECORD NOT FOUND"
-inline constexpr int kDuplicateKey = 40;       // "CREATES DUPLICATE KEY"
-inline constexpr int kRebuildKeys = 46;        // "KEY FILE MUST BE REBUILT"
-inline constexpr int kMemoNotFound = 73;       // "MEMO FILE NOT FOUND"
+inline constexpr int kFileNotFound = 2;         // "FILE NOT FOUND"
+inline constexpr int kAccessDenied = 5;         // "ACCESS DENIED"
+inline constexpr int kRecordNotAvailable = 33;  // "RECORD NOT AVAILABLE"
+inline constexpr int kRecordNotFound = 35;      // "RECORD NOT FOUND"
+inline constexpr int kDuplicateKey = 40;        // "CREATES DUPLICATE KEY"
+inline constexpr int kRebuildKeys = 46;         // "KEY FILE MUST BE REBUILT"
+inline constexpr int kMemoNotFound = 73;        // "MEMO FILE NOT FOUND"
+inline constexpr int kFileNotOpen = 37;         // "FILE NOT OPEN"
+inline constexpr int kDataFileDamaged = 47;     // "DATA FILE IS DAMAGED"
+inline constexpr int kFileAlreadyOpen = 52;     // "FILE ALREADY OPEN"
+inline constexpr int kDiskFull = 61;            // "DISK FULL"
+inline constexpr int kMemoFileDamaged = 74;     // "MEMO FILE IS DAMAGED"
+inline constexpr int kInvalidKey = 81;          // "INVALID KEY NUMBER"
+inline constexpr int kInvalidDefinition = 82;   // "INVALID FILE DEFINITION"
+inline constexpr int kInvalidRequest = 83;      // "INVALID REQUEST"
+inline constexpr int kIoError = 89;             // "I/O ERROR"
+inline constexpr int kFileExists = 90;          // "FILE ALREADY EXISTS"
 }  // namespace error
 
 class KeyedFile {
@@ -58,6 +68,9 @@ class KeyedFile {
   // 0 and "" when the last operation succeeded.
   int error_code() const;
   std::string error_text() const;
+  // What exactly went wrong ("slot 17 is damaged"), for the check tool and logs of tests;
+  // may be empty when the error text says it all.
+  std::string error_detail() const;
 
   // Record-number access. get(0) reads nothing and drops the current record.
   void get(std::uint32_t record_number);
@@ -104,6 +117,17 @@ class KeyedFile {
   // Keep this share (0..1) of the key's index in memory until release_index().
   void buffer_index(int key, double share);
   void release_index(int key);
+
+  // A batch of saves that become durable together, with one commit, or not at all. Until
+  // commit_batch() returns without error nothing of the batch survives a crash; reads
+  // inside the batch see its saves. rollback_batch() undoes every save of the batch (the
+  // keys are rebuilt from the data file). close() inside a batch rolls it back. A failed
+  // commit rolls back too. Outside a batch each add, put and remove is durable when it
+  // returns without error.
+  void begin_batch();
+  void commit_batch();
+  void rollback_batch();
+  bool in_batch() const;
 
  private:
   struct Impl;

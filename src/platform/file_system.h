@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+// The files the data-file layer works on: whole-file handles with positioned reads and
+// writes, syncs, and an advisory lock, behind one interface so that tests can run on a
+// file system in memory that fails or loses power on request.
+namespace kithly::platform {
+
+enum class FileStatus {
+  ok,
+  not_found,          // the file (or its directory) does not exist
+  permission_denied,  // the system refused access
+  locked,             // another open file holds a conflicting lock
+  no_space,           // the disk (or quota) is full
+  exists,             // create_new on a name that is taken
+  io_error,           // anything else
+};
+
+enum class OpenMode {
+  read_only,
+  read_write,   // existing file
+  create_new,   // read-write; fails with `exists` when the name is taken
+  create_trunc  // read-write; created or emptied
+};
+
+enum class LockKind { shared, exclusive };
+
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to out.size() bytes at `offset`; `got` is short only at the end of the file.
+  virtual FileStatus read(std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) = 0;
+  // Writes all of `data` at `offset`, growing the file when needed. On failure an unknown
+  // prefix of the bytes may have been written.
+  virtual FileStatus write(std::uint64_t offset, std::span<const std::uint8_t> data) = 0;
+  // Makes the file's contents and size durable.
+  virtual FileStatus sync() = 0;
+  virtual FileStatus size(std::uint64_t& out) = 0;
+  virtual FileStatus truncate(std::uint64_t size) = 0;
+  // Takes the lock without waiting: `locked` when another open file holds a conflicting
+  // one. The lock is released when the File is destroyed.
+  virtual FileStatus lock(LockKind kind) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Files created here are readable and writable by the owner only (mode 0600).
+  virtual FileStatus open(const std::string& path, OpenMode mode, std::unique_ptr<File>& out) = 0;
+  // Replaces `to` atomically when it exists.
+  virtual FileStatus rename(const std::string& from, const std::string& to) = 0;
+  virtual FileStatus remove(const std::string& path) = 0;
+  virtual bool exists(const std::string& path) = 0;
+  // Makes creations, renames and removals in the directory durable.
+  virtual FileStatus sync_directory(const std::string& directory) = 0;
+};
+
+// `directory` + "/" + `name`; the name alone when the directory is empty.
+inline std::string join_path(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+}  // namespace kithly::platform

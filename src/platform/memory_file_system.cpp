@@ -1,0 +1,272 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kithly::platform {
+
+struct MemoryFileSystem::Node {
+  std::vector<std::uint8_t> data;
+  std::vector<std::uint8_t> durable;
+  int shared_locks = 0;
+  bool exclusive_lock = false;
+};
+
+struct MemoryFileSystem::State {
+  std::map<std::string, std::shared_ptr<Node>> names;
+  std::map<std::string, std::shared_ptr<Node>> durable_names;
+  int mutations = 0;
+  int fault_at = 0;
+  Fault fault = Fault::io_error;
+  bool dead = false;
+  std::uint64_t capacity = UINT64_MAX;
+  std::uint64_t power_epoch = 0;
+
+  // Counts a mutating call; `torn` is set when the call must land only partly.
+  FileStatus tick(bool& torn) {
+    torn = false;
+    if (dead) return FileStatus::io_error;
+    ++mutations;
+    if (fault_at == 0 || mutations != fault_at) return FileStatus::ok;
+    fault_at = 0;
+    switch (fault) {
+      case Fault::io_error:
+        return FileStatus::io_error;
+      case Fault::no_space:
+        return FileStatus::no_space;
+      case Fault::crash:
+        dead = true;
+        torn = true;
+        return FileStatus::io_error;
+    }
+    return FileStatus::io_error;
+  }
+  FileStatus tick() {
+    bool torn;
+    return tick(torn);
+  }
+
+  std::uint64_t used() const {
+    std::uint64_t total = 0;
+    for (const auto& [name, node] : names) total += node->data.size();
+    return total;
+  }
+};
+
+namespace {
+
+using Node = MemoryFileSystem::Node;
+using State = MemoryFileSystem::State;
+
+class MemoryFile final : public File {
+ public:
+  MemoryFile(std::shared_ptr<State> state, std::shared_ptr<Node> node, bool writable)
+      : state_(std::move(state)),
+        node_(std::move(node)),
+        writable_(writable),
+        epoch_(state_->power_epoch) {}
+  ~MemoryFile() override { unlock(); }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
+  FileStatus read(std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) override {
+    got = 0;
+    const auto& data = node_->data;
+    if (offset >= data.size()) return FileStatus::ok;
+    got = std::min<std::size_t>(out.size(), data.size() - offset);
+    std::memcpy(out.data(), data.data() + offset, got);
+    return FileStatus::ok;
+  }
+
+  FileStatus write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    if (!writable_) return FileStatus::permission_denied;
+    if (stale()) return FileStatus::io_error;
+    bool torn;
+    FileStatus status = state_->tick(torn);
+    if (status != FileStatus::ok && !torn) return status;
+    std::size_t count = torn ? bytes.size() / 2 : bytes.size();
+    auto& data = node_->data;
+    std::uint64_t end = offset + count;
+    if (end > data.size()) {
+      if (state_->used() + (end - data.size()) > state_->capacity) return FileStatus::no_space;
+      data.resize(end);
+    }
+    if (count > 0) std::memcpy(data.data() + offset, bytes.data(), count);
+    return status;
+  }
+
+  FileStatus sync() override {
+    if (stale()) return FileStatus::io_error;
+    FileStatus status = state_->tick();
+    if (status == FileStatus::ok) node_->durable = node_->data;
+    return status;
+  }
+
+  FileStatus size(std::uint64_t& out) override {
+    out = node_->data.size();
+    return FileStatus::ok;
+  }
+
+  FileStatus truncate(std::uint64_t size) override {
+    if (!writable_) return FileStatus::permission_denied;
+    if (stale()) return FileStatus::io_error;
+    FileStatus status = state_->tick();
+    if (status != FileStatus::ok) return status;
+    if (size > node_->data.size() &&
+        state_->used() + (size - node_->data.size()) > state_->capacity)
+      return FileStatus::no_space;
+    node_->data.resize(size);
+    return FileStatus::ok;
+  }
+
+  FileStatus lock(LockKind kind) override {
+    if (held_ == kind && holding_) return FileStatus::ok;
+    unlock();
+    if (node_->exclusive_lock) return FileStatus::locked;
+    if (kind == LockKind::exclusive) {
+      if (node_->shared_locks > 0) return FileStatus::locked;
+      node_->exclusive_lock = true;
+    } else {
+      ++node_->shared_locks;
+    }
+    held_ = kind;
+    holding_ = true;
+    return FileStatus::ok;
+  }
+
+ private:
+  // A file opened before a power cut belongs to a program that is gone.
+  bool stale() const { return epoch_ != state_->power_epoch; }
+
+  void unlock() {
+    // Locks taken before a power cut died with the program that held them.
+    if (!holding_ || stale()) return;
+    if (held_ == LockKind::exclusive) {
+      node_->exclusive_lock = false;
+    } else {
+      --node_->shared_locks;
+    }
+    holding_ = false;
+  }
+
+  std::shared_ptr<State> state_;
+  std::shared_ptr<Node> node_;
+  bool writable_;
+  std::uint64_t epoch_;
+  LockKind held_ = LockKind::shared;
+  bool holding_ = false;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() : state_(std::make_shared<State>()) {}
+MemoryFileSystem::~MemoryFileSystem() = default;
+
+FileStatus MemoryFileSystem::open(const std::string& path, OpenMode mode,
+                                  std::unique_ptr<File>& out) {
+  auto& names = state_->names;
+  auto it = names.find(path);
+  if (mode == OpenMode::read_only || mode == OpenMode::read_write) {
+    if (it == names.end()) return FileStatus::not_found;
+    out = std::make_unique<MemoryFile>(state_, it->second, mode == OpenMode::read_write);
+    return FileStatus::ok;
+  }
+  if (mode == OpenMode::create_new && it != names.end()) return FileStatus::exists;
+  FileStatus status = state_->tick();
+  if (status != FileStatus::ok) return status;
+  if (it == names.end()) {
+    it = names.emplace(path, std::make_shared<Node>()).first;
+  } else {
+    it->second->data.clear();
+  }
+  out = std::make_unique<MemoryFile>(state_, it->second, true);
+  return FileStatus::ok;
+}
+
+FileStatus MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+  auto& names = state_->names;
+  auto it = names.find(from);
+  if (it == names.end()) return FileStatus::not_found;
+  FileStatus status = state_->tick();
+  if (status != FileStatus::ok) return status;
+  std::shared_ptr<Node> node = it->second;
+  names.erase(it);
+  names[to] = std::move(node);
+  return FileStatus::ok;
+}
+
+FileStatus MemoryFileSystem::remove(const std::string& path) {
+  auto& names = state_->names;
+  auto it = names.find(path);
+  if (it == names.end()) return FileStatus::not_found;
+  FileStatus status = state_->tick();
+  if (status != FileStatus::ok) return status;
+  names.erase(it);
+  return FileStatus::ok;
+}
+
+bool MemoryFileSystem::exists(const std::string& path) {
+  return state_->names.count(path) > 0;
+}
+
+FileStatus MemoryFileSystem::sync_directory(const std::string&) {
+  FileStatus status = state_->tick();
+  if (status == FileStatus::ok) state_->durable_names = state_->names;
+  return status;
+}
+
+void MemoryFileSystem::inject(int nth, Fault fault) {
+  state_->fault_at = state_->mutations + nth;
+  state_->fault = fault;
+}
+
+void MemoryFileSystem::clear_fault() {
+  state_->fault_at = 0;
+}
+
+int MemoryFileSystem::mutations() const {
+  return state_->mutations;
+}
+
+void MemoryFileSystem::power_cut(bool keep_unsynced) {
+  State& s = *state_;
+  s.dead = false;
+  s.fault_at = 0;
+  ++s.power_epoch;
+  if (!keep_unsynced) s.names = s.durable_names;
+  for (auto* names : {&s.names, &s.durable_names}) {
+    for (auto& [name, node] : *names) {
+      if (!keep_unsynced) node->data = node->durable;
+      node->shared_locks = 0;
+      node->exclusive_lock = false;
+    }
+  }
+  s.durable_names = s.names;
+  for (auto& [name, node] : s.names) node->durable = node->data;
+}
+
+void MemoryFileSystem::set_capacity(std::uint64_t bytes) {
+  state_->capacity = bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> MemoryFileSystem::contents(const std::string& path) const {
+  auto it = state_->names.find(path);
+  if (it == state_->names.end()) return std::nullopt;
+  return it->second->data;
+}
+
+void MemoryFileSystem::set_contents(const std::string& path, std::vector<std::uint8_t> bytes) {
+  auto node = std::make_shared<Node>();
+  node->data = std::move(bytes);
+  node->durable = node->data;
+  state_->names[path] = node;
+  state_->durable_names[path] = node;
+}
+
+std::vector<std::string> MemoryFileSystem::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, node] : state_->names) out.push_back(name);
+  return out;
+}
+
+}  // namespace kithly::platform

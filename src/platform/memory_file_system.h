@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace kithly::platform {
+
+// A file system in memory for tests. It remembers, per file, the bytes last made durable
+// by a sync, and per directory the names last made durable by a directory sync, so that a
+// test can cut the power and see what a real disk would have kept. Faults are injected at
+// the Nth mutating call (create, write, sync, truncate, rename, remove, directory sync).
+class MemoryFileSystem final : public FileSystem {
+ public:
+  enum class Fault {
+    io_error,  // that call fails, later ones work
+    no_space,  // that call fails as on a full disk, later ones work
+    crash,     // that call is cut short (a write lands half) and every later call fails,
+               // as if the program had died there; power_cut() restarts the machine
+  };
+
+  MemoryFileSystem();
+  ~MemoryFileSystem() override;
+
+  FileStatus open(const std::string& path, OpenMode mode, std::unique_ptr<File>& out) override;
+  FileStatus rename(const std::string& from, const std::string& to) override;
+  FileStatus remove(const std::string& path) override;
+  bool exists(const std::string& path) override;
+  FileStatus sync_directory(const std::string& directory) override;
+
+  // The `nth` mutating call from now (1 = the next) meets `fault`.
+  void inject(int nth, Fault fault);
+  void clear_fault();
+  // Mutating calls made so far.
+  int mutations() const;
+  // After a crash (or at any time): files and names fall back to what was last synced;
+  // with `keep_unsynced` everything that reached the files stays (the program died, the
+  // machine did not). Locks of the dead program are gone either way.
+  void power_cut(bool keep_unsynced);
+  // Total bytes all files may hold; a write that would grow beyond fails with no_space.
+  void set_capacity(std::uint64_t bytes);
+
+  // The bytes of a file, or nullopt when it does not exist.
+  std::optional<std::vector<std::uint8_t>> contents(const std::string& path) const;
+  // Puts a file in place, durable at once.
+  void set_contents(const std::string& path, std::vector<std::uint8_t> bytes);
+  std::vector<std::string> names() const;
+
+  struct Node;
+  // Shared with the open files so that they can count their calls.
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace kithly::platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace kithly::platform {
+
+// The machine's file system: pread/pwrite, fsync, flock.
+class PosixFileSystem final : public FileSystem {
+ public:
+  FileStatus open(const std::string& path, OpenMode mode, std::unique_ptr<File>& out) override;
+  FileStatus rename(const std::string& from, const std::string& to) override;
+  FileStatus remove(const std::string& path) override;
+  bool exists(const std::string& path) override;
+  FileStatus sync_directory(const std::string& directory) override;
+};
+
+}  // namespace kithly::platform
