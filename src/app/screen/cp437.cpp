@@ -1,0 +1,30 @@
+#include "app/screen/cp437.h"
+
+#include <cstdint>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
+namespace kithly::screen {
+
+std::string to_cp437(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    std::optional<char32_t> c = platform::utf8::take(utf8);
+    if (c == U'\0') {
+      out += '\0';
+      continue;
+    }
+    std::optional<std::uint8_t> byte = c ? platform::cp437::from_unicode(*c) : std::nullopt;
+    out += static_cast<char>(byte.value_or('?'));
+  }
+  return out;
+}
+
+std::string to_utf8(std::string_view cp437) {
+  std::string out;
+  for (char b : cp437) out += platform::cp437::to_utf8(static_cast<std::uint8_t>(b));
+  return out;
+}
+
+}  // namespace kithly::screen

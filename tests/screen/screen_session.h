@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "app/screen/screen.h"
+#include "platform/headless_platform.h"
+
+namespace kithly::screen {
+
+// A screen layer installed on the headless platform: keys from a script, the screen as
+// text rows and attributes, the tones played.
+class ScreenSession : public ::testing::Test {
+ protected:
+  ScreenSession() { install(platform_); }
+
+  void keys(std::string_view script) {
+    ASSERT_TRUE(headless_.type(script)) << headless_.keys.script_error();
+  }
+  std::string row(int r) const { return headless_.row_text(r); }
+  std::string at(int r, int c, int width) const { return headless_.screen.text_at(r, c, width); }
+  std::uint8_t attr(int r, int c) const { return headless_.screen.attr(r, c); }
+  std::string picture() const { return headless_.screen.text(); }
+  const std::vector<platform::Tone>& tones() const { return headless_.speaker.tones(); }
+  platform::Cursor cursor() const { return headless_.screen.cursor(); }
+
+  platform::HeadlessPlatform headless_;
+
+ private:
+  // The screen layer never touches files.
+  static platform::FileSystem& no_files() {
+    alignas(std::max_align_t) static unsigned char storage[64];
+    return *reinterpret_cast<platform::FileSystem*>(storage);
+  }
+  platform::Platform platform_{headless_.screen,  headless_.keys,    headless_.clock,
+                               headless_.speaker, headless_.printer, headless_.resources,
+                               no_files()};
+};
+
+// Rows of a picture joined as the screen capture joins them.
+inline std::string rows(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (std::string_view line : lines) {
+    if (!out.empty()) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace kithly::screen
