@@ -1,8 +1,8 @@
 #include "platform/headless_platform.h"
 
 #include <cassert>
-#include <chrono>
 
+#include "platform/civil_days.h"
 #include "platform/cp437.h"
 #include "platform/directory_resources.h"
 
@@ -11,26 +11,13 @@ namespace {
 
 constexpr int kMsPerDay = 24 * 60 * 60 * 1000;
 
-int day_number_of(CivilDate date) {
-  const std::chrono::year_month_day ymd{std::chrono::year(date.year),
-                                        std::chrono::month(static_cast<unsigned>(date.month)),
-                                        std::chrono::day(static_cast<unsigned>(date.day))};
-  return std::chrono::sys_days(ymd).time_since_epoch().count();
-}
-
-CivilDate date_of(int day_number) {
-  const std::chrono::year_month_day ymd{std::chrono::sys_days(std::chrono::days(day_number))};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
 }  // namespace
 
 VirtualClock::VirtualClock()
-    : day_number_(day_number_of({2000, 1, 1})), ms_of_day_(9 * 60 * 60 * 1000) {}
+    : day_number_(days_from_civil({2000, 1, 1})), ms_of_day_(9 * 60 * 60 * 1000) {}
 
 void VirtualClock::set(CivilDate date, int hundredths_of_day) {
-  day_number_ = day_number_of(date);
+  day_number_ = days_from_civil(date);
   ms_of_day_ = hundredths_of_day * 10;
   elapsed_ms_ = 0;
 }
@@ -44,11 +31,11 @@ void VirtualClock::advance(int milliseconds) {
 }
 
 CivilDate VirtualClock::today() {
-  return date_of(day_number_);
+  return civil_from_days(day_number_);
 }
 
 void VirtualClock::set_today(CivilDate date) {
-  day_number_ = day_number_of(date);
+  day_number_ = days_from_civil(date);
 }
 
 int VirtualClock::hundredths_of_day() {

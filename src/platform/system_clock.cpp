@@ -1,0 +1,39 @@
+#include "platform/system_clock.h"
+
+#include <time.h>
+
+#include "platform/civil_days.h"
+
+namespace kithly::platform {
+namespace {
+
+struct LocalNow {
+  CivilDate date;
+  int hundredths;
+};
+
+LocalNow local_now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+          ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
+              static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+}  // namespace
+
+CivilDate SystemClock::today() {
+  return civil_from_days(days_from_civil(local_now().date) + offset_days_);
+}
+
+void SystemClock::set_today(CivilDate date) {
+  offset_days_ = days_from_civil(date) - days_from_civil(local_now().date);
+}
+
+int SystemClock::hundredths_of_day() {
+  return local_now().hundredths;
+}
+
+}  // namespace kithly::platform

@@ -1,0 +1,264 @@
+#include "platform/system_printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kithly::platform {
+namespace {
+
+constexpr const char* kDefaultFile = "KITHLY.PRN";
+
+std::string system_error(int error_number) {
+  return std::strerror(error_number);
+}
+
+// Writes everything; false with errno set when the destination refused.
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A command that has stopped reading must not kill the program with SIGPIPE: the signal
+// is held back during the write and, when the write raised it, taken away again.
+bool write_to_pipe(int fd, std::string_view bytes) {
+  sigset_t pipe_signal;
+  sigset_t pending;
+  sigset_t old_mask;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
+  const bool ok = write_all(fd, bytes);
+  const int saved_errno = errno;
+  if (!ok && saved_errno == EPIPE && !was_pending) {
+    const timespec no_wait{};
+    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  errno = saved_errno;
+  return ok;
+}
+
+class FileJob : public PrintJob {
+ public:
+  FileJob(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~FileJob() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool write(std::string_view bytes) override {
+    if (fd_ < 0) return fail("the printer file " + path_ + " is closed");
+    if (!write_all(fd_, bytes))
+      return fail("cannot write to " + path_ + ": " + system_error(errno));
+    return true;
+  }
+
+  bool finish() override {
+    if (fd_ < 0) return error_.empty();
+    const int result = ::close(fd_);
+    fd_ = -1;
+    if (result != 0) return fail("cannot write to " + path_ + ": " + system_error(errno));
+    return true;
+  }
+
+  std::string error() const override { return error_; }
+
+ private:
+  bool fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+  int fd_;
+  std::string path_;
+  std::string error_;
+};
+
+// The first line the command wrote to its error output, for the error text.
+std::string first_line(int fd) {
+  char buffer[256];
+  const ssize_t n = pread(fd, buffer, sizeof buffer, 0);
+  if (n <= 0) return {};
+  std::string text(buffer, static_cast<std::size_t>(n));
+  return text.substr(0, text.find('\n'));
+}
+
+class CommandJob : public PrintJob {
+ public:
+  CommandJob(pid_t pid, int input, int errors, std::string name)
+      : pid_(pid), input_(input), errors_(errors), name_(std::move(name)) {}
+  ~CommandJob() override { finish(); }
+
+  bool write(std::string_view bytes) override {
+    if (input_ < 0) return fail("the print command " + name_ + " has ended");
+    if (!write_to_pipe(input_, bytes)) {
+      return fail(errno == EPIPE
+                      ? "the print command " + name_ + " stopped taking the report"
+                      : "cannot write to the print command " + name_ + ": " + system_error(errno));
+    }
+    return true;
+  }
+
+  // Closes the command's input and waits for it to end.
+  bool finish() override {
+    if (pid_ < 0) return error_.empty();
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    const std::string said = first_line(errors_);
+    ::close(errors_);
+    errors_ = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return error_.empty();
+    std::string message = "the print command " + name_ + " failed";
+    if (WIFEXITED(status)) message += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    if (WIFSIGNALED(status)) message += " (signal " + std::to_string(WTERMSIG(status)) + ")";
+    if (!said.empty()) message += ": " + said;
+    return error_.empty() ? fail(message) : false;
+  }
+
+  std::string error() const override { return error_; }
+
+ private:
+  bool fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+  pid_t pid_;
+  int input_;
+  int errors_;
+  std::string name_;
+  std::string error_;
+};
+
+std::unique_ptr<PrintJob> open_file(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+  if (fd < 0) {
+    error = "cannot open " + path + " for printing: " + system_error(errno);
+    return nullptr;
+  }
+  return std::make_unique<FileJob>(fd, path);
+}
+
+// Starts the command with a pipe to its input, its output thrown away and its error output
+// kept in an unnamed file. An exec that fails is reported back through a pipe that
+// closes by itself when the exec succeeds.
+std::unique_ptr<PrintJob> start_command(const std::vector<std::string>& command,
+                                        std::string& error) {
+  const std::string& name = command.front();
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  int input[2];
+  int report[2];
+  if (pipe2(input, O_CLOEXEC) != 0) {
+    error = "cannot start the print command " + name + ": " + system_error(errno);
+    return nullptr;
+  }
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = "cannot start the print command " + name + ": " + system_error(errno);
+    ::close(input[0]);
+    ::close(input[1]);
+    return nullptr;
+  }
+  std::FILE* errors_file = std::tmpfile();
+  const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t pid = errors_file != nullptr && null_fd >= 0 ? fork() : -1;
+  if (pid == 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    dup2(input[0], STDIN_FILENO);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(fileno(errors_file), STDERR_FILENO);
+    if (fileno(errors_file) != STDERR_FILENO) ::close(fileno(errors_file));
+    execvp(argv[0], argv.data());
+    const int exec_errno = errno;
+    [[maybe_unused]] const ssize_t n = ::write(report[1], &exec_errno, sizeof exec_errno);
+    _exit(127);
+  }
+  const int start_errno = errno;
+  ::close(input[0]);
+  ::close(report[1]);
+  if (null_fd >= 0) ::close(null_fd);
+  int errors_fd = -1;
+  if (errors_file != nullptr) {
+    errors_fd = fcntl(fileno(errors_file), F_DUPFD_CLOEXEC, 0);
+    std::fclose(errors_file);
+  }
+  if (pid < 0 || errors_fd < 0) {
+    error = "cannot start the print command " + name + ": " + system_error(start_errno);
+    ::close(input[1]);
+    ::close(report[0]);
+    if (errors_fd >= 0) ::close(errors_fd);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return nullptr;
+  }
+  int exec_errno = 0;
+  ssize_t got = 0;
+  while ((got = ::read(report[0], &exec_errno, sizeof exec_errno)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (got == sizeof exec_errno) {
+    error = "cannot run the print command " + name + ": " + system_error(exec_errno);
+    ::close(input[1]);
+    ::close(errors_fd);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return nullptr;
+  }
+  return std::make_unique<CommandJob>(pid, input[1], errors_fd, name);
+}
+
+}  // namespace
+
+PrinterDestination printer_destination(std::string_view setting, std::string& error) {
+  PrinterDestination destination;
+  if (setting.empty()) {
+    destination.file = kDefaultFile;
+  } else if (setting.front() == '|') {
+    std::string_view rest = setting.substr(1);
+    while (!rest.empty()) {
+      const std::size_t start = rest.find_first_not_of(" \t");
+      if (start == std::string_view::npos) break;
+      rest.remove_prefix(start);
+      const std::size_t end = std::min(rest.find_first_of(" \t"), rest.size());
+      destination.command.emplace_back(rest.substr(0, end));
+      rest.remove_prefix(end);
+    }
+    if (destination.command.empty()) error = "KITHLY_PRINTER names no print command after |";
+  } else {
+    destination.file = setting;
+  }
+  return destination;
+}
+
+std::unique_ptr<PrintJob> SystemPrinter::acquire(std::string& error) {
+  const PrinterDestination destination = printer_destination(setting_, error);
+  if (!destination.command.empty()) return start_command(destination.command, error);
+  if (!destination.file.empty()) return open_file(destination.file, error);
+  return nullptr;
+}
+
+}  // namespace kithly::platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kithly::platform {
+
+// Where printed reports go, from the KITHLY_PRINTER setting:
+//   unset or empty   appended to KITHLY.PRN in the working directory (created owner-only)
+//   a path           appended to that file or device
+//   |command args    given to the command on its standard input; the command is run
+//                    directly (split on blanks, no shell), its output thrown away
+struct PrinterDestination {
+  std::string file;                  // when not a command
+  std::vector<std::string> command;  // program and arguments
+};
+
+// The destination a setting names; empty `command` and `file` with `error` set when the
+// setting is not usable.
+PrinterDestination printer_destination(std::string_view setting, std::string& error);
+
+class SystemPrinter : public Printer {
+ public:
+  explicit SystemPrinter(std::string setting) : setting_(std::move(setting)) {}
+  // Opens the file or starts the command, one per report.
+  std::unique_ptr<PrintJob> acquire(std::string& error) override;
+
+ private:
+  std::string setting_;
+};
+
+}  // namespace kithly::platform
