@@ -106,41 +106,69 @@ class CommandJob : public PrintJob {
   ~CommandJob() override { finish(); }
 
   bool write(std::string_view bytes) override {
-    if (input_ < 0) return fail("the print command " + name_ + " has ended");
-    if (!write_to_pipe(input_, bytes)) {
-      return fail(errno == EPIPE
-                      ? "the print command " + name_ + " stopped taking the report"
-                      : "cannot write to the print command " + name_ + ": " + system_error(errno));
-    }
-    return true;
+    if (input_ < 0)
+      return error_.empty() ? fail("the print command " + name_ + " has ended") : false;
+    if (write_to_pipe(input_, bytes)) return true;
+    if (errno != EPIPE)
+      return fail("cannot write to the print command " + name_ + ": " + system_error(errno));
+    // The command has closed its input, nearly always by ending: say how it ended.
+    close_input();
+    if (!reap(kEndingWaitMs))
+      return fail("the print command " + name_ + " stopped taking the report");
+    if (error_.empty()) fail("the print command " + name_ + " stopped taking the report");
+    return false;
   }
 
   // Closes the command's input and waits for it to end.
   bool finish() override {
-    if (pid_ < 0) return error_.empty();
-    if (input_ >= 0) ::close(input_);
-    input_ = -1;
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    const std::string said = first_line(errors_);
-    ::close(errors_);
-    errors_ = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return error_.empty();
-    std::string message = "the print command " + name_ + " failed";
-    if (WIFEXITED(status)) message += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-    if (WIFSIGNALED(status)) message += " (signal " + std::to_string(WTERMSIG(status)) + ")";
-    if (!said.empty()) message += ": " + said;
-    return error_.empty() ? fail(message) : false;
+    close_input();
+    reap(-1);
+    return error_.empty();
   }
 
   std::string error() const override { return error_; }
 
  private:
+  static constexpr int kEndingWaitMs = 500;
+
   bool fail(std::string message) {
     error_ = std::move(message);
     return false;
+  }
+
+  void close_input() {
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+  }
+
+  // Waits up to `wait_ms` (forever when negative) for the command to end and takes its
+  // outcome into error(); false when it is still running.
+  bool reap(int wait_ms) {
+    if (pid_ < 0) return true;
+    int status = 0;
+    for (int waited = 0;; ++waited) {
+      const pid_t done = waitpid(pid_, &status, wait_ms < 0 ? 0 : WNOHANG);
+      if (done == pid_) break;
+      if (done < 0 && errno != EINTR) {
+        pid_ = -1;
+        return true;
+      }
+      if (done == 0) {
+        if (waited >= wait_ms) return false;
+        usleep(1000);
+      }
+    }
+    pid_ = -1;
+    const std::string said = first_line(errors_);
+    ::close(errors_);
+    errors_ = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    std::string message = "the print command " + name_ + " failed";
+    if (WIFEXITED(status)) message += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    if (WIFSIGNALED(status)) message += " (signal " + std::to_string(WTERMSIG(status)) + ")";
+    if (!said.empty()) message += ": " + said;
+    if (error_.empty()) fail(message);
+    return true;
   }
 
   pid_t pid_;

@@ -5,6 +5,7 @@
 
 #include "platform/headless_platform.h"
 #include "platform/key_codes.h"
+#include "platform/memory_file_system.h"
 
 namespace kithly::platform {
 namespace {
@@ -158,6 +159,19 @@ TEST(HeadlessResources, FromTheMapThenFromDirectories) {
   hp.resources.add("KITHLY.HLP", "given");
   EXPECT_EQ(hp.resources.read_resource("KITHLY.HLP"), "given");
   std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessPlatform, HandsOutItsPartsAndTheTestsFiles) {
+  MemoryFileSystem files;
+  HeadlessPlatform hp(files);
+  Platform p = hp.platform();
+  EXPECT_EQ(&p.files, &files);
+  EXPECT_EQ(&p.display, &hp.screen);
+  EXPECT_EQ(&p.keyboard, &hp.keys);
+  EXPECT_EQ(&p.clock, &hp.clock);
+  EXPECT_EQ(&p.speaker, &hp.speaker);
+  EXPECT_EQ(&p.printer, &hp.printer);
+  EXPECT_EQ(&p.resources, &hp.resources);
 }
 
 }  // namespace
