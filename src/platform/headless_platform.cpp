@@ -19,7 +19,6 @@ VirtualClock::VirtualClock()
 void VirtualClock::set(CivilDate date, int hundredths_of_day) {
   day_number_ = days_from_civil(date);
   ms_of_day_ = hundredths_of_day * 10;
-  elapsed_ms_ = 0;
 }
 
 void VirtualClock::advance(int milliseconds) {

@@ -34,7 +34,8 @@ class VirtualClock : public Clock {
   VirtualClock();
   void set(CivilDate date, int hundredths_of_day);
   void advance(int milliseconds);
-  // Milliseconds since the clock was made (or last set): what waits and tones have taken.
+  // Milliseconds the program has spent waiting and playing tones since the clock was made;
+  // setting the date and time does not change it.
   long long elapsed_milliseconds() const { return elapsed_ms_; }
 
   CivilDate today() override;
