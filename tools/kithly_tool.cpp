@@ -1,6 +1,37 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("usage: kithly-tool check|rebuild|export|import [DIR] [FILE]\n", stderr);
+#include "commands.h"
+
+namespace {
+
+int usage() {
+  std::fputs(
+      "usage: kithly-tool check [DIR]      check the data files (default: this directory)\n"
+      "       kithly-tool rebuild [DIR]    write new key files\n"
+      "       kithly-tool export [DIR]     write NAMES as CSV to standard output\n"
+      "       kithly-tool import [DIR] FILE  add the people of a CSV file\n",
+      stderr);
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return usage();
+  const std::string command = args[0];
+  args.erase(args.begin());
+  if (command == "import") {
+    if (args.size() == 1) return kithly::tool::import_csv("", args[0]);
+    if (args.size() == 2) return kithly::tool::import_csv(args[0], args[1]);
+    return usage();
+  }
+  if (args.size() > 1) return usage();
+  const std::string directory = args.empty() ? "" : args[0];
+  if (command == "check") return kithly::tool::check(directory);
+  if (command == "rebuild") return kithly::tool::rebuild(directory);
+  if (command == "export") return kithly::tool::export_csv(directory);
+  return usage();
 }

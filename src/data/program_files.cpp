@@ -39,6 +39,15 @@ bool program_files_installed() {
   return installed() != nullptr;
 }
 
+int open_or_create(KeyedFile& file) {
+  file.open();
+  if (file.error_code() == error::kFileNotFound)
+    file.create();
+  else if (file.error_code() == error::kRebuildKeys)
+    file.rebuild_keys();
+  return file.error_code();
+}
+
 KeyedFile& NAMES() {
   return current().names();
 }

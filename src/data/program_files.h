@@ -34,6 +34,10 @@ ProgramFiles& install_program_files(platform::FileSystem& files, const std::stri
 void remove_program_files();
 bool program_files_installed();
 
+// Opens a file as start-up does: creates it when it does not exist and rebuilds its keys
+// when they must be rebuilt. The error code of the step that failed, 0 when it is open.
+int open_or_create(KeyedFile& file);
+
 // The installed files; only while a set is installed.
 KeyedFile& NAMES();
 KeyedFile& CATEGORY();

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;  // standard output and standard error
+};
+
+// Runs the installed tool on `args` in a shell, both outputs captured.
+ToolRun tool(const std::string& args) {
+  std::string command = std::string(KITHLY_BINARY_DIR) + "/kithly-tool " + args + " 2>&1";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.out.append(chunk, got);
+  int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class KithlyTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    dir_ = fs::temp_directory_path() / ("kithly-tool-test-" + std::to_string(random()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string dir() const { return dir_.string(); }
+
+  fs::path dir_;
+};
+
+const char* const kPeople =
+    "LNAME,FNAME,BDAY,CATEGORY,MEMO\n"
+    "Smith,Anne,1970-02-28,friends,\"line one\nline two\"\n"
+    "Jones,Bob,,WORK,\n";
+
+TEST_F(KithlyTool, ImportCreatesTheFilesAndExportGivesThePeopleBack) {
+  std::string csv = write("people.csv", kPeople);
+  ToolRun import = tool("import " + dir() + " " + csv);
+  ASSERT_EQ(import.exit_code, 0) << import.out;
+  EXPECT_EQ(import.out, "2 people imported, 2 categories added\n");
+  EXPECT_TRUE(fs::exists(dir_ / "NAMES.DAT"));
+  EXPECT_TRUE(fs::exists(dir_ / "SETUP.DAT"));
+
+  ToolRun exported = tool("export " + dir());
+  ASSERT_EQ(exported.exit_code, 0) << exported.out;
+  std::istringstream lines(exported.out);
+  std::string header, first;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  EXPECT_EQ(header.substr(0, 15), "FULL_NAME,FNAME");
+  EXPECT_EQ(first, "Bob Jones,Bob,,Jones,,,,,,,,0,0,0,,,,,,,WORK,,1,\r");
+
+  // What was exported imports again as the same people.
+  std::string again = write("again.csv", exported.out);
+  fs::create_directories(dir_ / "copy");
+  ASSERT_EQ(tool("import " + (dir_ / "copy").string() + " " + again).exit_code, 0);
+  EXPECT_EQ(tool("export " + (dir_ / "copy").string()).out, exported.out);
+
+  ToolRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  ToolRun rebuild = tool("rebuild " + dir());
+  EXPECT_EQ(rebuild.exit_code, 0) << rebuild.out;
+}
+
+TEST_F(KithlyTool, ARowThatDoesNotFitIsNamedAndNothingIsImported) {
+  std::string csv = write("bad.csv", "LNAME,BDAY\nSmith,\nJones,1970-02-30\n");
+  ToolRun import = tool("import " + dir() + " " + csv);
+  EXPECT_EQ(import.exit_code, 1);
+  EXPECT_NE(import.out.find("line 3, column 2 (BDAY)"), std::string::npos) << import.out;
+  EXPECT_NE(import.out.find("nothing was imported"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "NAMES.DAT"));
+}
+
+TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  ToolRun good = tool("check " + dir());
+  EXPECT_EQ(good.exit_code, 0);
+  EXPECT_EQ(good.out,
+            "NAMES.DAT: consistent, 2 records\nCATEGORY.DAT: consistent, 2 records\n"
+            "SETUP.DAT: consistent, 0 records\n");
+
+  // The last byte of the data file belongs to the last record.
+  std::fstream data(dir_ / "NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
+  data.seekg(-1, std::ios::end);
+  char last = static_cast<char>(data.get() ^ 0x55);
+  data.seekp(-1, std::ios::end);
+  data.put(last);
+  data.close();
+  ToolRun bad = tool("check " + dir());
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.out.find("NAMES.DAT: inconsistent"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("CATEGORY.DAT: consistent"), std::string::npos) << bad.out;
+  EXPECT_EQ(tool("export " + dir()).exit_code, 2);
+}
+
+TEST_F(KithlyTool, FilesThatCannotBeOpened) {
+  ToolRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 2);
+  EXPECT_NE(check.out.find("FILE NOT FOUND"), std::string::npos) << check.out;
+  EXPECT_EQ(tool("export " + dir()).exit_code, 2);
+  EXPECT_EQ(tool("import " + dir() + " " + dir() + "/missing.csv").exit_code, 2);
+  EXPECT_EQ(tool("frobnicate").exit_code, 2);
+}
+
+}  // namespace

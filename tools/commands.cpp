@@ -1,0 +1,131 @@
+#include "commands.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "data/buffers.h"
+#include "data/file_check.h"
+#include "data/names_export.h"
+#include "data/names_import.h"
+#include "data/program_files.h"
+#include "platform/file_system.h"
+#include "platform/posix_file_system.h"
+
+namespace kithly::tool {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kNotConsistent = 1;
+constexpr int kCannotOpen = 2;
+
+int file_failure(const data::KeyedFile& file, const char* what) {
+  const char* hint = file.error_code() == data::error::kRebuildKeys ? " (kithly-tool rebuild)" : "";
+  std::fprintf(stderr, "kithly-tool: %s: %s: %s%s\n", file.name().c_str(), what,
+               file.error_text().c_str(), hint);
+  return kCannotOpen;
+}
+
+bool read_whole_file(platform::FileSystem& files, const std::string& path, std::string& text,
+                     std::string& error) {
+  std::unique_ptr<platform::File> file;
+  platform::FileStatus status = files.open(path, platform::OpenMode::read_only, file);
+  std::uint64_t size = 0;
+  if (status == platform::FileStatus::ok) status = file->size(size);
+  if (status == platform::FileStatus::ok) {
+    text.resize(size);
+    std::size_t got = 0;
+    status = file->read(0, {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}, got);
+    text.resize(got);
+  }
+  if (status == platform::FileStatus::ok) return true;
+  error = status == platform::FileStatus::not_found           ? "no such file"
+          : status == platform::FileStatus::permission_denied ? "permission denied"
+                                                              : "cannot be read";
+  return false;
+}
+
+}  // namespace
+
+int rebuild(const std::string& directory) {
+  platform::PosixFileSystem files;
+  data::ProgramFiles program(files, directory);
+  for (data::KeyedFile* file : {&program.names(), &program.category()}) {
+    file->open();
+    if (file->error_code() != data::error::kNone && file->error_code() != data::error::kRebuildKeys)
+      return file_failure(*file, "cannot open");
+    file->rebuild_keys();
+    if (file->error_code() != data::error::kNone) return file_failure(*file, "cannot rebuild");
+    std::printf("%s: keys rebuilt, %u records\n", file->name().c_str(), file->record_count());
+    file->close();
+  }
+  return kDone;
+}
+
+int export_csv(const std::string& directory) {
+  platform::PosixFileSystem files;
+  data::ProgramFiles program(files, directory);
+  data::KeyedFile& names = program.names();
+  names.open();
+  if (names.error_code() != data::error::kNone) return file_failure(names, "cannot open");
+  std::string error;
+  if (!data::export_names(names, data::NAM, std::cout, error)) {
+    std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
+    return kCannotOpen;
+  }
+  std::cout.flush();
+  return kDone;
+}
+
+int import_csv(const std::string& directory, const std::string& csv_path) {
+  platform::PosixFileSystem files;
+  std::string csv, error;
+  if (!read_whole_file(files, csv_path, csv, error)) {
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(), error.c_str());
+    return kCannotOpen;
+  }
+  data::ImportOutcome outcome;
+  // Rows that do not fit are reported before any file is created.
+  outcome.row_errors = data::read_names_csv(csv, [](const data::NamesBuffer&, std::size_t) {});
+  if (outcome.row_errors.empty()) {
+    data::ProgramFiles program(files, directory);
+    for (data::KeyedFile* file : {&program.names(), &program.category(), &program.setup()})
+      if (data::open_or_create(*file) != data::error::kNone)
+        return file_failure(*file, "cannot open");
+    outcome = data::import_names(program, csv);
+  }
+  constexpr std::size_t kErrorsShown = 50;
+  for (std::size_t i = 0; i < outcome.row_errors.size() && i < kErrorsShown; ++i)
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(),
+                 outcome.row_errors[i].text().c_str());
+  if (outcome.row_errors.size() > kErrorsShown)
+    std::fprintf(stderr, "kithly-tool: %s: and %zu more errors\n", csv_path.c_str(),
+                 outcome.row_errors.size() - kErrorsShown);
+  if (!outcome.row_errors.empty()) {
+    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
+    return kNotConsistent;
+  }
+  if (!outcome.file_error.empty()) {
+    std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", outcome.file_error.c_str());
+    return kCannotOpen;
+  }
+  std::printf("%zu people imported, %zu categories added\n", outcome.people, outcome.categories);
+  return kDone;
+}
+
+int check(const std::string& directory) {
+  platform::PosixFileSystem files;
+  int exit_code = kDone;
+  for (const data::FileDef* def : {&data::names_def(), &data::category_def(), &data::setup_def()}) {
+    data::CheckResult result = data::check_file(*def, files, directory);
+    std::printf("%s\n", result.summary.c_str());
+    for (const std::string& problem : result.problems) std::printf("  %s\n", problem.c_str());
+    if (result.outcome == data::CheckResult::Outcome::cannot_open) exit_code = kCannotOpen;
+    if (result.outcome == data::CheckResult::Outcome::inconsistent && exit_code == kDone)
+      exit_code = kNotConsistent;
+  }
+  return exit_code;
+}
+
+}  // namespace kithly::tool
