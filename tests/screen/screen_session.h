@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "app/screen/screen.h"
 #include "platform/headless_platform.h"
+#include "platform/memory_file_system.h"
 
 namespace kithly::screen {
 
@@ -15,7 +15,7 @@ namespace kithly::screen {
 // text rows and attributes, the tones played.
 class ScreenSession : public ::testing::Test {
  protected:
-  ScreenSession() { install(platform_); }
+  ScreenSession() { install(headless_.platform()); }
 
   void keys(std::string_view script) {
     ASSERT_TRUE(headless_.type(script)) << headless_.keys.script_error();

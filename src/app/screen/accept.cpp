@@ -49,11 +49,7 @@ void completed(Window& w, int number) {
   w.next = std::min(number + 1, w.field_count());
 }
 
-}  // namespace
-
-void accept() {
-  Layer& l = layer();
-  Window& w = l.current();
+void run_accept(Layer& l, Window& w) {
   w.choice = 0;
   if (w.fields.empty()) {
     w.completed = 0;
@@ -92,6 +88,14 @@ void accept() {
       return;
     }
   }
+}
+
+}  // namespace
+
+void accept() {
+  Layer& l = layer();
+  run_accept(l, l.current());
+  l.flush();
 }
 
 }  // namespace kithly::screen

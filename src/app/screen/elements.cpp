@@ -82,6 +82,13 @@ Element repeat(int down, int across, int row_step, int col_step) {
   return Repeat{down, across, row_step, col_step};
 }
 
+Element repeated(int repeat_number, Element element) {
+  if (auto* a = std::get_if<Area>(&element)) a->repeat = repeat_number;
+  if (auto* t = std::get_if<Text>(&element)) t->repeat = repeat_number;
+  if (auto* d = std::get_if<DisplayField>(&element)) d->repeat = repeat_number;
+  return element;
+}
+
 Element list(int row, int col, int repeat_number, Var index, int height, int width) {
   return ListField{row, col, repeat_number, index, height, width};
 }

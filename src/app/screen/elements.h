@@ -152,6 +152,9 @@ MenuItem item(int row, int col, std::string_view utf8, Colour colour, Selected w
               bool choose_at_once = false);
 Element pause(int row, int col, std::string_view utf8_prompt, Colour colour = {});
 Element repeat(int down, int across = 1, int row_step = 1, int col_step = 0);
+// The area, text or display field painted once per occurrence of the screen's repeat
+// number `repeat_number` (1 = the first repeat).
+Element repeated(int repeat_number, Element element);
 Element list(int row, int col, int repeat_number, Var index, int height, int width);
 Element text_box(int row, int col, int rows, int cols, Var var, Colour colour = {});
 

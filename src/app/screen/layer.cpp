@@ -14,7 +14,7 @@ std::unique_ptr<Layer> the_layer;
 
 }  // namespace
 
-Layer::Layer(platform::Platform& platform) : platform_(platform) {
+Layer::Layer(const platform::Platform& platform) : platform_(platform) {
   cells_.fill(Cell{' ', 0x07});
 }
 
@@ -96,7 +96,7 @@ int Layer::this_year() {
   return platform_.clock.today().year;
 }
 
-void install(platform::Platform& platform) {
+void install(const platform::Platform& platform) {
   the_layer = std::make_unique<Layer>(platform);
 }
 

@@ -17,7 +17,7 @@ namespace kithly::screen {
 
 class Layer {
  public:
-  explicit Layer(platform::Platform& platform);
+  explicit Layer(const platform::Platform& platform);
 
   platform::Platform& platform() { return platform_; }
   CellGrid& cells() { return cells_; }
@@ -51,14 +51,14 @@ class Layer {
   static constexpr std::size_t kMaxWindows = 64;
 
  private:
-  platform::Platform& platform_;
+  platform::Platform platform_;  // the references to the machine's parts
   CellGrid cells_;
   std::vector<std::unique_ptr<Window>> windows_;
   int next_id_ = 1;
 };
 
 // The layer of this run, set up by install() at program start (and by each test).
-void install(platform::Platform& platform);
+void install(const platform::Platform& platform);
 Layer& layer();
 
 // Stops the program with a run-time error: the message in a box, a key, then the end.

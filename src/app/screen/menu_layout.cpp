@@ -11,9 +11,10 @@ bool overlaps(const ItemBox& a, const ItemBox& b) {
   return a.col < b.col + b.width && b.col < a.col + a.width;
 }
 
+// Between the items' centres, in half columns.
 long distance(const ItemBox& a, const ItemBox& b) {
-  long rows = 2L * (a.row - b.row);
-  long cols = a.col - b.col;
+  long rows = 4L * (a.row - b.row);
+  long cols = (2L * a.col + a.width) - (2L * b.col + b.width);
   return rows * rows + cols * cols;
 }
 
@@ -54,9 +55,9 @@ std::vector<Neighbours> menu_neighbours(const std::vector<ItemBox>& items) {
     result[i].down = nearest(
         items, i, [&](const ItemBox& o) { return o.row > me.row; }, columns_overlap);
     result[i].left = nearest(
-        items, i, [&](const ItemBox& o) { return o.col < me.col; }, same_row);
+        items, i, [&](const ItemBox& o) { return o.col + o.width <= me.col; }, same_row);
     result[i].right = nearest(
-        items, i, [&](const ItemBox& o) { return o.col > me.col; }, same_row);
+        items, i, [&](const ItemBox& o) { return o.col >= me.col + me.width; }, same_row);
   }
   return result;
 }

@@ -19,8 +19,9 @@ struct Neighbours {
 
 // Up and Down: the nearest item above or below whose columns overlap the item's; Left and
 // Right: the nearest item on the same row; where there is none, the nearest item lying in
-// that direction at all. Distances count a row as two columns (a cell is about twice as
-// high as wide); ties go to the earlier item.
+// that direction at all (wholly above, below, left or right of it). Distances are between
+// the items' centres, a row counting as two columns (a cell is about twice as high as
+// wide); ties go to the earlier item.
 std::vector<Neighbours> menu_neighbours(const std::vector<ItemBox>& items);
 
 // The next item after `from` (wrapping round, `from` itself last) whose text begins, after

@@ -20,9 +20,7 @@ void centred_line(Layer& layer, const Rect& box, int row, std::string_view text)
   write_cells(layer.cells(), row, col, text, std::nullopt);
 }
 
-}  // namespace
-
-void stop_message(Layer& layer, std::string_view text) {
+void show_and_wait(Layer& layer, std::string_view text) {
   std::string quoted = "'" + std::string(text) + "'";
   quoted.resize(std::min(quoted.size(), kMaxText));
   int width = static_cast<int>(std::max(quoted.size(), kStopPrompt.size())) + 4;
@@ -42,6 +40,13 @@ void stop_message(Layer& layer, std::string_view text) {
     error_beep(layer);
   }
   layer.editing_cursor = editing;
+}
+
+}  // namespace
+
+void stop_message(Layer& layer, std::string_view text) {
+  show_and_wait(layer, text);
+  layer.flush();
 }
 
 }  // namespace kithly::screen

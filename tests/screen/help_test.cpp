@@ -1,0 +1,106 @@
+#include "app/screen/help.h"
+
+#include <gtest/gtest.h>
+
+#include "app/screen/screen.h"
+#include "screen/screen_session.h"
+
+namespace kithly::screen {
+namespace {
+
+constexpr const char* kFile =
+    "KITHLY help\n"
+    "@@ MM\n"
+    "The main menu.\n"
+    "Choose with Enter.\n"
+    "\n"
+    "@@ names_ta\r\n"
+    "The names list.\r\n";
+
+TEST(HelpFile, TopicsRunToTheNextTopicLine) {
+  EXPECT_EQ(find_help_topic(kFile, "MM"),
+            (std::vector<std::string>{"The main menu.", "Choose with Enter."}));
+  EXPECT_EQ(find_help_topic(kFile, "NAMES_TA"), (std::vector<std::string>{"The names list."}));
+  EXPECT_EQ(find_help_topic(kFile, "QUIT"), std::nullopt);
+}
+
+class Help : public ScreenSession {
+ protected:
+  void open_form(std::string help_id) {
+    form_.emplace(open_screen(window(8, 30, Position{3, 10}, attribute(kWhite, kBlue), help_id,
+                                     {entry(2, 2, Picture::text(10), text_)})));
+  }
+  data::Text<10> text_;
+  std::optional<ScreenHandle> form_;
+};
+
+TEST_F(Help, F1ShowsTheTopicNearTheCursorAndTheFieldGoesOn) {
+  headless_.resources.add("KITHLY.HLP", kFile);
+  help_file("KITHLY.HLP");
+  open_form("MM");
+  keys("'ab' F1");
+  std::string during;
+  headless_.keys.then([&] {
+    during = picture();
+    EXPECT_EQ(at(5, 13, 8), "┌─ Help ");  // below the cursor's row (4), from its column
+    EXPECT_EQ(at(6, 13, 6), "│ The ");
+    keys("Esc");
+  });
+  headless_.keys.then([&] { keys("'c' Enter"); });
+  accept();
+  EXPECT_NE(during.find("The main menu."), std::string::npos);
+  EXPECT_NE(during.find("Choose with Enter."), std::string::npos);
+  EXPECT_EQ(text_.clip(), "abc");  // the field went on; F1 was never its key
+  EXPECT_EQ(last_key(), key::kEnter);
+  EXPECT_EQ(picture().find("main menu"), std::string::npos);  // the window is gone
+}
+
+TEST_F(Help, MessagesWhenThereIsNoHelp) {
+  struct Case {
+    const char* file_name;  // help file named; "" none
+    bool present;
+    const char* topic;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"", false, "MM", kNoHelpFile},
+      {"KITHLY.HLP", false, "MM", kHelpFileMissing},
+      {"KITHLY.HLP", true, "SET_FRM", kNoHelpForTopic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.present) headless_.resources.add("KITHLY.HLP", kFile);
+    help_file(c.file_name);
+    open_form(c.topic);
+    std::string during;
+    keys("Shift-F1");
+    headless_.keys.then([&] {
+      during = picture();
+      keys("Enter Enter");  // closes the help, then completes the field
+    });
+    accept();
+    EXPECT_NE(during.find(std::string(c.message)), std::string::npos);
+    form_.reset();
+  }
+}
+
+TEST_F(Help, WithoutAHelpTopicF1IsAnOrdinaryKey) {
+  headless_.resources.add("KITHLY.HLP", kFile);
+  help_file("KITHLY.HLP");
+  open_form("");
+  keys("F1 Enter");
+  accept();
+  EXPECT_EQ(tones().size(), 1u);  // the field beeps at it
+  help_topic("MM");               // a procedure can name the topic itself
+  std::string during;
+  keys("F1");
+  headless_.keys.then([&] {
+    during = picture();
+    keys("Esc Enter");
+  });
+  accept();
+  EXPECT_NE(during.find("The main menu."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kithly::screen

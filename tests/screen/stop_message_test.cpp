@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "app/screen/screen.h"
+#include "app/screen/sound.h"
+#include "screen/main_menu_screen.h"
+#include "screen/screen_session.h"
+
+namespace kithly::screen {
+namespace {
+
+class StopMessage : public ScreenSession {
+ protected:
+  testing::MainMenuVars vars_;
+  ScreenHandle main_ = open_screen(testing::main_menu_screen(vars_));
+};
+
+TEST_F(StopMessage, EnterClosesTheBoxAndPutsBackWhatWasUnder) {
+  platform::CellGrid before = headless_.screen.cells();
+  std::string during;
+  headless_.keys.then([&] {
+    during = picture();
+    keys("'x' Enter");
+  });
+  stop("Cannot Open NAMES.DAT - Error: ACCESS DENIED");
+  EXPECT_NE(during.find("'Cannot Open NAMES.DAT - Error: ACCESS DENIED'"), std::string::npos);
+  EXPECT_NE(during.find("Press Esc to quit program, Enter to continue"), std::string::npos);
+  EXPECT_EQ(tones(), (std::vector<platform::Tone>{{150, 110}}));  // the error beep for 'x'
+  EXPECT_EQ(headless_.screen.cells(), before);
+  keys("Ctrl-Enter");
+  stop("again");
+}
+
+TEST_F(StopMessage, EscOrCtrlQEndTheProgram) {
+  for (const char* key : {"Esc", "Ctrl-Q", "Terminate"}) {
+    SCOPED_TRACE(key);
+    keys(key);
+    try {
+      stop("Cannot Open Memo File for NAMES.DAT - Error: MEMO FILE NOT FOUND");
+      ADD_FAILURE() << "the program went on";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.code, 0);
+    }
+  }
+}
+
+TEST(Beep, LengthsAreWholeTicksOf55Milliseconds) {
+  const std::pair<int, int> cases[] = {{16, 110}, {5, 0}, {11, 110}, {10, 55}, {100, 990}, {0, 0}};
+  for (auto [hundredths, ms] : cases) EXPECT_EQ(beep_milliseconds(hundredths), ms) << hundredths;
+}
+
+class Beeps : public ScreenSession {};
+
+TEST_F(Beeps, DefaultLowFrequenciesAndTooShort) {
+  beep();
+  beep(333, 16);
+  beep(50, 20);   // below 100 Hz: silence as long
+  beep(1000, 4);  // shorter than a tick: nothing
+  EXPECT_EQ(tones(), (std::vector<platform::Tone>{{150, 110}, {333, 110}, {0, 165}}));
+}
+
+TEST(TextHelpers, CentreAndClip) {
+  EXPECT_EQ(centre("Record will be Added", 30), "     Record will be Added     ");
+  EXPECT_EQ(centre("Record will be Changed", 30), "    Record will be Changed    ");
+  EXPECT_EQ(centre("  ab  ", 5), "  ab ");
+  EXPECT_EQ(centre("", 4), "    ");
+  EXPECT_EQ(centre(" x  "), "  x ");
+  EXPECT_EQ(centre("abcdef", 3), "abc");
+  EXPECT_EQ(clip("NAMES.DAT   "), "NAMES.DAT");
+  EXPECT_EQ(clip("   "), "");
+}
+
+}  // namespace
+}  // namespace kithly::screen
