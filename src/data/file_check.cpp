@@ -153,7 +153,8 @@ class Checker {
     const std::uint32_t size = s.header.slot_size;
     s.states.assign(s.header.highest + 1, 0);
     s.links.assign(s.header.highest + 1, 0);
-    const std::uint32_t per_chunk = std::max<std::uint32_t>(1, (1u << 20) / size);
+    const std::uint32_t per_chunk = std::clamp<std::uint32_t>(
+        (1u << 20) / size, 1, std::max<std::uint32_t>(1, s.header.highest));
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(per_chunk) * size);
     std::uint32_t live = 0;
     for (std::uint32_t first = 1; first <= s.header.highest; first += per_chunk) {

@@ -104,6 +104,13 @@ struct KeyedFile::Impl {
   BatchStart batch_start;
   std::unordered_map<std::uint64_t, std::size_t> overlay;  // (store, slot) -> arena offset
   std::vector<std::uint8_t> arena;
+  // In a batch, new slots at the end of a file go out in large writes.
+  struct Tail {
+    std::uint64_t start = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::array<Tail, 2> tails;
+  Status batch_error;  // once set, the batch can only be rolled back
 
   std::vector<std::uint8_t> new_slot;
   std::vector<std::uint8_t> old_slot;
@@ -153,15 +160,21 @@ struct KeyedFile::Impl {
 
   Status read_slot(Store s, std::uint32_t n, std::uint8_t* out) {
     std::uint32_t size = slot_size(s);
-    if (batch && !overlay.empty()) {
+    std::uint64_t offset = slot_offset(n, size);
+    if (batch) {
       auto it = overlay.find((static_cast<std::uint64_t>(s) << 32) | n);
       if (it != overlay.end()) {
         std::memcpy(out, arena.data() + it->second, size);
         return {};
       }
+      const Tail& tail = tails[static_cast<std::size_t>(s)];
+      if (offset >= tail.start && offset + size <= tail.start + tail.bytes.size()) {
+        std::memcpy(out, tail.bytes.data() + (offset - tail.start), size);
+        return {};
+      }
     }
     std::size_t got = 0;
-    FileStatus status = store_file(s).read(slot_offset(n, size), {out, size}, got);
+    FileStatus status = store_file(s).read(offset, {out, size}, got);
     if (status != FileStatus::ok) return file_error(status, error::kIoError, "reading a slot");
     if (got != size || !slot_valid(out, size))
       return Status::error(damaged_code(s), std::string(s == Store::data ? "record" : "memo") +
@@ -176,6 +189,36 @@ struct KeyedFile::Impl {
     return {};
   }
 
+  Status flush_tail(Store s) {
+    Tail& tail = tails[static_cast<std::size_t>(s)];
+    if (tail.bytes.empty()) return {};
+    FileStatus status = store_file(s).write(tail.start, tail.bytes);
+    tail.bytes.clear();
+    // Saves of the batch that already returned are lost with these bytes: the batch can
+    // only be rolled back now.
+    if (status != FileStatus::ok)
+      batch_error = file_error(status, error::kIoError, "writing slots");
+    return batch_error;
+  }
+
+  Status append_to_tail(Store s, std::uint32_t n, const std::uint8_t* image) {
+    Tail& tail = tails[static_cast<std::size_t>(s)];
+    std::uint32_t size = slot_size(s);
+    std::uint64_t offset = slot_offset(n, size);
+    if (!tail.bytes.empty() && offset != tail.start + tail.bytes.size()) {
+      Status status = flush_tail(s);
+      if (!status.ok()) return status;
+    }
+    if (tail.bytes.empty()) tail.start = offset;
+    tail.bytes.insert(tail.bytes.end(), image, image + size);
+    batch_appended = true;
+    return tail.bytes.size() >= kBatchLogBuffer ? flush_tail(s) : Status{};
+  }
+
+  void drop_tails() {
+    for (Tail& tail : tails) std::vector<std::uint8_t>().swap(tail.bytes);
+  }
+
   std::uint32_t durable(Store s) const {
     return s == Store::data ? durable_highest : durable_memo_highest;
   }
@@ -184,12 +227,13 @@ struct KeyedFile::Impl {
   // place first: nothing reads them before the commit, and a full disk then stops the save
   // before anything is committed.
   Status save(const Staged* staged, std::size_t count) {
+    if (batch && !batch_error.ok()) return batch_error;
     for (std::size_t i = 0; i < count; ++i) {
       const Staged& s = staged[i];
       if (s.slot > durable(s.store)) {
-        Status status = write_slot(s.store, s.slot, s.bytes);
+        Status status =
+            batch ? append_to_tail(s.store, s.slot, s.bytes) : write_slot(s.store, s.slot, s.bytes);
         if (!status.ok()) return status;
-        if (batch) batch_appended = true;
       }
     }
     std::uint64_t mark = log.end();
@@ -208,6 +252,7 @@ struct KeyedFile::Impl {
         Status status = log.write_out();
         if (!status.ok()) {
           log.cut_back(mark, seq);
+          batch_error = status;
           return status;
         }
       }
@@ -430,6 +475,7 @@ struct KeyedFile::Impl {
     batch = false;
     overlay.clear();
     arena.clear();
+    drop_tails();
     current = 0;
     position_key = 0;
     last_read = LastRead::none;
@@ -569,7 +615,8 @@ struct KeyedFile::Impl {
     keys_ok = false;
     std::vector<std::vector<std::uint8_t>> entries(def.keys.size());
     const std::uint32_t size = data_h.slot_size;
-    const std::uint32_t per_chunk = std::max<std::uint32_t>(1, (1u << 20) / size);
+    const std::uint32_t per_chunk =
+        std::clamp<std::uint32_t>((1u << 20) / size, 1, std::max<std::uint32_t>(1, data_h.highest));
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(per_chunk) * size);
     for (std::uint32_t first = 1; first <= data_h.highest; first += per_chunk) {
       std::uint32_t n = std::min(per_chunk, data_h.highest - first + 1);
@@ -713,6 +760,7 @@ struct KeyedFile::Impl {
     batch = false;
     overlay.clear();
     std::vector<std::uint8_t>().swap(arena);
+    drop_tails();
     // What the batch appended lies past the last commit; cut it off again.
     data_file->truncate(slot_offset(durable_highest + 1, data_h.slot_size));
     if (has_memo()) memo_file->truncate(slot_offset(durable_memo_highest + 1, memo_h.slot_size));
@@ -1230,6 +1278,7 @@ void KeyedFile::begin_batch() {
   }
   m.batch_start = {m.data_h, m.memo_h, m.log.end(), m.log.next_seq()};
   m.batch = true;
+  m.batch_error = {};
   m.batch_appended = false;
   for (auto& tree : m.trees) tree->cache().set_capacity(kBatchCachePages);
 }
@@ -1242,8 +1291,10 @@ void KeyedFile::commit_batch() {
     return;
   }
   // New slots were written in place; they must be on disk before the commit names them.
-  Status status;
-  if (m.batch_appended) {
+  Status status = m.batch_error;
+  if (status.ok()) status = m.flush_tail(Store::data);
+  if (status.ok() && m.has_memo()) status = m.flush_tail(Store::memo);
+  if (status.ok() && m.batch_appended) {
     FileStatus fs = m.data_file->sync();
     if (fs == FileStatus::ok && m.has_memo()) fs = m.memo_file->sync();
     if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, "batch");

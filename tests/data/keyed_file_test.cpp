@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <random>
 #include <set>
@@ -307,6 +308,33 @@ TEST_F(KeyedFileTest, ClearVariantsSetEveryField) {
   EXPECT_TRUE(file.eof());
   file.previous();
   EXPECT_EQ(b.person.lname.clip(), "Z");
+}
+
+// The settings file's shape: one record, no keys, no memo, rewritten in place.
+TEST(KeyedFileWithoutKeys, KeepsItsSingleRecord) {
+  platform::MemoryFileSystem fs;
+  std::array<std::uint8_t, 97> record;
+  FileDef def{"SETUP.DAT", 97, {{"NAME", FieldType::text, 0, 30}}, {}, 0};
+  KeyedFile file(def, record, {}, fs, "");
+  file.open();
+  EXPECT_EQ(file.error_code(), error::kFileNotFound);
+  file.create();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  file.get(1);
+  EXPECT_EQ(file.error_code(), error::kRecordNotFound);
+  file.clear_blank();
+  file.add();
+  record[0] = 'X';
+  file.put();
+  file.close();
+  EXPECT_EQ(fs.names(), (std::vector<std::string>{"SETUP.DAT", "SETUP.JNL"}));
+  file.open();
+  ASSERT_EQ(file.error_code(), 0);
+  file.get(1);
+  EXPECT_EQ(record[0], 'X');
+  EXPECT_EQ(record[1], ' ');
+  file.set_start(1);
+  EXPECT_EQ(file.error_code(), error::kInvalidKey);
 }
 
 TEST(ErrorTable, CodesHaveTheirTexts) {
