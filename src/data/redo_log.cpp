@@ -91,8 +91,9 @@ Status RedoLog::recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_si
     if (get_u32(e + length - 4) != crc32c(e, length - 4)) break;
     std::uint64_t entry_seq = get_u64(e + 8);
     if (seq != 0 && entry_seq != seq + 1) break;
-    // The images must fill the entry exactly.
+    // The images must fill the entry exactly and lie within the files as the entry has them.
     std::uint32_t count = get_u32(e + 20);
+    LogState entry_state = get_state(e + 24);
     std::size_t at = kEntryHead;
     bool sound = true;
     for (std::uint32_t i = 0; i < count && sound; ++i) {
@@ -102,7 +103,9 @@ Status RedoLog::recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_si
       }
       std::uint8_t store = e[at];
       std::uint32_t slot_size = store == 0 ? data_slot_size : memo_slot_size;
-      if (store > 1 || slot_size == 0 || get_u32(e + at + 4) == 0 ||
+      std::uint32_t slot = get_u32(e + at + 4);
+      std::uint32_t highest = store == 0 ? entry_state.highest : entry_state.memo_highest;
+      if (store > 1 || slot_size == 0 || slot == 0 || slot > highest ||
           at + kImageHead + slot_size > length - 4)
         sound = false;
       at += kImageHead + slot_size;
