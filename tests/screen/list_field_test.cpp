@@ -126,6 +126,25 @@ TEST_F(ListField, EscAndShiftTabOrLeftOnRowOneLeaveBackwards) {
   expect_completed(1, key::kLeft, 1);
 }
 
+TEST_F(ListField, DisplayFieldsOfAnIndexedRepeatShowOnTheRowItsIndexNames) {
+  data::Text<8> name;
+  std::int32_t row = 0;
+  ScreenHandle rows = open_screen(window(6, 20, Position{12, 40}, 0x70, "",
+                                         {
+                                             repeat(4, 1, 1, 0, row),
+                                             repeated(1, display(2, 3, Picture::text(8), name)),
+                                         }));
+  name = "Smith";
+  row = 3;
+  display();
+  name = "Jones";
+  row = 1;
+  display();
+  EXPECT_EQ(at(13, 42, 8), "Jones   ");
+  EXPECT_EQ(at(14, 42, 8), "        ");
+  EXPECT_EQ(at(15, 42, 8), "Smith   ");
+}
+
 TEST_F(ListField, ScrollingMovesTheRowsOneLine) {
   fill(5);
   ListPlace place = list_place(2);

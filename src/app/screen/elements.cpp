@@ -78,8 +78,8 @@ Element pause(int row, int col, std::string_view utf8_prompt, Colour colour) {
   return PauseField{row, col, to_cp437(utf8_prompt), colour};
 }
 
-Element repeat(int down, int across, int row_step, int col_step) {
-  return Repeat{down, across, row_step, col_step};
+Element repeat(int down, int across, int row_step, int col_step, Var index) {
+  return Repeat{down, across, row_step, col_step, index};
 }
 
 Element repeated(int repeat_number, Element element) {

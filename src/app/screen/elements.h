@@ -44,9 +44,12 @@ struct Text {
 };
 
 // Occurrence k (from 0) of an element that names the repeat sits at
-// row + row_step * (k mod down), col + col_step * (k div down).
+// row + row_step * (k mod down), col + col_step * (k div down). With an index variable the
+// repeat is the row set of a scrolling list: displaying shows its display fields on the
+// occurrence the index names (1 = the first).
 struct Repeat {
   int down = 1, across = 1, row_step = 1, col_step = 0;
+  Var index;
   int occurrences() const { return down * across; }
 };
 
@@ -151,7 +154,7 @@ Element menu(int row, int col, Var choice, std::vector<MenuItem> items);
 MenuItem item(int row, int col, std::string_view utf8, Colour colour, Selected when_current,
               bool choose_at_once = false);
 Element pause(int row, int col, std::string_view utf8_prompt, Colour colour = {});
-Element repeat(int down, int across = 1, int row_step = 1, int col_step = 0);
+Element repeat(int down, int across = 1, int row_step = 1, int col_step = 0, Var index = {});
 // The area, text or display field painted once per occurrence of the screen's repeat
 // number `repeat_number` (1 = the first repeat).
 Element repeated(int repeat_number, Element element);

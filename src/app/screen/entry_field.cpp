@@ -108,10 +108,6 @@ bool complete_entry(Layer& l, Window& w, FieldPlace& f) {
   return true;
 }
 
-}  // namespace kithly::screen
-
-namespace kithly::screen {
-
 void display_entry(Layer& l, Window& w, FieldPlace& f) {
   const EntryField& e = entry_of(w, f);
   draw(l, f, e.picture.format(e.var), f.attr);

@@ -46,6 +46,7 @@ Window& Layer::open(ScreenDef def) {
 void Layer::close(int id) {
   bool open = false;
   for (const auto& w : windows_) open = open || w->id == id;
+  if (open) editing_cursor.reset();
   while (open && !windows_.empty()) {
     Window& w = *windows_.back();
     std::size_t i = 0;

@@ -42,12 +42,16 @@ class Painter {
         if (Cell* at = cell(w_.rect.top + r, w_.rect.left + c)) *at = {' ', attr};
   }
 
-  // Screen positions of the occurrences of element placed at row, col through `repeat`.
-  std::vector<Position> occurrences(int repeat, int row, int col) const {
-    const Repeat* r = nullptr;
+  const Repeat* repeat_numbered(int repeat) const {
     int seen = 0;
     for (const Element& e : w_.def.elements)
-      if (const auto* rep = std::get_if<Repeat>(&e); rep && ++seen == repeat) r = rep;
+      if (const auto* r = std::get_if<Repeat>(&e); r && ++seen == repeat) return r;
+    return nullptr;
+  }
+
+  // Screen positions of the occurrences of element placed at row, col through `repeat`.
+  std::vector<Position> occurrences(int repeat, int row, int col) const {
+    const Repeat* r = repeat_numbered(repeat);
     if (!r) return {{abs_row(row), abs_col(col)}};
     std::vector<Position> out;
     for (int k = 0; k < r->occurrences(); ++k)
@@ -87,11 +91,20 @@ class Painter {
   void paint(const DisplayField& d) {
     std::vector<Position> places = occurrences(d.repeat, d.row, d.col);
     for (Position p : places) colour_run(p.row, p.col, d.picture.width(), d.colour);
-    if (d.repeat == 0) {
-      Position p = places.front();
-      w_.displays.push_back(
-          {index_, p.row, p.col, d.picture.width(), attr_at(d.colour, p.row, p.col)});
+    const Repeat* r = repeat_numbered(d.repeat);
+    if (r && !r->index.bound()) return;
+    Position p = places.front();
+    DisplayPlace place;
+    place.element = index_;
+    place.row = p.row;
+    place.col = p.col;
+    place.width = d.picture.width();
+    place.attr = attr_at(d.colour, p.row, p.col);
+    if (r) {
+      place.occurrences = std::move(places);
+      place.index = r->index;
     }
+    w_.displays.push_back(std::move(place));
   }
 
   void paint(const EntryField& e) {

@@ -34,11 +34,10 @@ void scroll(int row, int col, int rows, int cols, int lines) {
   Rect a = area_of(l);
   int top = a.top + row - 1;
   int left = a.left + col - 1;
-  auto source_row = [&](int r) { return r + lines; };
   bool up = lines > 0;
   for (int i = 0; i < rows; ++i) {
-    int r = up ? top + i : top + rows - 1 - i;
-    int from = source_row(r);
+    int r = up ? top + i : top + rows - 1 - i;  // rows are moved in the order that keeps sources
+    int from = r + lines;
     bool inside = from >= top && from < top + rows;
     for (int c = left; c < left + cols; ++c) {
       Cell* to = cell_at(l.cells(), r, c);
@@ -115,7 +114,13 @@ void display() {
   Window& w = l.current();
   for (const DisplayPlace& d : w.displays) {
     const auto& field = std::get<DisplayField>(w.def.elements[d.element]);
-    write_cells(l.cells(), d.row, d.col, field.picture.format(field.var), paint_attr(l, d.attr));
+    Position at{d.row, d.col};
+    if (!d.occurrences.empty()) {
+      std::int64_t k = d.index.number();
+      if (k < 1 || k > static_cast<std::int64_t>(d.occurrences.size())) continue;
+      at = d.occurrences[static_cast<std::size_t>(k - 1)];
+    }
+    write_cells(l.cells(), at.row, at.col, field.picture.format(field.var), paint_attr(l, d.attr));
   }
   each_field(1, w.field_count(), display_field);
 }

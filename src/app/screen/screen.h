@@ -49,7 +49,8 @@ void hide_cursor();
 void place_cursor(int row, int col);
 
 // Shows fields first..last from their variables (all fields and display fields when
-// omitted).
+// omitted; a display field of a repeat with an index shows on the occurrence the index
+// names).
 void display();
 void display(int first, int last);
 // Copies what fields first..last show into their variables (all when omitted).

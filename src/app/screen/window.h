@@ -37,6 +37,8 @@ struct DisplayPlace {
   std::size_t element = 0;
   int row = 1, col = 1, width = 0;
   std::uint8_t attr = 0;
+  std::vector<Position> occurrences;  // in a repeat with an index: where each one is
+  Var index;
 };
 
 struct AlertRange {
