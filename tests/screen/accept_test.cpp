@@ -63,6 +63,20 @@ TEST_F(AcceptLoop, AnAlertKeyCompletesTheFieldWithTheTextTypedSoFar) {
   ASSERT_EQ(tones().size(), 1u);
 }
 
+TEST_F(AcceptLoop, AlertKeysAreSingleKeysOrRangesAtMostSixteen) {
+  ScreenHandle h = open_screen(form());
+  alert();
+  alert(key::f(1), key::f(12));
+  for (int c = 'a'; c < 'a' + 15; ++c) alert(c);  // 16 entries with the range
+  alert('z');                                     // one too many: not taken
+  keys("'z' F7");
+  expect_completed(1, 0);
+  expect_completed(2, key::kF7);
+  EXPECT_EQ(name.clip(), "z");
+  keys("'c'");
+  expect_completed(3, 'c');
+}
+
 TEST_F(AcceptLoop, MovingBackReachesTheStopOrGoesOnInTheVisibleField) {
   ScreenHandle h = open_screen(form());
   keys("Enter Up 'x' Esc Esc");

@@ -27,17 +27,8 @@ class ScreenSession : public ::testing::Test {
   const std::vector<platform::Tone>& tones() const { return headless_.speaker.tones(); }
   platform::Cursor cursor() const { return headless_.screen.cursor(); }
 
-  platform::HeadlessPlatform headless_;
-
- private:
-  // The screen layer never touches files.
-  static platform::FileSystem& no_files() {
-    alignas(std::max_align_t) static unsigned char storage[64];
-    return *reinterpret_cast<platform::FileSystem*>(storage);
-  }
-  platform::Platform platform_{headless_.screen,  headless_.keys,    headless_.clock,
-                               headless_.speaker, headless_.printer, headless_.resources,
-                               no_files()};
+  platform::MemoryFileSystem files_;  // the screen layer never touches files
+  platform::HeadlessPlatform headless_{files_};
 };
 
 // Rows of a picture joined as the screen capture joins them.
