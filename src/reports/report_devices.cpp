@@ -15,7 +15,9 @@ DeviceErrorHandler& handler() {
 
 }  // namespace
 
-void install_report_platform(platform::Platform& platform) { installed = &platform; }
+void install_report_platform(platform::Platform& platform) {
+  installed = &platform;
+}
 
 void set_device_error_handler(DeviceErrorHandler handler_to_use) {
   handler() = std::move(handler_to_use);
@@ -26,6 +28,8 @@ platform::Platform& report_platform() {
   return *installed;
 }
 
-const DeviceErrorHandler& device_error_handler() { return handler(); }
+const DeviceErrorHandler& device_error_handler() {
+  return handler();
+}
 
 }  // namespace kithly::reports
