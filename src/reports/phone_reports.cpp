@@ -84,7 +84,7 @@ void PHONE_CAT() {
               .select = in_current_category,
               .prepare =
                   [&] {
-                    name = NAM.FULL_NAME.str().substr(0, 30);
+                    name = NAM.FULL_NAME.view().substr(0, 30);
                     home = phone_or_na(NAM.H_PHONE);
                     label1 = label_text(NAM.PHONE_LABEL1);
                     phone1 = phone_text(NAM.PHONE_1.view());

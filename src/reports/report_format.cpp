@@ -1,6 +1,7 @@
 #include "reports/report_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace kithly::reports {
@@ -28,19 +29,20 @@ std::string page_number(std::int16_t page) {
   return out;
 }
 
-std::string day_of_month(int day) {
+std::string_view day_of_month(int day) {
+  static const std::array<std::string, 100> kDays = [] {
+    std::array<std::string, 100> days;
+    for (int d = 0; d < 100; ++d) days[d] = (d < 10 ? " " : "") + std::to_string(d);
+    return days;
+  }();
   if (day < 0 || day > 99) return "**";
-  char out[8];
-  std::snprintf(out, sizeof out, "%2d", day);
-  return out;
+  return kDays[day];
 }
 
-std::string phone_text(std::string_view stored) {
+std::string_view phone_text(std::string_view stored) {
   bool has_number =
       std::any_of(stored.begin(), stored.end(), [](char c) { return c >= '1' && c <= '9'; });
-  std::string out(13, ' ');
-  if (has_number) out.replace(0, std::min<std::size_t>(stored.size(), 13), stored.substr(0, 13));
-  return out;
+  return has_number ? stored.substr(0, 13) : "             ";
 }
 
 std::string_view without_leading_blanks(std::string_view text) {

@@ -16,9 +16,10 @@ std::string time_stamp(int hundredths_of_day);
 // Right-aligned in 3; "***" when it does not fit.
 std::string page_number(std::int16_t page);
 // Right-aligned in 2; "**" when it does not fit.
-std::string day_of_month(int day);
-// A stored phone as its 13-character picture; blanks when no number was ever entered.
-std::string phone_text(std::string_view stored);
+std::string_view day_of_month(int day);
+// A stored phone as its 13-character picture (a view of `stored`); blanks when no number
+// was ever entered.
+std::string_view phone_text(std::string_view stored);
 
 // Text without its leading blanks / without leading and trailing blanks.
 std::string_view without_leading_blanks(std::string_view text);

@@ -4,17 +4,6 @@
 
 namespace kithly::reports {
 
-void append_section(std::string& out, const std::vector<std::string>& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) {
-      out += '\n';
-      if (!lines[i].empty()) out += '\r';
-    }
-    out += lines[i];
-  }
-  out += lines.empty() ? "\r" : "\r\n\r";
-}
-
 ReportPrinter::ReportPrinter(platform::Printer& printer, DeviceErrorHandler on_error)
     : printer_(printer), on_error_(std::move(on_error)) {}
 
@@ -49,7 +38,7 @@ bool ReportPrinter::open(const PageLayout& layout) {
 void ReportPrinter::page_header() {
   RPT_PAGE = static_cast<std::int16_t>(static_cast<std::uint16_t>(RPT_PAGE) + 1);
   lines_on_page_ = 0;
-  if (layout_->header) append_section(pending_, layout_->header->render());
+  if (layout_->header) layout_->header->append_to(pending_);
 }
 
 void ReportPrinter::page_footer() {
@@ -57,7 +46,7 @@ void ReportPrinter::page_footer() {
   pending_ += '\r';
   if (lines_on_page_ < layout_->body_length)
     pending_.append(layout_->body_length - lines_on_page_, '\n');
-  append_section(pending_, layout_->footer->render());
+  layout_->footer->append_to(pending_);
   pending_ += "\f\r";
 }
 
@@ -69,7 +58,7 @@ bool ReportPrinter::print(const Section& section) {
     if (!flush()) return false;
     page_header();
   }
-  append_section(pending_, section.render());
+  section.append_to(pending_);
   lines_on_page_ += section.lines();
   return true;
 }

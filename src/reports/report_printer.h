@@ -28,10 +28,6 @@ enum class DeviceAnswer { retry, give_up };
 // Asked with the destination's error text; the runtime's device-error prompt.
 using DeviceErrorHandler = std::function<DeviceAnswer(const std::string& error)>;
 
-// The bytes of a section: lines broken by LF CR (a blank line adds only its LF), ending
-// CR LF CR; a section of zero lines is a lone CR.
-void append_section(std::string& out, const std::vector<std::string>& lines);
-
 class ReportPrinter {
  public:
   // Without a handler a failed destination is given up at once.

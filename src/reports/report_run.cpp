@@ -113,8 +113,12 @@ void run_report(const ReportPlan& plan) {
 }
 
 void Stamps::take(platform::Clock& clock) {
-  date = date_stamp(clock.today());
-  time = time_stamp(clock.hundredths_of_day());
+  platform::CivilDate today = clock.today();
+  int minute = clock.hundredths_of_day() / 6000;
+  if (date.empty() || today != day_) date = date_stamp(today);
+  if (minute != minute_) time = time_stamp(minute * 6000);
+  day_ = today;
+  minute_ = minute;
 }
 
 }  // namespace kithly::reports

@@ -67,6 +67,11 @@ struct Stamps {
   std::string date;
   std::string time;
   void take(platform::Clock& clock);
+
+ private:
+  // What the texts were made from, so that they are made again only when that changed.
+  platform::CivilDate day_ = {};
+  int minute_ = -1;
 };
 
 }  // namespace kithly::reports

@@ -11,8 +11,9 @@ namespace kithly::reports {
 
 inline constexpr int kPrintWidth = 80;
 
-// What a field shows; read when its section is printed.
-using FieldValue = std::function<std::string()>;
+// What a field shows; read when its section is printed. The text it returns must stay
+// valid until the section has been printed (a record field, a report variable).
+using FieldValue = std::function<std::string_view()>;
 
 // One row of a section's table: fixed characters, or a field of `width` columns.
 struct Item {
@@ -33,18 +34,23 @@ class Section {
   Section(int lines, std::vector<Item> items);
 
   int lines() const { return lines_; }
-  // The lines with every field filled from its current value (left-aligned, cut or padded
-  // to its width), trailing blanks removed. Characters below 32 and 127 print as blanks,
-  // so nothing but text reaches the printer.
-  std::vector<std::string> render() const;
+  // The section's bytes for the printer. Each line has its fields filled from their
+  // current values (left-aligned, cut or padded to the width) and its trailing blanks
+  // removed; characters below 32 and 127 print as blanks, so nothing but text reaches the
+  // printer. Lines are broken by LF CR (a blank line adds only its LF) and end CR LF CR;
+  // a section of zero lines is a lone CR.
+  void append_to(std::string& out) const;
 
  private:
+  const std::string& filled_line(int index) const;
+
   int lines_ = 0;
   std::vector<std::string> image_;
-  std::vector<Item> fields_;
+  std::vector<Item> fields_;  // in line order
+  mutable std::string line_;  // the line being filled, kept to reuse its storage
 };
 
-// A field text as a section prints it: cut or padded to `width`, controls as blanks.
+// A text as a field of `width` shows it: cut or padded, controls as blanks.
 std::string fit(std::string_view value, int width);
 
 }  // namespace kithly::reports

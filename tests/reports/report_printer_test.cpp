@@ -5,6 +5,7 @@
 #include "reports/golden_pages.h"
 #include "reports/report_format.h"
 #include "reports/report_globals.h"
+#include "reports/report_texts.h"
 
 namespace kithly::reports {
 namespace {
@@ -13,6 +14,16 @@ using testing::lay_out;
 using testing::Page;
 using testing::PaperPrinter;
 using testing::show;
+
+// The bytes of a section whose lines hold the given texts from column 1.
+std::string bytes_of(const std::vector<std::string>& lines) {
+  std::vector<Item> items;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (!lines[i].empty()) items.push_back(text(static_cast<int>(i) + 1, 1, lines[i]));
+  std::string out;
+  Section(static_cast<int>(lines.size()), items).append_to(out);
+  return out;
+}
 
 TEST(SectionBytes, LinesBreakWithLfCrAndBlankLinesAddOnlyTheirLf) {
   struct Case {
@@ -25,33 +36,38 @@ TEST(SectionBytes, LinesBreakWithLfCrAndBlankLinesAddOnlyTheirLf) {
       {{"A", "", "B"}, "A\n\n\rB\r\n\r"},
       {{"", "A"}, "\n\rA\r\n\r"},
       {{"A", ""}, "A\n\r\n\r"},
+      {{"A  "}, "A\r\n\r"},
   };
-  for (const Case& c : cases) {
-    std::string out;
-    append_section(out, c.lines);
-    EXPECT_EQ(out, c.bytes);
-  }
+  for (const Case& c : cases) EXPECT_EQ(bytes_of(c.lines), c.bytes);
 }
 
 TEST(SectionBytes, FieldsAreCutPaddedAndNeverSendControls) {
   std::string value = "x";
-  Section s(2, {text(1, 3, "Name:"), field(1, 9, 4, [&] { return value; }), rule(2, 1, 3, '_')});
-  EXPECT_EQ(s.render(), (std::vector<std::string>{"  Name: x", "___"}));
+  Section s(2, {text(1, 3, "Name:"), field(1, 9, 4, [&] { return std::string_view(value); }),
+                text(1, 14, "|"), rule(2, 1, 3, '_')});
+  auto first_line = [&] {
+    std::string out;
+    s.append_to(out);
+    return out.substr(0, out.find('\n'));
+  };
+  EXPECT_EQ(first_line(), "  Name: x    |");
   value = std::string(
       "ab\0\x1b\x7f"
       "cdef",
       9);
-  EXPECT_EQ(s.render()[0], "  Name: ab");
+  EXPECT_EQ(first_line(), "  Name: ab   |");
   value = "abcdefgh";
-  EXPECT_EQ(s.render()[0], "  Name: abcd");
+  EXPECT_EQ(first_line(), "  Name: abcd |");
 }
 
 // A frame like the address list's: 5 header lines, a body of 49, 2 footer lines.
 struct Frame {
-  PageLayout layout{
-      49, Section(5, {text(1, 1, "HEAD"), rule(5, 1, 79, '_')}),
-      Section(2, {text(2, 39, "PAGE"), field(2, 44, 3, [] { return page_number(RPT_PAGE); })})};
-  Section block{6, {field(2, 13, 10, [this] { return "block " + std::to_string(++count); })}};
+  PageLayout layout{49, Section(5, {text(1, 1, "HEAD"), rule(5, 1, 79, '_')}), numbered_footer(39)};
+  Section block{6, {field(2, 13, 10, [this] {
+                  shown = "block " + std::to_string(++count);
+                  return std::string_view(shown);
+                })}};
+  std::string shown;
   Section lone_cr;
   int count = 0;
 };
