@@ -4,6 +4,12 @@
 
 namespace kithly::reports {
 
+namespace {
+
+constexpr std::size_t kBatchBytes = 32 * 1024;
+
+}  // namespace
+
 ReportPrinter::ReportPrinter(platform::Printer& printer, DeviceErrorHandler on_error)
     : printer_(printer), on_error_(std::move(on_error)) {}
 
@@ -55,7 +61,8 @@ bool ReportPrinter::print(const Section& section) {
   int body = layout_->body_length;
   if (section.lines() > 0 && body != 0 && lines_on_page_ + section.lines() > body) {
     page_footer();
-    if (!flush()) return false;
+    // Whole pages go out in batches: one write per page would cost more than the page.
+    if (pending_.size() >= kBatchBytes && !flush()) return false;
     page_header();
   }
   section.append_to(pending_);

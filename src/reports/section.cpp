@@ -19,9 +19,9 @@ Item field(int line, int column, int width, FieldValue value) {
 
 namespace {
 
-// Writes `value` over the item's columns of `line`.
-void put(std::string& line, const Item& item, std::string_view value) {
-  char* out = line.data() + item.column - 1;
+// Writes `value` over the item's columns of the line that starts at `line_start`.
+void put(std::string& text, const Item& item, std::string_view value, std::size_t line_start = 0) {
+  char* out = text.data() + line_start + item.column - 1;
   std::size_t n = std::min(value.size(), static_cast<std::size_t>(item.width));
   for (std::size_t i = 0; i < n; ++i) {
     auto c = static_cast<unsigned char>(value[i]);
@@ -38,38 +38,38 @@ std::string fit(std::string_view value, int width) {
   return out;
 }
 
-Section::Section(int lines, std::vector<Item> items)
-    : lines_(lines), image_(lines, std::string(kPrintWidth, ' ')) {
+Section::Section(int lines, std::vector<Item> items) : lines_(lines), image_(lines) {
+  for (Line& line : image_) line.image.assign(kPrintWidth, ' ');
   for (Item& item : items) {
     assert(item.line >= 1 && item.line <= lines);
     assert(item.column >= 1 && item.width >= 0 && item.column - 1 + item.width <= kPrintWidth);
+    Line& line = image_[item.line - 1];
     if (item.value)
-      fields_.push_back(std::move(item));
+      line.fields.push_back(std::move(item));
     else
-      put(image_[item.line - 1], item, item.fixed);
+      put(line.image, item, item.fixed);
   }
-  std::stable_sort(fields_.begin(), fields_.end(),
-                   [](const Item& a, const Item& b) { return a.line < b.line; });
-}
-
-const std::string& Section::filled_line(int index) const {
-  line_ = image_[index];
-  auto first = std::lower_bound(fields_.begin(), fields_.end(), index + 1,
-                                [](const Item& item, int line) { return item.line < line; });
-  for (auto item = first; item != fields_.end() && item->line == index + 1; ++item)
-    put(line_, *item, item->value());
-  line_.erase(line_.find_last_not_of(' ') + 1);
-  return line_;
+  for (Line& line : image_) line.image_end = line.image.find_last_not_of(' ') + 1;
 }
 
 void Section::append_to(std::string& out) const {
   for (int i = 0; i < lines_; ++i) {
-    const std::string& line = filled_line(i);
-    if (i > 0) {
-      out += '\n';
-      if (!line.empty()) out += '\r';
+    const Line& line = image_[i];
+    if (i > 0) out += "\n\r";
+    std::size_t start = out.size();
+    out += line.image;
+    std::size_t end = line.image_end;
+    for (const Item& item : line.fields) {
+      std::string_view value = item.value();
+      std::size_t written = std::min(value.size(), static_cast<std::size_t>(item.width));
+      put(out, item, value, start);
+      std::size_t last =
+          std::string_view(out).substr(start + item.column - 1, written).find_last_not_of(' ');
+      if (last != std::string_view::npos) end = std::max(end, item.column + last);
     }
-    out += line;
+    out.resize(start + end);
+    // A blank line adds only its line feed.
+    if (i > 0 && end == 0) out.pop_back();
   }
   out += lines_ == 0 ? "\r" : "\r\n\r";
 }

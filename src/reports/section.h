@@ -42,12 +42,14 @@ class Section {
   void append_to(std::string& out) const;
 
  private:
-  const std::string& filled_line(int index) const;
+  struct Line {
+    std::string image;          // the fixed characters, 80 columns
+    std::size_t image_end = 0;  // columns up to the image's last non-blank
+    std::vector<Item> fields;
+  };
 
   int lines_ = 0;
-  std::vector<std::string> image_;
-  std::vector<Item> fields_;  // in line order
-  mutable std::string line_;  // the line being filled, kept to reuse its storage
+  std::vector<Line> image_;
 };
 
 // A text as a field of `width` shows it: cut or padded, controls as blanks.

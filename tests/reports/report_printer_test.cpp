@@ -172,9 +172,11 @@ TEST(ReportPrinter, GivingUpStopsSendingAndReleasesTheDestination) {
   Frame f;
   ReportPrinter printer(paper, [](const std::string&) { return DeviceAnswer::give_up; });
   ASSERT_TRUE(printer.open(f.layout));
-  for (int i = 0; i < 8; ++i) EXPECT_TRUE(printer.print(f.block));
   paper.failing_writes = 1;
-  EXPECT_FALSE(printer.print(f.block));  // page 1 could not be sent
+  // Pages go out in batches; the first batch fails and the report stops there.
+  int printed = 0;
+  while (printed < 1000 && printer.print(f.block)) ++printed;
+  EXPECT_LT(printed, 1000);
   EXPECT_TRUE(printer.given_up());
   EXPECT_FALSE(printer.print(f.block));
   EXPECT_FALSE(printer.close());
@@ -183,6 +185,20 @@ TEST(ReportPrinter, GivingUpStopsSendingAndReleasesTheDestination) {
 
   paper.failing_acquires = 1;
   EXPECT_FALSE(check_printer(paper, nullptr));
+}
+
+TEST(ReportPrinter, ALargeReportArrivesWhole) {
+  PaperPrinter paper;
+  Frame f;
+  ReportPrinter printer(paper, nullptr);
+  printer.open(f.layout);
+  for (int i = 0; i < 800; ++i) printer.print(f.block);
+  printer.close();
+  testing::Paper out = lay_out(paper.jobs[0]);
+  EXPECT_TRUE(out.faults.empty());
+  ASSERT_EQ(out.pages.size(), 100u);
+  EXPECT_EQ(out.pages[99][48], std::string(12, ' ') + "block 800");
+  EXPECT_EQ(out.pages[99][55], std::string(38, ' ') + "PAGE 100");
 }
 
 }  // namespace

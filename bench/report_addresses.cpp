@@ -1,0 +1,80 @@
+#include "report_addresses.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "data/buffers.h"
+#include "data/derived_fields.h"
+#include "data/program_files.h"
+#include "platform/headless_platform.h"
+#include "platform/posix_file_system.h"
+#include "platform/system_printer.h"
+#include "reports/report_devices.h"
+#include "reports/reports.h"
+
+namespace kithly::bench {
+
+namespace {
+
+void add_people(int people) {
+  data::KeyedFile& names = data::NAMES();
+  std::uint32_t seed = 12345;
+  char text[32];
+  for (int i = 0; i < people; ++i) {
+    seed = seed * 1103515245u + 12345u;  // last names in no particular order
+    names.clear_blank();
+    std::snprintf(text, sizeof text, "Name%08u", seed >> 4);
+    data::NAM.LNAME = text;
+    data::NAM.FNAME = "Anne";
+    std::snprintf(text, sizeof text, "%d Main Street", i);
+    data::NAM.ADDRESS = text;
+    data::NAM.CITY = "Springfield";
+    data::NAM.STATE = "IL";
+    data::NAM.ZIP = "62701";
+    data::derive_full_name(data::NAM);
+    data::derive_csz(data::NAM);
+    names.add();
+  }
+}
+
+template <typename Work>
+double best_of_three(Work work) {
+  double best = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+}  // namespace
+
+ReportTiming time_report_addresses(int people, const std::string& directory) {
+  platform::PosixFileSystem files;
+  platform::HeadlessPlatform headless(files);
+  std::filesystem::remove(directory + "/ADDRESSES.PRN");
+  platform::SystemPrinter printer(directory + "/ADDRESSES.PRN");
+  platform::Platform platform{headless.screen, headless.keys,      headless.clock, headless.speaker,
+                              printer,         headless.resources, files};
+  reports::install_report_platform(platform);
+  data::install_program_files(files, directory);
+  data::NAMES().create();
+  add_people(people);
+
+  ReportTiming timing;
+  timing.scan_seconds = best_of_three([] {
+    data::KeyedFile& names = data::NAMES();
+    names.clear_lowest();
+    names.set_start(data::NAM_BY_LNAME);
+    while (!names.eof()) names.next();
+  });
+  timing.report_seconds = best_of_three([] { reports::ADD_RPT(); });
+  data::remove_program_files();
+  return timing;
+}
+
+}  // namespace kithly::bench

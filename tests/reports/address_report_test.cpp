@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "platform/key_codes.h"
+#include "reports/report_fixture.h"
+#include "reports/report_format.h"
+#include "reports/reports.h"
+
+namespace kithly::reports {
+namespace {
+
+using testing::Page;
+using testing::Person;
+
+const Person kSpringfield{
+    .address = "1 Main St", .city = "Springfield", .state = "IL", .zip = "62701"};
+
+Page address_page(int number, const std::string& time = " 9:05AM") {
+  Page p;
+  p.at(1, 1, " 1/05/90").at(1, 73, time).at(2, 35, "All Addresses");
+  p.at(4, 14, "Name & Address").at(5, 1, std::string(79, '_'));
+  return p.at(56, 39, "PAGE").at(56, 44, page_number(static_cast<std::int16_t>(number)));
+}
+
+// The block of numbered person `i` from line `first` (its blank line).
+void address_block(Page& p, int first, int i) {
+  p.at(first + 1, 13, "Ann " + testing::numbered(i)).at(first + 2, 13, "1 Main St");
+  p.at(first + 4, 13, "Springfield IL 62701").at(first + 5, 19, std::string(45, '_'));
+}
+
+// A clock that moves one minute on every look at the time.
+class TickingClock : public platform::Clock {
+ public:
+  platform::CivilDate today() override { return {1990, 1, 5}; }
+  void set_today(platform::CivilDate) override {}
+  int hundredths_of_day() override { return testing::at_time(9, minutes_++); }
+
+ private:
+  int minutes_ = 0;
+};
+
+// A key that arrives at the n-th look at the keyboard.
+class LateKey : public platform::Keyboard {
+ public:
+  LateKey(int code, int arrives_at) : code_(code), arrives_at_(arrives_at) {}
+  int read_key() override {
+    taken_ = true;
+    return code_;
+  }
+  std::optional<int> peek_key() override {
+    if (taken_ || ++looks_ < arrives_at_) return std::nullopt;
+    return code_;
+  }
+  bool wait_for_key(int) override { return false; }
+
+ private:
+  int code_;
+  int arrives_at_;
+  int looks_ = 0;
+  bool taken_ = false;
+};
+
+class AddressReport : public testing::ReportTest {};
+
+TEST_F(AddressReport, AnEmptyFileGivesOnePageNumberedOne) {
+  ADD_RPT();
+  testing::expect_pages(printed_pages(), {address_page(1)});
+}
+
+TEST_F(AddressReport, EightPeopleFillAPageAndTheNinthOpensTheNextWithItsReadingTime) {
+  TickingClock ticking;
+  use_clock(ticking);
+  add_numbered(8, kSpringfield);
+  ADD_RPT();
+  Page full = address_page(1, " 9:00AM");
+  for (int k = 1; k <= 8; ++k) address_block(full, 6 * k, k);
+  testing::expect_pages(printed_pages(), {full});
+
+  Person ninth = kSpringfield;
+  ninth.first = "Ann";
+  ninth.last = testing::numbered(9);
+  add(ninth);
+  TickingClock from_nine;
+  use_clock(from_nine);
+  ADD_RPT();
+  // One stamp per read: page 1 from the first read, page 2 from the ninth.
+  Page first = address_page(1, " 9:00AM");
+  for (int k = 1; k <= 8; ++k) address_block(first, 6 * k, k);
+  Page second = address_page(2, " 9:08AM");
+  address_block(second, 6, 9);
+  testing::expect_pages(printed_pages(), {first, second});
+}
+
+TEST_F(AddressReport, APersonWithoutAddressLinesGetsTheNoAddressNote) {
+  add({.first = "Bo", .last = "Nomad", .city = "Springfield", .state = "IL", .zip = "62701"});
+  ADD_RPT();
+  Page p = address_page(1);
+  p.at(7, 13, "Bo Nomad").at(10, 13, "No address has been entered.");
+  testing::expect_pages(printed_pages(), {p.at(11, 19, std::string(45, '_'))});
+}
+
+TEST_F(AddressReport, TimeStampsAroundMidnightAndNoon) {
+  struct {
+    int hundredths;
+    const char* printed;
+  } cases[] = {{testing::at_time(0, 5), "12:05AM"}, {testing::at_time(12, 30), "12:30PM"}};
+  for (const auto& c : cases) {
+    headless_.clock.set({1990, 1, 5}, c.hundredths);
+    ADD_RPT();
+    std::vector<std::vector<std::string>> pages = printed_pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0][0], " 1/05/90" + std::string(64, ' ') + c.printed);
+  }
+}
+
+TEST_F(AddressReport, F4WhilePageTwoPrintsFinishesThatPageAndReadsTheCallersRecordBack) {
+  add_numbered(20, kSpringfield);
+  data::NAMES().get(3);
+  LateKey f4(key::kF4, 10);  // seen by the check after the 10th block
+  use_keyboard(f4);
+  ADD_RPT();
+  Page first = address_page(1);
+  for (int k = 1; k <= 8; ++k) address_block(first, 6 * k, k);
+  Page second = address_page(2);
+  address_block(second, 6, 9);
+  address_block(second, 12, 10);
+  testing::expect_pages(printed_pages(), {first, second});
+  EXPECT_EQ(data::NAMES().pointer(), 3u);
+  EXPECT_EQ(data::NAM.LNAME.clip(), "Person03");
+}
+
+TEST_F(AddressReport, OtherKeysAreThrownAway) {
+  add_numbered(2, kSpringfield);
+  ASSERT_TRUE(headless_.type("'ab' Esc F5 Enter"));
+  ADD_RPT();
+  Page p = address_page(1);
+  address_block(p, 6, 1);
+  address_block(p, 12, 2);
+  testing::expect_pages(printed_pages(), {p});
+  EXPECT_EQ(headless_.keys.keys_left(), 0u);
+}
+
+TEST_F(AddressReport, GivingUpOnTheDestinationPrintsNothingAndRestoresTheRecord) {
+  add_numbered(3, kSpringfield);
+  data::NAMES().get(2);
+  headless_.printer.set_offline("PRINTER NOT READY");
+  int asked = 0;
+  set_device_error_handler([&](const std::string& error) {
+    ++asked;
+    EXPECT_EQ(error, "PRINTER NOT READY");
+    return DeviceAnswer::give_up;
+  });
+  ADD_RPT();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(headless_.printer.jobs().empty());
+  EXPECT_EQ(data::NAM.LNAME.clip(), "Person02");
+  EXPECT_EQ(data::NAMES().pointer(), 2u);
+}
+
+TEST_F(AddressReport, RetryingAfterTheDestinationCameBackPrintsTheWholeReport) {
+  add_numbered(1, kSpringfield);
+  headless_.printer.set_offline("PRINTER OFF LINE");
+  set_device_error_handler([&](const std::string&) {
+    headless_.printer.set_online();
+    return DeviceAnswer::retry;
+  });
+  ADD_RPT();
+  Page p = address_page(1);
+  address_block(p, 6, 1);
+  testing::expect_pages(printed_pages(), {p});
+}
+
+}  // namespace
+}  // namespace kithly::reports

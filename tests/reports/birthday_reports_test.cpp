@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "reports/report_fixture.h"
+#include "reports/report_format.h"
+#include "reports/reports.h"
+
+namespace kithly::reports {
+namespace {
+
+using testing::Page;
+using testing::Person;
+
+class BirthdayReports : public testing::ReportTest {};
+
+// Today is 5 January 1990.
+TEST_F(BirthdayReports, BannersOnlyForMonthsWithBirthdays) {
+  add({.first = "Jo",
+       .last = "March",
+       .address = "3 Oak St",
+       .city = "Salem",
+       .state = "OR",
+       .zip = "97301",
+       .birthday = {1950, 3, 9},
+       .home = "(555)123-4567"});
+  add({.first = "Al",
+       .last = "Late",
+       .address = "4 Elm St",
+       .birthday = {1989, 1, 20},
+       .work = "(555)765-4321"});
+  add({.first = "Bea", .last = "Early", .address = "5 Ash St", .birthday = {1900, 1, 2}});
+  add({.first = "No", .last = "Birthday", .address = "6 Fir St"});
+  ALL_BDAY_RPT();
+  Page p;
+  p.at(1, 1, " 1/05/90").at(1, 72, " 9:05AM").at(3, 36, "Birthdays");
+  p.at(5, 7, "Day").at(5, 18, "Name/Address").at(6, 1, std::string(79, '_'));
+  p.at(13, 1, "*******")
+      .at(13, 10, "January")
+      .at(13, 19, "*******")
+      .at(14, 1, std::string(79, '*'));
+  p.at(16, 9, "2").at(16, 15, "Bea Early").at(16, 58, "Home:").at(17, 15, "5 Ash St");
+  p.at(17, 58, "Work:").at(19, 53, "Age today:").at(19, 67, "?").at(20, 17, std::string(49, '_'));
+  p.at(22, 8, "20").at(22, 15, "Al Late").at(22, 58, "Home:").at(23, 15, "4 Elm St");
+  p.at(23, 58, "Work:").at(23, 64, "(555)765-4321").at(25, 53, "Age today:").at(25, 65, "11 MOS");
+  p.at(26, 17, std::string(49, '_'));
+  p.at(33, 1, "*******").at(33, 11, "March").at(33, 19, "*******").at(34, 1, std::string(79, '*'));
+  p.at(36, 9, "9").at(36, 15, "Jo March").at(36, 58, "Home:").at(36, 64, "(555)123-4567");
+  p.at(37, 15, "3 Oak St").at(37, 58, "Work:").at(39, 15, "Salem OR 97301");
+  p.at(39, 53, "Age today:").at(39, 65, "39 YRS").at(40, 17, std::string(49, '_'));
+  testing::expect_pages(printed_pages(), {p});
+}
+
+TEST_F(BirthdayReports, CategoryBirthdaysSkipOtherCategories) {
+  add({.first = "Fi",
+       .last = "Fam",
+       .address = "1 Elm St",
+       .birthday = {1989, 12, 6},
+       .category = "Family"});
+  add({.first = "Wo",
+       .last = "Rker",
+       .address = "2 Elm St",
+       .birthday = {1960, 2, 1},
+       .category = "Work"});
+  add({.first = "Ga",
+       .last = "Fam",
+       .address = "3 Elm St",
+       .birthday = {1980, 2, 28},
+       .category = "Family"});
+  CUR_CATEGORY = "Family";
+  CAT_BDAY_RPT();
+  Page p;
+  p.at(1, 1, " 1/05/90").at(1, 72, " 9:05AM").at(2, 27, "Birthdays for").at(2, 41, "Family");
+  p.at(5, 8, "Day").at(5, 18, "Name/Address").at(6, 1, std::string(79, '_'));
+  p.at(13, 1, "*******").at(13, 10, "February").at(13, 19, "*******");
+  p.at(14, 1, std::string(79, '*'));
+  p.at(16, 8, "28").at(16, 15, "Ga Fam").at(16, 58, "Home:").at(17, 15, "3 Elm St");
+  p.at(17, 58, "Work:")
+      .at(19, 53, "Age today:")
+      .at(19, 64, "9 YRS")
+      .at(20, 19, std::string(45, '_'));
+  p.at(27, 1, "*******").at(27, 10, "December").at(27, 19, "*******");
+  p.at(28, 1, std::string(79, '*'));
+  p.at(30, 9, "6").at(30, 15, "Fi Fam").at(30, 58, "Home:").at(31, 15, "1 Elm St");
+  p.at(31, 58, "Work:")
+      .at(33, 53, "Age today:")
+      .at(33, 64, "30 DAY")
+      .at(34, 19, std::string(45, '_'));
+  testing::expect_pages(printed_pages(), {p});
+}
+
+Page month_page(const std::string& month) {
+  Page p;
+  p.at(1, 1, " 1/05/90").at(1, 72, " 9:05AM").at(5, 32, month).at(5, 42, "Birthdays");
+  p.at(9, 9, "Day").at(9, 20, "Name/Address").at(10, 1, std::string(79, '*'));
+  return p.at(56, 36, "PAGE").at(56, 41, "  1");
+}
+
+TEST_F(BirthdayReports, OneMonthWithAnUnknownBirthYear) {
+  add({.first = "Un", .last = "Known", .address = "1 Elm St", .birthday = {1900, 5, 1}});
+  add({.first = "Jun", .last = "Person", .address = "2 Elm St", .birthday = {1950, 6, 1}});
+  add({.first = "Old", .last = "Timer", .address = "3 Elm St", .birthday = {1889, 5, 10}});
+  PICKED_MONTH = "5";
+  BDAY_MO_RPT();
+  Page p = month_page("May");
+  p.at(12, 10, "1").at(12, 16, "Un Known").at(12, 57, "Home:").at(13, 16, "1 Elm St");
+  p.at(13, 57, "Work:").at(15, 52, "Age today:").at(15, 65, "?").at(16, 15, std::string(52, '_'));
+  p.at(18, 9, "10").at(18, 16, "Old Timer").at(18, 57, "Home:").at(19, 16, "3 Elm St");
+  p.at(19, 57, "Work:")
+      .at(21, 52, "Age today:")
+      .at(21, 63, "100 YR")
+      .at(22, 15, std::string(52, '_'));
+  testing::expect_pages(printed_pages(), {p});
+}
+
+TEST_F(BirthdayReports, AMonthWithoutBirthdaysStillPrintsItsPage) {
+  add({.first = "Jun", .last = "Person", .birthday = {1950, 6, 1}});
+  PICKED_MONTH = "07";
+  BDAY_MO_RPT();
+  testing::expect_pages(printed_pages(), {month_page("July")});
+}
+
+TEST_F(BirthdayReports, AnEmptyFileGivesABlankBanner) {
+  ALL_BDAY_RPT();
+  Page p;
+  p.at(1, 1, " 1/05/90").at(1, 72, " 9:05AM").at(3, 36, "Birthdays");
+  p.at(5, 7, "Day").at(5, 18, "Name/Address").at(6, 1, std::string(79, '_'));
+  p.at(13, 1, "*******").at(13, 19, "*******").at(14, 1, std::string(79, '*'));
+  testing::expect_pages(printed_pages(), {p});
+}
+
+}  // namespace
+}  // namespace kithly::reports

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "reports/report_fixture.h"
+#include "reports/report_format.h"
+#include "reports/reports.h"
+
+namespace kithly::reports {
+namespace {
+
+using testing::Page;
+using testing::Person;
+
+class CompanyReport : public testing::ReportTest {};
+
+Page companies_page() {
+  Page p;
+  p.at(1, 1, "Date:").at(1, 7, " 1/05/90").at(1, 36, "COMPANIES").at(1, 65, "Time:");
+  p.at(1, 71, " 9:05AM").at(4, 10, "Company / Address").at(4, 51, "Contact / Phones");
+  return p.at(5, 1, std::string(79, '_')).at(56, 37, "PAGE").at(56, 42, "  1");
+}
+
+TEST_F(CompanyReport, OneBlockPerCompanyFromItsFirstPersonWithTheMemoLayout) {
+  add({.first = "Ann",
+       .last = "Acme",
+       .address = "1 Road",
+       .city = "Salem",
+       .state = "OR",
+       .zip = "97301",
+       .home = "(555)000-1111",
+       .work = "(555)000-2222",
+       .label1 = " Car ",
+       .company = "Acme"});
+  add({.first = "Bob", .last = "Acme", .address = "2 Road", .company = "Acme"});
+  add({.first = "Cy", .last = "Acme", .address = "3 Road", .company = "Acme"});
+  add({.first = "Nobody", .last = "Blank", .address = "4 Road"});
+  add({.first = "Zoe",
+       .last = "Zenith",
+       .phone2 = "(555)999-8888",
+       .label2 = "Pager",
+       .company = "Zenith",
+       .memo = {{1, "First line"}, {2, "Second"}, {5, "Fifth"}}});
+  CO_RPT();
+  Page p = companies_page();
+  p.at(6, 10, "Acme").at(7, 10, "1 Road").at(7, 47, "Ann Acme");
+  p.at(8, 51, "Work:").at(8, 57, "(555)000-2222");
+  p.at(9, 10, "Salem OR 97301").at(9, 51, "Home:").at(9, 57, "(555)000-1111");
+  p.at(10, 39, "Car:").at(11, 39, ":").at(13, 1, std::string(80, '-'));
+  p.at(14, 10, "Zenith").at(15, 47, "Zoe Zenith").at(16, 51, "Work:");
+  p.at(17, 10, "No address has been entered.").at(17, 51, "Home:").at(18, 39, ":");
+  p.at(19, 2, "Memo:").at(19, 39, "Pager:").at(19, 57, "(555)999-8888");
+  p.at(20, 2, "First line").at(21, 2, "Second").at(24, 2, "Fifth");
+  testing::expect_pages(printed_pages(), {p.at(25, 1, std::string(80, '-'))});
+}
+
+TEST_F(CompanyReport, AMemoWithTextOnlyOnItsLastLine) {
+  add({.first = "Ann",
+       .last = "Acme",
+       .address = "1 Road",
+       .company = "Acme",
+       .memo = {{20, "The very end"}}});
+  CO_RPT();
+  Page p = companies_page();
+  p.at(6, 10, "Acme").at(7, 10, "1 Road").at(7, 47, "Ann Acme").at(8, 51, "Work:");
+  p.at(9, 51, "Home:").at(10, 39, ":").at(11, 2, "Memo:").at(11, 39, ":");
+  // Memo line 1 blank on line 12, lines 2 to 20 on lines 13 to 31.
+  p.at(31, 2, "The very end").at(32, 1, std::string(80, '-'));
+  testing::expect_pages(printed_pages(), {p});
+}
+
+TEST_F(CompanyReport, WithoutAnyCompanyTheBlockShowsOnlyItsFixedTexts) {
+  add({.first = "Nobody", .last = "Blank", .address = "4 Road", .label1 = "Car"});
+  CO_RPT();
+  Page p = companies_page();
+  p.at(8, 51, "Work:").at(9, 51, "Home:").at(13, 1, std::string(80, '-'));
+  testing::expect_pages(printed_pages(), {p});
+}
+
+}  // namespace
+}  // namespace kithly::reports

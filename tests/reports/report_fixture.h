@@ -1,0 +1,142 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/buffers.h"
+#include "data/dates.h"
+#include "data/derived_fields.h"
+#include "data/program_files.h"
+#include "platform/headless_platform.h"
+#include "platform/memory_file_system.h"
+#include "reports/golden_pages.h"
+#include "reports/report_devices.h"
+#include "reports/report_globals.h"
+
+// A NAMES file in memory, the headless platform installed for the reports, and the
+// printed pages of the report that ran last.
+namespace kithly::reports::testing {
+
+struct Person {
+  std::string first = {}, middle = {}, last = {};
+  std::string address = {}, address2 = {}, city = {}, state = {}, zip = {};
+  platform::CivilDate birthday = {};
+  std::string home = {}, work = {}, phone1 = {}, label1 = {}, phone2 = {}, label2 = {};
+  std::string category = {}, company = {};
+  std::vector<std::pair<int, std::string>> memo = {};  // line number, text
+};
+
+inline int at_time(int hour, int minute) {
+  return (hour * 60 + minute) * 6000;
+}
+
+// The last names of numbered people: Person01, Person02, ...
+inline std::string numbered(int i) {
+  return std::string("Person") + (i < 10 ? "0" : "") + std::to_string(i);
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    install_report_platform(platform_);
+    set_device_error_handler(nullptr);
+    data::install_program_files(files_, "data");
+    data::NAMES().create();
+    ASSERT_EQ(data::NAMES().error_code(), 0) << data::NAMES().error_text();
+    headless_.clock.set({1990, 1, 5}, at_time(9, 5));
+    CUR_CATEGORY = "";
+    PICKED_MONTH = "";
+  }
+  void TearDown() override { data::remove_program_files(); }
+
+  // Adds a person as the names form would store them; returns the record number.
+  std::uint32_t add(const Person& p) {
+    data::KeyedFile& names = data::NAMES();
+    names.clear_blank();
+    data::NamesBuffer& n = data::NAM;
+    n.FNAME = p.first;
+    n.MNAME = p.middle;
+    n.LNAME = p.last;
+    n.ADDRESS = p.address;
+    n.ADDRESS2 = p.address2;
+    n.CITY = p.city;
+    n.STATE = p.state;
+    n.ZIP = p.zip;
+    n.BDAY = p.birthday.year == 0
+                 ? 0
+                 : data::to_day_number(p.birthday.year, p.birthday.month, p.birthday.day);
+    n.H_PHONE = p.home;
+    n.W_PHONE = p.work;
+    n.PHONE_1 = p.phone1;
+    n.PHONE_LABEL1 = p.label1;
+    n.PHONE_2 = p.phone2;
+    n.PHONE_LABEL2 = p.label2;
+    n.CATEGORY = p.category;
+    n.COMPANY = p.company;
+    for (const auto& [line, text] : p.memo) n.MEMO.set_line(line, text);
+    data::derive_full_name(n);
+    data::derive_csz(n);
+    data::derive_birthday_fields(n);
+    names.add();
+    EXPECT_EQ(names.error_code(), 0) << names.error_text();
+    return names.pointer();
+  }
+
+  // People named Person01, Person02, ... in last-name order.
+  void add_numbered(int count, Person base = {}) {
+    for (int i = 1; i <= count; ++i) {
+      base.first = "Ann";
+      base.last = numbered(i);
+      add(base);
+    }
+  }
+
+  // The pages of the report that ran last: its printer check came just before it, as a
+  // job of its own.
+  std::vector<std::vector<std::string>> printed_pages() {
+    const auto& jobs = headless_.printer.jobs();
+    EXPECT_GE(jobs.size(), 2u);
+    if (jobs.size() < 2) return {};
+    const platform::PrintedJob& check = jobs[jobs.size() - 2];
+    const platform::PrintedJob& report = jobs.back();
+    EXPECT_EQ(check.bytes, "\r");
+    EXPECT_TRUE(check.finished && report.finished);
+    Paper paper = lay_out(report.bytes);
+    for (const std::string& fault : paper.faults) ADD_FAILURE() << fault;
+    return paper.pages;
+  }
+
+  // Runs the next reports with this clock or keyboard in place of the headless one.
+  void use_clock(platform::Clock& clock) {
+    use(clock, custom_ ? custom_->keyboard : headless_.keys);
+  }
+  void use_keyboard(platform::Keyboard& keyboard) {
+    use(custom_ ? custom_->clock : headless_.clock, keyboard);
+  }
+
+  platform::MemoryFileSystem files_;
+  platform::HeadlessPlatform headless_{files_};
+  platform::Platform platform_ = headless_.platform();
+
+ private:
+  void use(platform::Clock& clock, platform::Keyboard& keyboard) {
+    custom_.emplace(platform::Platform{headless_.screen, keyboard, clock, headless_.speaker,
+                                       headless_.printer, headless_.resources, files_});
+    install_report_platform(*custom_);
+  }
+  std::optional<platform::Platform> custom_;
+};
+
+// Expects `pages` to be exactly `expected`, page by page.
+inline void expect_pages(const std::vector<std::vector<std::string>>& pages,
+                         const std::vector<Page>& expected) {
+  ASSERT_EQ(pages.size(), expected.size());
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    EXPECT_EQ(show(pages[i]), show(expected[i].lines())) << "page " << i + 1;
+}
+
+}  // namespace kithly::reports::testing
