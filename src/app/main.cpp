@@ -1,6 +1,22 @@
 #include <cstdio>
+#include <memory>
+#include <string>
 
+#include "app/run_program.h"
+#include "platform/posix_file_system.h"
+#include "platform/terminal_platform.h"
+
+// KITHLY on the terminal it is started in, with its data files in the working directory.
 int main() {
-  std::puts("KITHLY 1.0s: the data files and their tools are in place; the screens follow.");
-  return 0;
+  kithly::platform::PosixFileSystem files;
+  std::string error;
+  std::unique_ptr<kithly::platform::TerminalPlatform> machine =
+      kithly::platform::TerminalPlatform::open(files, error);
+  if (!machine) {
+    std::fprintf(stderr, "kithly: %s\n", error.c_str());
+    return 1;
+  }
+  int code = kithly::app::run_program(machine->platform(), ".");
+  machine.reset();  // gives the terminal back before the program ends
+  return code;
 }

@@ -1,0 +1,10 @@
+#include "app/menu_calls.h"
+
+namespace kithly::app {
+
+MenuCalls& menu_calls() {
+  static MenuCalls calls;
+  return calls;
+}
+
+}  // namespace kithly::app

@@ -1,0 +1,37 @@
+#include "app/run_program.h"
+
+#include "app/screen/program_exit.h"
+#include "app/screen/screen.h"
+#include "data/program_files.h"
+#include "reports/report_devices.h"
+
+namespace kithly::app {
+namespace {
+
+// Closes the data files however the run ends, so that the next start finds them whole and
+// needs no rebuild.
+struct FilesOfTheRun {
+  FilesOfTheRun(platform::FileSystem& files, const std::string& directory) {
+    data::install_program_files(files, directory);
+  }
+  ~FilesOfTheRun() { data::remove_program_files(); }
+  FilesOfTheRun(const FilesOfTheRun&) = delete;
+  FilesOfTheRun& operator=(const FilesOfTheRun&) = delete;
+};
+
+}  // namespace
+
+int run_program(platform::Platform& platform, const std::string& directory,
+                const std::function<void()>& main_procedure) {
+  screen::install(platform);
+  reports::install_report_platform(platform);
+  FilesOfTheRun files(platform.files, directory);
+  try {
+    main_procedure();
+  } catch (const screen::ProgramExit& exit) {
+    return exit.code;
+  }
+  return 0;
+}
+
+}  // namespace kithly::app

@@ -1,0 +1,67 @@
+#include "app/start_up.h"
+
+#include <string>
+
+#include "app/main_menu.h"
+#include "app/screen/screen.h"
+#include "data/program_files.h"
+
+namespace kithly::app {
+namespace {
+
+// The stop message again and again: only Esc, which ends the program, leaves it.
+[[noreturn]] void stop_for_good(const std::string& text) {
+  while (true) screen::stop(text);
+}
+
+void status_line(const std::string& text) {
+  screen::show(25, 1, screen::centre(text, 80));
+}
+
+}  // namespace
+
+void KITHLY() {
+  screen::force_colour(screen::kLightGrey, screen::kBlack);
+  screen::blank();
+  screen::help_file("KITHLY.HLP");
+  G_OPENFILES();
+  screen::release_colour();
+  MAIN();
+}
+
+void G_OPENFILES() {
+  G_OPENFILES2(data::NAMES());
+  G_OPENFILES2(data::CATEGORY());
+  G_OPENFILES2(data::SETUP());
+  screen::blank();
+}
+
+void G_OPENFILES2(data::KeyedFile& file) {
+  const data::Text<64> file_name(file.name());
+  const std::string name = file_name.clip();
+  status_line("OPENING FILE: " + name);
+  file.open();
+  if (file.error_text().empty()) return;
+  switch (file.error_code()) {
+    case data::error::kRebuildKeys:
+      screen::force_colour(screen::kBlack, screen::kLightGrey);
+      status_line("REBUILDING KEY FILES FOR " + name);
+      file.rebuild_keys();
+      if (!file.error_text().empty())
+        stop_for_good("Cannot Build " + name + " - Error: " + file.error_text());
+      screen::force_colour(screen::kLightGrey, screen::kBlack);
+      screen::blank(25, 1, 1, 80);
+      return;
+    case data::error::kFileNotFound:
+      file.create();
+      if (!file.error_text().empty())
+        stop_for_good("Cannot Create " + name + " - Error: " + file.error_text());
+      return;
+    case data::error::kMemoNotFound:
+      stop_for_good("Cannot Open Memo File for " + name + " - Error: " + file.error_text());
+    default:
+      stop_for_good("Cannot Open " + name + " - Error: " + file.error_text());
+  }
+}
+
+}  // namespace kithly::app

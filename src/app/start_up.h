@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/keyed_file.h"
+
+namespace kithly::app {
+
+// The program's main procedure: a light grey screen, the help file named, the three data
+// files opened (or repaired, or created), then the main menu. The program ends when it
+// returns.
+void KITHLY();
+
+// Opens NAMES, CATEGORY and SETUP, in that order, then blanks the screen. Does not return
+// when a file cannot be opened: the stop message repeats until Esc ends the program.
+void G_OPENFILES();
+
+// Opens one file with its name on the status line of row 25: rebuilds its keys when they
+// must be rebuilt (the status line in reverse video meanwhile), creates it when it is
+// missing, and otherwise stops the program.
+void G_OPENFILES2(data::KeyedFile& file);
+
+}  // namespace kithly::app

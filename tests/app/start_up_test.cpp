@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/screen/screen.h"
+#include "data/buffers.h"
+#include "data/keyed_file.h"
+#include "data/records.h"
+#include "support/session.h"
+
+// Opening the data files at start: created when missing, keys rebuilt when they must be,
+// and a stop message that only Esc leaves when a file cannot be opened.
+namespace kithly::testing {
+namespace {
+
+using End = Session::End;
+
+std::string centred(const std::string& text) {
+  return screen::centre(text, 80);
+}
+
+std::vector<std::string> texts(const std::vector<Session::RowSeen>& rows) {
+  std::vector<std::string> out;
+  for (const Session::RowSeen& r : rows) out.push_back(r.text);
+  return out;
+}
+
+bool on_screen(Session& s, const std::string& text) {
+  return s.machine.screen.text().find(text) != std::string::npos;
+}
+
+// Makes the three files, empty, as a first run leaves them.
+void make_files(Session& s) {
+  s.with_files([] {});
+}
+
+TEST(StartUp, MissingFilesAreCreatedInOrderWithTheirStatusLines) {
+  Session s;
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  std::vector<std::string> status = texts(s.row_history(25));
+  ASSERT_GE(status.size(), 4u);
+  EXPECT_EQ(status[0], std::string(80, ' '));
+  EXPECT_EQ(status[1], centred("OPENING FILE: NAMES.DAT"));
+  EXPECT_EQ(status[2], centred("OPENING FILE: CATEGORY.DAT"));
+  EXPECT_EQ(status[3], centred("OPENING FILE: SETUP.DAT"));
+  EXPECT_EQ(s.row_history(25)[1].attr, 0x07);
+  for (const char* name : {"NAMES.DAT", "NAMES.K01", "NAMES.K02", "NAMES.K03", "NAMES.K04",
+                           "NAMES.MEM", "CATEGORY.DAT", "CATEGORY.K01", "SETUP.DAT"})
+    EXPECT_TRUE(s.has_file(name)) << name;
+}
+
+TEST(StartUp, KeysThatMustBeRebuiltAreRebuiltUnderAReverseStatusLine) {
+  Session s;
+  make_files(s);
+  s.remove_file("NAMES.K02");
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  std::vector<Session::RowSeen> status = s.row_history(25);
+  ASSERT_GE(status.size(), 5u);
+  EXPECT_EQ(status[1].text, centred("OPENING FILE: NAMES.DAT"));
+  EXPECT_EQ(status[2].text, centred("REBUILDING KEY FILES FOR NAMES.DAT"));
+  EXPECT_EQ(status[2].attr, 0x70);
+  EXPECT_EQ(status[3].text, std::string(80, ' '));
+  EXPECT_EQ(status[3].attr, 0x07);
+  EXPECT_EQ(status[4].text, centred("OPENING FILE: CATEGORY.DAT"));
+  EXPECT_TRUE(s.has_file("NAMES.K02"));
+}
+
+// A file that cannot be opened stops the program: Enter shows the same message again, any
+// other key beeps, and only Esc ends the program, with exit code 0.
+// `damage` may return a file that another program holds open during the run.
+struct Fatal {
+  const char* name;
+  std::function<std::unique_ptr<data::KeyedFile>(Session&)> damage;
+  std::string message;
+};
+
+class StartUpStops : public ::testing::TestWithParam<Fatal> {};
+
+TEST_P(StartUpStops, TheStopMessageRepeatsUntilEsc) {
+  const Fatal& c = GetParam();
+  Session s;
+  std::unique_ptr<data::KeyedFile> held = c.damage(s);
+  s.keys("Enter");
+  s.then([&] {
+    EXPECT_TRUE(on_screen(s, "'" + c.message + "'")) << s.machine.screen.text();
+    s.keys("'x' Enter");
+  });
+  s.then([&] {
+    EXPECT_TRUE(on_screen(s, "'" + c.message + "'")) << s.machine.screen.text();
+    EXPECT_EQ(s.tones().size(), 1u);  // the error beep for "x"
+    s.keys("Esc");
+  });
+  EXPECT_EQ(s.run(), End::ended);
+  EXPECT_EQ(s.exit_code(), 0);
+  EXPECT_EQ(s.machine.keys.keys_left(), 0u);
+}
+
+data::CategoryRecord other_programs_buffer;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpStops,
+    ::testing::Values(Fatal{"MemoMissing",
+                            [](Session& s) {
+                              make_files(s);
+                              s.remove_file("NAMES.MEM");
+                              return nullptr;
+                            },
+                            "Cannot Open Memo File for NAMES.DAT - Error: MEMO FILE NOT FOUND"},
+                      Fatal{"Locked",
+                            [](Session& s) {
+                              make_files(s);
+                              auto other = std::make_unique<data::KeyedFile>(
+                                  data::category_def(), data::record_bytes(other_programs_buffer),
+                                  std::span<char>{}, s.files, Session::kDirectory);
+                              other->open();
+                              return other;
+                            },
+                            "Cannot Open CATEGORY.DAT - Error: ACCESS DENIED"},
+                      Fatal{"DiskFull",
+                            [](Session& s) {
+                              s.files.set_capacity(0);
+                              return nullptr;
+                            },
+                            "Cannot Create NAMES.DAT - Error: DISK FULL"}),
+    [](const ::testing::TestParamInfo<Fatal>& info) { return info.param.name; });
+
+TEST(StartUp, AMissingMemoFileIsNotCreated) {
+  Session s;
+  make_files(s);
+  s.remove_file("NAMES.MEM");
+  s.keys("Enter Esc");
+  EXPECT_EQ(s.run(), End::ended);
+  EXPECT_FALSE(s.has_file("NAMES.MEM"));
+  EXPECT_TRUE(s.has_file("NAMES.DAT"));
+}
+
+// A stop signal arrives as a key; the files are closed on the way out, so that the next
+// start opens them without a rebuild.
+TEST(StartUp, AStopSignalClosesTheFiles) {
+  Session s;
+  s.keys("Terminate");
+  EXPECT_EQ(s.run(), End::ended);
+  EXPECT_EQ(s.exit_code(), 0);
+  s.run();
+  for (const Session::RowSeen& r : s.row_history(25))
+    EXPECT_EQ(r.text.find("REBUILDING"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kithly::testing

@@ -1,0 +1,117 @@
+#include "support/session.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "app/run_program.h"
+#include "app/screen/screen.h"
+#include "data/program_files.h"
+
+namespace kithly::testing {
+
+// Shows on the headless screen and keeps the history of each row.
+class Session::Recorder : public platform::Display {
+ public:
+  explicit Recorder(platform::ScreenCapture& screen) : screen_(screen) {}
+
+  void show(const platform::CellGrid& cells, const platform::Cursor& cursor) override {
+    screen_.show(cells, cursor);
+    for (int r = 1; r <= platform::kScreenRows; ++r) {
+      std::string text = screen_.row_text(r);
+      std::vector<RowSeen>& seen = rows_[static_cast<std::size_t>(r - 1)];
+      if (!seen.empty() && seen.back().text == text) continue;
+      int col = 1;
+      while (col < platform::kScreenCols && screen_.cell(r, col).ch == ' ') ++col;
+      if (screen_.cell(r, col).ch == ' ') col = 1;
+      seen.push_back({std::move(text), screen_.attr(r, col)});
+    }
+  }
+
+  const std::vector<RowSeen>& row(int r) const { return rows_[static_cast<std::size_t>(r - 1)]; }
+
+ private:
+  platform::ScreenCapture& screen_;
+  std::array<std::vector<RowSeen>, platform::kScreenRows> rows_;
+};
+
+Session::Session()
+    : recorder_(std::make_unique<Recorder>(machine.screen)),
+      platform_{*recorder_,      machine.keys,      machine.clock, machine.speaker,
+                machine.printer, machine.resources, files} {
+  machine.resources.add_directory(KITHLY_SOURCE_DIR "/help");
+}
+
+Session::~Session() = default;
+
+void Session::keys(std::string_view script) {
+  EXPECT_TRUE(machine.keys.type(script)) << machine.keys.script_error();
+}
+
+void Session::then(std::function<void()> step) {
+  machine.keys.then(std::move(step));
+}
+
+Session::End Session::run() {
+  return run(nullptr);
+}
+
+Session::End Session::run(const std::function<void()>& procedure) {
+  // Looks at the screen when the keys run out. A run that ends before leaves its step
+  // behind; the flag makes it do nothing when a later run comes to it.
+  auto this_run = std::make_shared<bool>(true);
+  bool ran_out = false;
+  machine.keys.then([this, this_run, &ran_out] {
+    if (!*this_run) return;
+    seen_ = machine.screen;
+    ran_out = true;
+  });
+  bool returned = false;
+  std::function<void()> main_procedure = [&] {
+    if (procedure) {
+      screen::help_file("KITHLY.HLP");
+      app::G_OPENFILES();
+      procedure();
+    } else {
+      app::KITHLY();
+    }
+    returned = true;
+  };
+  End end = End::keys_ran_out;
+  try {
+    exit_code_ = app::run_program(platform_, kDirectory, main_procedure);
+    end = returned ? End::returned : End::ended;
+  } catch (const platform::ScriptEnded&) {
+    end = End::keys_ran_out;
+  }
+  *this_run = false;
+  if (!ran_out) seen_ = machine.screen;
+  return end;
+}
+
+const std::vector<Session::RowSeen>& Session::row_history(int r) const {
+  return recorder_->row(r);
+}
+
+bool Session::has_file(const std::string& name) const {
+  return files.contents(platform::join_path(kDirectory, name)).has_value();
+}
+
+void Session::remove_file(const std::string& name) {
+  files.remove(platform::join_path(kDirectory, name));
+}
+
+void Session::with_files(const std::function<void()>& work) {
+  data::install_program_files(files, kDirectory);
+  for (data::KeyedFile* file : {&data::NAMES(), &data::CATEGORY(), &data::SETUP()}) {
+    file->open();
+    if (file->error_code() == data::error::kFileNotFound) file->create();
+    if (file->error_code() == data::error::kRebuildKeys) file->rebuild_keys();
+    ASSERT_EQ(file->error_code(), 0) << file->name() << ": " << file->error_text();
+  }
+  work();
+  data::remove_program_files();
+}
+
+}  // namespace kithly::testing
