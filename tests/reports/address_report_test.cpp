@@ -139,6 +139,16 @@ TEST_F(AddressReport, OtherKeysAreThrownAway) {
   EXPECT_EQ(headless_.keys.keys_left(), 0u);
 }
 
+TEST_F(AddressReport, ARequestToEndTheProgramStopsTheReportAndStaysForTheCaller) {
+  add_numbered(9, kSpringfield);
+  ASSERT_TRUE(headless_.type("Terminate"));
+  ADD_RPT();
+  Page p = address_page(1);
+  address_block(p, 6, 1);
+  testing::expect_pages(printed_pages(), {p});
+  EXPECT_EQ(headless_.keys.keys_left(), 1u);
+}
+
 TEST_F(AddressReport, GivingUpOnTheDestinationPrintsNothingAndRestoresTheRecord) {
   add_numbered(3, kSpringfield);
   data::NAMES().get(2);
