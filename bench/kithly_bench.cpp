@@ -1,6 +1,56 @@
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
 
-int main() {
-  std::puts("kithly-bench: no workloads yet");
+#include "workloads.h"
+
+namespace {
+
+void print(const kithly::bench::Timing& t) {
+  std::printf("%s kithly_s=%.6f sqlite_s=%.6f ratio=%.3f", t.name.c_str(), t.kithly_s, t.sqlite_s,
+              t.sqlite_s > 0 ? t.kithly_s / t.sqlite_s : 0.0);
+  if (t.floor_s) std::printf(" floor_s=%.6f", *t.floor_s);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+int usage() {
+  std::fputs("usage: kithly-bench [--records N]\n", stderr);
+  return 2;
+}
+
+std::filesystem::path make_temporary_directory() {
+  std::random_device random;
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path dir = base / ("kithly-bench-" + std::to_string(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(dir, error)) return dir;
+  }
+  std::fputs("kithly-bench: cannot create a temporary directory\n", stderr);
+  std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kithly::bench::BenchOptions options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      options.records = std::strtoll(argv[++i], &end, 10);
+      if (*end != '\0' || options.records < 1) return usage();
+    } else {
+      return usage();
+    }
+  }
+  std::filesystem::path dir = make_temporary_directory();
+  std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
+  kithly::bench::run_workloads(dir.string(), options, print);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return 0;
 }
