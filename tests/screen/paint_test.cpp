@@ -116,13 +116,8 @@ TEST_F(Painting, ForcedColourReplacesEveryAttributeUntilReleased) {
 }
 
 TEST_F(Painting, RepeatedElementsArePaintedOncePerOccurrence) {
-  ScreenDef s;
-  s.elements = {
-      repeat(3, 2, 2, 10),
-      text(5, 4, "*", {}),
-  };
-  std::get<Text>(s.elements[1]).repeat = 1;
-  ScreenHandle h = open_screen(s);
+  ScreenHandle h =
+      open_screen(full_screen(0x07, "", {repeat(3, 2, 2, 10), repeated(1, text(5, 4, "*"))}));
   for (auto [r, c] : {std::pair{5, 4}, {7, 4}, {9, 4}, {5, 14}, {7, 14}, {9, 14}})
     EXPECT_EQ(at(r, c, 1), "*") << r << "," << c;
   EXPECT_EQ(at(11, 4, 1), " ");

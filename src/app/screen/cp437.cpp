@@ -21,10 +21,4 @@ std::string to_cp437(std::string_view utf8) {
   return out;
 }
 
-std::string to_utf8(std::string_view cp437) {
-  std::string out;
-  for (char b : cp437) out += platform::cp437::to_utf8(static_cast<std::uint8_t>(b));
-  return out;
-}
-
 }  // namespace kithly::screen

@@ -11,7 +11,4 @@ namespace kithly::screen {
 // characters the code page lacks become '?'.
 std::string to_cp437(std::string_view utf8);
 
-// Code page 437 bytes as UTF-8, as the screen shows them.
-std::string to_utf8(std::string_view cp437);
-
 }  // namespace kithly::screen

@@ -1,7 +1,5 @@
 #include "app/screen/grid.h"
 
-#include "app/screen/cp437.h"
-
 namespace kithly::screen {
 
 Cell* cell_at(CellGrid& cells, int row, int col) {
@@ -31,15 +29,6 @@ void write_cells(CellGrid& cells, int row, int col, std::string_view bytes,
     c->ch = static_cast<std::uint8_t>(bytes[i]);
     if (attr) c->attr = *attr;
   }
-}
-
-std::string screen_text(const CellGrid& cells) {
-  std::string out;
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
-    out += to_utf8(read_cells(cells, row, 1, platform::kScreenCols));
-    out += '\n';
-  }
-  return out;
 }
 
 }  // namespace kithly::screen

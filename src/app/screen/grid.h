@@ -24,7 +24,4 @@ std::string read_cells(const CellGrid& cells, int row, int col, int width);
 void write_cells(CellGrid& cells, int row, int col, std::string_view bytes,
                  std::optional<std::uint8_t> attr);
 
-// The rows of the screen as UTF-8 text, one line each, for pictures of the screen.
-std::string screen_text(const CellGrid& cells);
-
 }  // namespace kithly::screen
