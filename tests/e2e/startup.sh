@@ -15,13 +15,7 @@ trap cleanup EXIT
 
 # Waits until the program has ended and checks its exit code.
 wait_for_exit() {
-  tries=0
-  while e2e_running; do
-    tries=$((tries + 1))
-    [ "$tries" -ge 50 ] && e2e_fail "the program did not end"
-    sleep 0.1
-  done
-  status="$(e2e_tmux display -p -t app '#{pane_dead_status}')"
+  status="$(e2e_exit_status)"
   [ "$status" = "0" ] || e2e_fail "exit code $status, not 0"
   [ "$(e2e_tmux display -p -t app '#{alternate_on}')" = "0" ] ||
     e2e_fail "the terminal was not given back"

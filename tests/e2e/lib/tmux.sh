@@ -9,6 +9,7 @@
 #   e2e_screen                print the screen; e2e_screen -e adds the colours
 #   e2e_cursor                print the cursor as column,row counted from 0
 #   e2e_running               true while the program runs
+#   e2e_exit_status [SECS]    wait until the program has ended and print its exit code
 #   e2e_fail MESSAGE          print the message and the screen, and stop with status 1
 #   e2e_stop                  end the server and remove the fresh directory (also at exit)
 # After Escape, wait before the next key longer than the Esc delay (e2e_keys Escape; sleep 0.1).
@@ -17,6 +18,7 @@ E2E_SOCKET="kithly-e2e-$$"
 E2E_DIR=""
 E2E_OWN_DIR=""
 E2E_CONFIG=""
+E2E_STATUS=""
 
 e2e_tmux() {
   tmux -L "$E2E_SOCKET" "$@"
@@ -31,6 +33,8 @@ e2e_start() {
     E2E_OWN_DIR="$E2E_DIR"
   fi
   E2E_CONFIG="$(mktemp)"
+  E2E_STATUS="$(mktemp)"
+  rm -f "$E2E_STATUS"
   cat > "$E2E_CONFIG" <<'CONFIG'
 set -sg escape-time 10
 set -s extended-keys on
@@ -39,7 +43,7 @@ set -g remain-on-exit on
 CONFIG
   trap e2e_stop EXIT
   e2e_tmux -f "$E2E_CONFIG" new-session -d -s app -x 80 -y 25 -c "$E2E_DIR" \
-    "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL= '$program'" ||
+    "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL= '$program'; echo \$? > '$E2E_STATUS'" ||
     e2e_fail "cannot start tmux"
 }
 
@@ -61,6 +65,19 @@ e2e_cursor() {
 
 e2e_running() {
   [ "$(e2e_tmux display -p -t app '#{pane_dead}' 2>/dev/null)" = "0" ]
+}
+
+# The pane's shell writes the exit code to a file of its own: tmux can mark a pane dead
+# before it has recorded how its process ended.
+e2e_exit_status() {
+  limit=$(( ${1:-5} * 10 ))
+  tries=0
+  while [ ! -s "$E2E_STATUS" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -ge "$limit" ] && e2e_fail "the program did not end"
+    sleep 0.1
+  done
+  cat "$E2E_STATUS"
 }
 
 e2e_fail() {
@@ -99,6 +116,8 @@ e2e_wait_gone() {
 e2e_stop() {
   e2e_tmux kill-server 2>/dev/null || true
   [ -n "$E2E_CONFIG" ] && rm -f "$E2E_CONFIG"
+  [ -n "$E2E_STATUS" ] && rm -f "$E2E_STATUS"
+  E2E_STATUS=""
   [ -n "$E2E_OWN_DIR" ] && rm -rf "$E2E_OWN_DIR"
   E2E_CONFIG=""
   E2E_OWN_DIR=""
