@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "report_addresses.h"
 #include "workloads.h"
 
 namespace {
@@ -14,6 +15,17 @@ void print(const kithly::bench::Timing& t) {
               t.sqlite_s > 0 ? t.kithly_s / t.sqlite_s : 0.0);
   if (t.floor_s) std::printf(" floor_s=%.6f", *t.floor_s);
   std::printf("\n");
+  std::fflush(stdout);
+}
+
+// The report against our own ordered scan of the same people, not against SQLite.
+void print_report_addresses(const kithly::bench::BenchOptions& options,
+                            const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir);
+  kithly::bench::ReportTiming t =
+      kithly::bench::time_report_addresses(static_cast<int>(options.records), dir.string());
+  std::printf("report_addresses kithly_s=%.6f scan_s=%.6f ratio=%.3f\n", t.report_seconds,
+              t.scan_seconds, t.ratio());
   std::fflush(stdout);
 }
 
@@ -50,6 +62,7 @@ int main(int argc, char** argv) {
   std::filesystem::path dir = make_temporary_directory();
   std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
   kithly::bench::run_workloads(dir.string(), options, print);
+  print_report_addresses(options, dir / "report");
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   return 0;
