@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+// The procedures the lists call that belong to the forms and the reports. Each module plugs
+// its procedure in when the program starts; a hook left empty is a procedure not built yet,
+// and the list goes on as if the user had left it at once (ACTION unchanged).
+namespace kithly::browse {
+
+struct ListHooks {
+  std::function<void()> names_form;        // NAMES_FRM: insert, change and delete of people
+  std::function<void()> category_form;     // CATEGORY_FRM: the same for categories
+  std::function<void()> co_report;         // CO_RPT, from the company list (F6)
+  std::function<void()> all_bday_report;   // ALL_BDAY_RPT, from the birthday list (F6)
+  std::function<void()> phone_cat_report;  // PHONE_CAT, from the names of a category (F6)
+  std::function<void()> add_cat_report;    // ADD_CAT_RPT, from the names of a category (F7)
+};
+
+ListHooks& list_hooks();
+
+// Runs a hooked procedure when it is plugged in.
+inline void call(const std::function<void()>& procedure) {
+  if (procedure) procedure();
+}
+
+}  // namespace kithly::browse

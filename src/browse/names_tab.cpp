@@ -1,0 +1,42 @@
+#include "app/screen/screen.h"
+#include "browse/browse_list.h"
+#include "browse/list_columns.h"
+#include "browse/list_hooks.h"
+#include "browse/list_screen.h"
+#include "browse/lists.h"
+#include "data/buffers.h"
+#include "data/program_files.h"
+
+namespace kithly::browse {
+
+using data::NAM;
+
+void NAMES_TAB() {
+  Elements e;
+  add_frame(e, 3, 21, 24, 62, kFrameColour);
+  add_title(e, 3, 39, " Names ", screen::kMagenta);
+  e.push_back(screen::text(5, 25, "Type last", kFrameColour));
+  e.push_back(screen::text(6, 25, "name:", kFrameColour));
+  add_rows(e, 9, 24, 15, 36);
+  e.push_back(screen::text(24, 37, " <F1> HELP ", kKeyHelpColour));
+
+  ListSettings s;
+  s.file = &data::NAMES();
+  s.record = data::record_bytes<data::NamesRecord>(NAM);
+  s.key = data::NAM_BY_LNAME;
+  s.page_size = 15;
+  s.top_row = 9;
+  s.bar_col = 24;
+  s.bar_width = 36;
+  s.columns = {{25, 34, full_name_centred}};
+  s.locator = ListLocator{6, 31, 20, screen::Picture::text(20), kLocatorColour,
+                          [](std::string_view text) {
+                            NAM.LNAME = text;
+                            NAM.FNAME = "";
+                          }};
+  s.form = list_hooks().names_form;
+  s.screen = screen::full_screen(kListScreenColour, "NAMES_TA", std::move(e));
+  BrowseList(std::move(s)).run();
+}
+
+}  // namespace kithly::browse

@@ -1,0 +1,359 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "browse/list_columns.h"
+#include "browse/list_session.h"
+#include "browse/lists.h"
+#include "platform/key_codes.h"
+
+namespace kithly::browse {
+namespace {
+
+using testing::ListSession;
+using testing::Person;
+using Rows = std::vector<std::string>;
+
+class NamesList : public ListSession {
+ protected:
+  Rows names() const { return rows(9, 15, 25, 34); }
+  int bar() const { return bar_row(9, 15, 24); }
+  std::string locator() const { return text(6, 31, 20); }
+
+  // People whose last names run "Name01" .. "NameNN".
+  void add_numbered(int count) {
+    for (int i = 1; i <= count; ++i) add({.lname = numbered(i), .fname = "Al"});
+  }
+  static std::string numbered(int i) {
+    return std::string("Name") + (i < 10 ? "0" : "") + std::to_string(i);
+  }
+  static Rows numbered_rows(int first, int last) {
+    Rows out;
+    for (int i = first; i <= last; ++i) out.push_back("Al " + numbered(i));
+    while (out.size() < 15) out.push_back("");
+    return out;
+  }
+};
+
+TEST_F(NamesList, AnEmptyFileOpensTheInsertFormAndCancellingItEndsTheList) {
+  data::NAM.LNAME = "Left over";
+  run(NAMES_TAB);
+  ASSERT_EQ(names_calls.size(), 1u);
+  EXPECT_EQ(names_calls[0].action, 1);
+  EXPECT_TRUE(names_calls[0].record.LNAME.blank()) << "the buffer is cleared for the insert";
+  EXPECT_EQ(names_calls[0].pointer, 0u) << "no current record";
+  EXPECT_EQ(app::ACTION, 0) << "ACTION comes back as it was";
+}
+
+TEST_F(NamesList, SavingTheFirstPersonShowsThemHighlighted) {
+  names_outcomes.push_back(saves({.lname = "Smith", .fname = "Anne"}));
+  at_wait(
+      [&] {
+        EXPECT_EQ(names()[0], "Anne Smith");
+        EXPECT_EQ(text(9, 25, 34), "            Anne Smith            ") << "centred in 34";
+        EXPECT_EQ(bar(), 1);
+      },
+      "F4");
+  run(NAMES_TAB);
+  EXPECT_EQ(names_calls.size(), 1u);
+}
+
+TEST_F(NamesList, AShortPageLeavesTheRowsBelowBlank) {
+  add({.lname = "Cole", .fname = "Cy"});
+  add({.lname = "Ames", .fname = "Al"});
+  add({.lname = "Bell", .fname = "Bo"});
+  at_wait([&] {
+    EXPECT_EQ(names(), (Rows{"Al Ames", "Bo Bell", "Cy Cole", "", "", "", "", "", "", "", "",
+                             "", "", "", ""}));
+    EXPECT_EQ(bar(), 1);
+  }, "Down Down Down");
+  at_wait([&] { EXPECT_EQ(bar(), 1) << "Down on the last record reaches the list on row 15"; },
+          "Ctrl-PgDn");
+  at_wait([&] { EXPECT_EQ(bar(), 3) << "Ctrl-PgDn puts the bar on the last record"; }, "F4");
+  run(NAMES_TAB);
+}
+
+TEST_F(NamesList, OneLineMovesScrollByARowAndStopAtTheEnds) {
+  add_numbered(17);
+  keys("Up");  // at the top of the file: nothing
+  at_wait([&] { EXPECT_EQ(names(), numbered_rows(1, 15)); },
+          "Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down");
+  at_wait([&] {
+    EXPECT_EQ(names(), numbered_rows(2, 16));
+    EXPECT_EQ(bar(), 15);
+  }, "Down Down");
+  at_wait([&] {
+    EXPECT_EQ(names(), numbered_rows(3, 17)) << "the last Down found nothing";
+    EXPECT_EQ(bar(), 15);
+  }, "Home Up");
+  at_wait([&] {
+    EXPECT_EQ(names(), numbered_rows(2, 16));
+    EXPECT_EQ(bar(), 1);
+  }, "F4");
+  run(NAMES_TAB);
+}
+
+TEST_F(NamesList, PagesMoveAsFarAsRecordsRemainAndStayFull) {
+  add_numbered(20);
+  keys("Down Down PgUp");
+  at_wait([&] {
+    EXPECT_EQ(names(), numbered_rows(1, 15)) << "PgUp on the first page";
+    EXPECT_EQ(bar(), 3);
+  }, "PgDn");
+  at_wait([&] {
+    EXPECT_EQ(names(), numbered_rows(6, 20));
+    EXPECT_EQ(bar(), 3) << "the bar keeps its row";
+  }, "PgDn");
+  at_wait([&] { EXPECT_EQ(names(), numbered_rows(6, 20)) << "PgDn on the last page"; }, "PgUp");
+  at_wait([&] { EXPECT_EQ(names(), numbered_rows(1, 15)); }, "Ctrl-PgDn");
+  at_wait([&] {
+    EXPECT_EQ(names(), numbered_rows(6, 20));
+    EXPECT_EQ(bar(), 15);
+  }, "Ctrl-PgUp");
+  at_wait([&] {
+    EXPECT_EQ(names(), numbered_rows(1, 15));
+    EXPECT_EQ(bar(), 1);
+  }, "F4");
+  run(NAMES_TAB);
+}
+
+struct LocatorCase {
+  const char* script;
+  const char* first_row;  // of the page after the search
+  int bar;
+  const char* locator;
+};
+
+TEST_F(NamesList, TheLocatorJumpsOncePerBurstOfTyping) {
+  for (const char* n : {"Adams", "Baker", "Cole", "Dunn", "Evans", "Smart", "Smithers", "Stone",
+                        "Todd", "Underwood", "Vance", "Wills", "Young", "Zabel", "Zane",
+                        "Zeller", "Zimmer", "Zorn", "Zuber", "Zwick"})
+    add({.lname = n, .fname = "Al"});
+  add({.lname = "SMITH", .fname = "Bob"});
+  add({.lname = "Smith", .fname = "Anne"});
+  const LocatorCase cases[] = {
+      {"'SMI'", "Anne Smith", 1, "SMI                 "},
+      {"'smi'", "Anne Smith", 1, "smi                 "},
+      {"'Sm'", "Al Smart", 1, "Sm                  "},
+      {"'zz'", "Bob SMITH", 15, "zz                  "},  // the last page, bar on the last
+      {"'Sto'", "Bob SMITH", 3, "Sto                 "},  // the last full page
+      {"'SMX' Backspace Backspace Backspace", "Al Adams", 1, "                    "},
+      {"'abcdefghijklmnopqrstu'", "Al Adams", 1, "abcdefghijklmnopqrst"},
+      {"'Sto' Wait:60 PgUp", "Al Adams", 3, "                    "},
+      {"PgDn 'T'", "Bob SMITH", 4, "T                   "},
+      {"Ins 'T'", "Bob SMITH", 4, "T                   "},
+  };
+  for (const LocatorCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    keys(c.script);
+    at_wait([&] {
+      EXPECT_EQ(names()[0], c.first_row);
+      EXPECT_EQ(bar(), c.bar);
+      EXPECT_EQ(locator(), c.locator);
+    }, "F4");
+    run(NAMES_TAB);
+  }
+  EXPECT_TRUE(names_calls.empty()) << "a key with typing waiting behind it is not acted on";
+}
+
+TEST_F(NamesList, TheLocatorSearchRunsOnlyAfterThePause) {
+  add_numbered(60);
+  keys("'Name3'");
+  at_wait([&] {
+    EXPECT_EQ(names()[0], "Al Name30");
+    EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 500) << "one pause for the burst";
+    EXPECT_EQ(hp_.screen.cursor().row, 6);
+    EXPECT_EQ(hp_.screen.cursor().col, 31 + 5) << "the cursor after the typed text";
+  }, "F4");
+  run(NAMES_TAB);
+}
+
+TEST_F(NamesList, AnInsertNearTheEndShowsTheLastFullPage) {
+  add_numbered(30);
+  names_outcomes.push_back(saves({.lname = "Zed", .fname = "Al"}));
+  keys("Ins");
+  at_wait([&] {
+    Rows expected = numbered_rows(16, 30);
+    expected.erase(expected.begin());
+    expected.push_back("Al Zed");
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(bar(), 15);
+  }, "F4");
+  run(NAMES_TAB);
+  ASSERT_EQ(names_calls.size(), 1u);
+  EXPECT_EQ(names_calls[0].action, 1);
+}
+
+TEST_F(NamesList, ChangeAndDeleteGoThroughTheFormWithTheHighlightedRecord) {
+  add_numbered(3);
+  names_outcomes.push_back(saves({.lname = "Name99", .fname = "Al"}));
+  names_outcomes.push_back(cancels());
+  names_outcomes.push_back(deletes());
+  keys("Down Enter");
+  at_wait([&] {
+    EXPECT_EQ(names(), (Rows{"Al Name01", "Al Name03", "Al Name99", "", "", "", "", "", "", "",
+                             "", "", "", "", ""}));
+    EXPECT_EQ(bar(), 3) << "on the changed record";
+  }, "Del");
+  at_wait([&] { EXPECT_EQ(names()[2], "Al Name99") << "a cancelled delete changes nothing"; },
+          "Up Del");
+  at_wait([&] {
+    EXPECT_EQ(names(), (Rows{"Al Name01", "Al Name99", "", "", "", "", "", "", "", "", "", "",
+                             "", "", ""}));
+    EXPECT_EQ(bar(), 2) << "the bar stays on its row";
+  }, "F4");
+  run(NAMES_TAB);
+  ASSERT_EQ(names_calls.size(), 3u);
+  EXPECT_EQ(names_calls[0].action, 2);
+  EXPECT_EQ(names_calls[0].record.LNAME, "Name02");
+  EXPECT_EQ(names_calls[1].action, 3);
+  EXPECT_EQ(names_calls[1].record.LNAME, "Name99");
+  EXPECT_EQ(names_calls[2].action, 3);
+  EXPECT_EQ(names_calls[2].record.LNAME, "Name03");
+}
+
+TEST_F(NamesList, DeletingTheOnlyRecordOpensTheInsertFormAtOnce) {
+  add({.lname = "Smith", .fname = "Anne"});
+  names_outcomes.push_back(deletes());
+  keys("Del");
+  run(NAMES_TAB);
+  ASSERT_EQ(names_calls.size(), 2u);
+  EXPECT_EQ(names_calls[1].action, 1);
+  EXPECT_EQ(data::NAMES().record_count(), 0u);
+}
+
+TEST_F(NamesList, ABlankFullNameShowsTheInsertHintAndCanBeOpened) {
+  std::uint32_t nobody = add({.lname = "Aaron", .fname = "Al", .full_name = "-"});
+  add({.lname = "Baker", .fname = "Bo"});
+  at_wait([&] {
+    EXPECT_EQ(text(9, 25, 34), std::string(kNoneAvailable) + "      ") << "left-aligned";
+    EXPECT_EQ(bar(), 1);
+  }, "F10 F4");
+  run(NAMES_TAB);
+  ASSERT_EQ(names_calls.size(), 1u);
+  EXPECT_EQ(names_calls[0].action, 2);
+  EXPECT_EQ(names_calls[0].pointer, nobody);
+}
+
+class NamesPick : public NamesList {
+ protected:
+  void SetUp() override {
+    add_numbered(30);
+    app::ACTION = 4;
+    data::NAMES().get(20);  // the caller's current record
+  }
+};
+
+TEST_F(NamesPick, EnterPicksTheHighlightedRecord) {
+  at_wait([&] {
+    EXPECT_EQ(names()[0], "Al Name16") << "the last full page that shows record 20";
+    EXPECT_EQ(bar(), 5);
+  }, "Up Enter");
+  run(NAMES_TAB);
+  EXPECT_EQ(app::ACTION, 0);
+  EXPECT_EQ(data::NAM.LNAME, "Name19");
+}
+
+TEST_F(NamesPick, EscAndF4PickNothing) {
+  for (const char* way_out : {"Esc", "F4"}) {
+    app::ACTION = 4;
+    keys(way_out);
+    run(NAMES_TAB);
+    EXPECT_EQ(app::ACTION, 4) << way_out;
+  }
+}
+
+TEST_F(NamesPick, F10AndInsUseTheFormAndTheListStaysAPick) {
+  names_outcomes.push_back(cancels());
+  names_outcomes.push_back(saves({.lname = "Name00", .fname = "Al"}));
+  keys("F10 Ctrl-PgUp Ins Enter");
+  run(NAMES_TAB);
+  ASSERT_EQ(names_calls.size(), 2u);
+  EXPECT_EQ(names_calls[0].action, 2);
+  EXPECT_EQ(names_calls[0].record.LNAME, "Name20");
+  EXPECT_EQ(names_calls[1].action, 1);
+  EXPECT_EQ(app::ACTION, 0) << "Enter after the insert still picks";
+  EXPECT_EQ(data::NAM.LNAME, "Name00");
+}
+
+TEST_F(NamesPick, ABufferWithoutACurrentRecordStartsAtItsKeyValue) {
+  data::NAMES().get(0);
+  data::NAM.LNAME = "name05";
+  data::NAM.FNAME = "";
+  keys("Enter");
+  run(NAMES_TAB);
+  EXPECT_EQ(data::NAM.LNAME, "Name05");
+}
+
+// Adds the rows of `page` that `seen` does not end (begin) with yet; false when there are
+// none, at the end of the file. A page moves a whole page, or near the end only as far as
+// records remain, so the rows it keeps are the last (first) rows seen.
+bool take_page(Rows& seen, const Rows& page, bool forward) {
+  std::size_t kept = std::min(seen.size(), page.size());
+  for (; kept > 0; --kept) {
+    bool same = forward ? std::equal(page.begin(), page.begin() + kept, seen.end() - kept)
+                        : std::equal(page.end() - kept, page.end(), seen.begin());
+    if (same) break;
+  }
+  if (kept == page.size()) return false;
+  if (forward) {
+    seen.insert(seen.end(), page.begin() + kept, page.end());
+  } else {
+    seen.insert(seen.begin(), page.begin(), page.end() - kept);
+  }
+  return true;
+}
+
+std::string key_text(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+TEST_F(NamesList, PagingVisitsEveryRecordOnceInKeyOrderBothWays) {
+  const char* last_names[] = {"Smith", "SMITH", "smith", "Jones", "Brown", "Lee", "Miller",
+                              "Davis", "Garcia", "Wilson", "Moore", "Taylor"};
+  const char* first_names[] = {"Anne", "Bob", "anne", "Cy"};
+  struct Expected {
+    std::string key;
+    std::uint32_t number;
+    std::string shown;
+  };
+  std::vector<Expected> expected;
+  data::NAMES().begin_batch();
+  for (int i = 0; i < 3000; ++i) {
+    std::string l = last_names[(i * 7) % 12], f = first_names[(i * 5) % 4];
+    std::string shown = "P" + std::to_string(10000 + i);
+    std::uint32_t n = add({.lname = l, .fname = f, .full_name = shown});
+    expected.push_back({key_text(l, 20) + key_text(f, 10), n, shown});
+  }
+  data::NAMES().commit_batch();
+  std::sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
+    return a.key != b.key ? a.key < b.key : a.number < b.number;
+  });
+  Rows in_order;
+  for (const Expected& e : expected) in_order.push_back(e.shown);
+
+  Rows forward, backward;
+  std::function<void()> down, up;
+  down = [&] {
+    if (!take_page(forward, names(), true)) return up();
+    hp_.keys.then(down);
+    hp_.keys.press(key::kPgDn);
+  };
+  up = [&] {
+    if (!take_page(backward, names(), false)) return keys("F4");
+    hp_.keys.then(up);
+    hp_.keys.press(key::kPgUp);
+  };
+  hp_.keys.then(down);
+  run(NAMES_TAB);
+  EXPECT_EQ(forward, in_order);
+  EXPECT_EQ(backward, in_order);
+}
+
+}  // namespace
+}  // namespace kithly::browse
