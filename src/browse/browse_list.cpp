@@ -12,8 +12,8 @@ namespace kithly::browse {
 namespace {
 
 using app::ACTION;
+using app::kPick;
 
-constexpr int kPick = 4;
 constexpr int kTypeaheadPause = 50;  // hundredths of a second
 
 bool is_typing(int key) {
@@ -263,8 +263,7 @@ void BrowseList::run() {
   }
   for (int i = 0; i < stations_; ++i) elements.push_back(screen::stop(s_.top_row, s_.bar_col));
   elements.push_back(screen::repeat(PAGE_SIZE));
-  elements.push_back(
-      screen::list(s_.top_row, s_.bar_col, repeat_number, CUR_ROW, 1, s_.bar_width));
+  elements.push_back(screen::list(s_.top_row, s_.bar_col, repeat_number, CUR_ROW, 1, s_.bar_width));
   screen::ScreenHandle shown = screen::open_screen(s_.screen);
   screen::hide_cursor();
   CUR_ROW = 1;

@@ -44,13 +44,13 @@ void add_title(Elements& out, int row, int col, std::string_view text, int backg
 
 void add_rainbow(Elements& out, int row, int col, std::string_view text) {
   static constexpr std::uint8_t kLetterColours[] = {
-      screen::kRed,     screen::kBlue,      screen::kGreen,    screen::kMagenta,
-      screen::kCyan,    screen::kBrown,     screen::kBlack,    screen::kLightBlue,
+      screen::kRed,      screen::kBlue,     screen::kGreen,        screen::kMagenta,
+      screen::kCyan,     screen::kBrown,    screen::kBlack,        screen::kLightBlue,
       screen::kLightRed, screen::kDarkGrey, screen::kLightMagenta, screen::kWhite};
   for (std::size_t i = 0; i < text.size(); ++i)
-    out.push_back(screen::text(row, col + static_cast<int>(i), text.substr(i, 1),
-                               screen::on(kLetterColours[i % std::size(kLetterColours)],
-                                          screen::kLightGrey)));
+    out.push_back(screen::text(
+        row, col + static_cast<int>(i), text.substr(i, 1),
+        screen::on(kLetterColours[i % std::size(kLetterColours)], screen::kLightGrey)));
 }
 
 void add_rows(Elements& out, int top, int col, int rows, int width) {

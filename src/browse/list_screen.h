@@ -11,7 +11,8 @@ namespace kithly::browse {
 
 using Elements = std::vector<screen::Element>;
 
-inline constexpr std::uint8_t kListScreenColour = screen::attribute(screen::kLightGrey, screen::kBlack);
+inline constexpr std::uint8_t kListScreenColour =
+    screen::attribute(screen::kLightGrey, screen::kBlack);
 inline constexpr screen::Colour kFrameColour = screen::on(screen::kWhite, screen::kMagenta);
 inline constexpr screen::Colour kTitleColour = screen::on(screen::kBlack, screen::kLightGrey);
 inline constexpr screen::Colour kRowsColour = screen::on(screen::kBlack, screen::kLightGrey);

@@ -29,11 +29,11 @@ void NAMES_TAB() {
   s.bar_col = 24;
   s.bar_width = 36;
   s.columns = {{25, 34, full_name_centred}};
-  s.locator = ListLocator{6, 31, 20, screen::Picture::text(20), kLocatorColour,
-                          [](std::string_view text) {
-                            NAM.LNAME = text;
-                            NAM.FNAME = "";
-                          }};
+  s.locator =
+      ListLocator{6, 31, 20, screen::Picture::text(20), kLocatorColour, [](std::string_view text) {
+                    NAM.LNAME = text;
+                    NAM.FNAME = "";
+                  }};
   s.form = list_hooks().names_form;
   s.screen = screen::full_screen(kListScreenColour, "NAMES_TA", std::move(e));
   BrowseList(std::move(s)).run();

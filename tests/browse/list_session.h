@@ -78,18 +78,18 @@ class ListSession : public ::testing::Test {
     data::derive_birthday_fields(NAM);
     data::NAMES().add();
     EXPECT_EQ(data::NAMES().error_code(), 0) << data::NAMES().error_detail();
+    NAM = data::NamesBuffer();
     return data::NAMES().pointer();
   }
   std::uint32_t add_category(std::string_view name) {
     data::CAT.CATEGORY = name;
     data::CATEGORY().add();
     EXPECT_EQ(data::CATEGORY().error_code(), 0);
+    data::CAT = data::CategoryRecord();
     return data::CATEGORY().pointer();
   }
 
-  void keys(std::string_view script) {
-    ASSERT_TRUE(hp_.type(script)) << hp_.keys.script_error();
-  }
+  void keys(std::string_view script) { ASSERT_TRUE(hp_.type(script)) << hp_.keys.script_error(); }
   // Runs `check` the next time the program waits for a key with none typed, then types
   // `script`.
   void at_wait(std::function<void()> check, std::string script = "") {
@@ -134,7 +134,8 @@ class ListSession : public ::testing::Test {
   }
   // The list row (from 1) the bar is on, judged by its reversed colours at `col`; 0 none.
   int bar_row(int top, int count, int col) const {
-    constexpr std::uint8_t kBar = screen::reversed(screen::attribute(screen::kBlack, screen::kLightGrey));
+    constexpr std::uint8_t kBar =
+        screen::reversed(screen::attribute(screen::kBlack, screen::kLightGrey));
     for (int k = 1; k <= count; ++k)
       if (attr(top + k - 1, col) == kBar) return k;
     return 0;

@@ -64,11 +64,13 @@ TEST_F(NamesList, AShortPageLeavesTheRowsBelowBlank) {
   add({.lname = "Cole", .fname = "Cy"});
   add({.lname = "Ames", .fname = "Al"});
   add({.lname = "Bell", .fname = "Bo"});
-  at_wait([&] {
-    EXPECT_EQ(names(), (Rows{"Al Ames", "Bo Bell", "Cy Cole", "", "", "", "", "", "", "", "",
-                             "", "", "", ""}));
-    EXPECT_EQ(bar(), 1);
-  }, "Down Down Down");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), (Rows{"Al Ames", "Bo Bell", "Cy Cole", "", "", "", "", "", "", "", "",
+                                 "", "", "", ""}));
+        EXPECT_EQ(bar(), 1);
+      },
+      "Down Down Down");
   at_wait([&] { EXPECT_EQ(bar(), 1) << "Down on the last record reaches the list on row 15"; },
           "Ctrl-PgDn");
   at_wait([&] { EXPECT_EQ(bar(), 3) << "Ctrl-PgDn puts the bar on the last record"; }, "F4");
@@ -80,42 +82,56 @@ TEST_F(NamesList, OneLineMovesScrollByARowAndStopAtTheEnds) {
   keys("Up");  // at the top of the file: nothing
   at_wait([&] { EXPECT_EQ(names(), numbered_rows(1, 15)); },
           "Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down");
-  at_wait([&] {
-    EXPECT_EQ(names(), numbered_rows(2, 16));
-    EXPECT_EQ(bar(), 15);
-  }, "Down Down");
-  at_wait([&] {
-    EXPECT_EQ(names(), numbered_rows(3, 17)) << "the last Down found nothing";
-    EXPECT_EQ(bar(), 15);
-  }, "Home Up");
-  at_wait([&] {
-    EXPECT_EQ(names(), numbered_rows(2, 16));
-    EXPECT_EQ(bar(), 1);
-  }, "F4");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), numbered_rows(2, 16));
+        EXPECT_EQ(bar(), 15);
+      },
+      "Down Down");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), numbered_rows(3, 17)) << "the last Down found nothing";
+        EXPECT_EQ(bar(), 15);
+      },
+      "Home Up");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), numbered_rows(2, 16));
+        EXPECT_EQ(bar(), 1);
+      },
+      "F4");
   run(NAMES_TAB);
 }
 
 TEST_F(NamesList, PagesMoveAsFarAsRecordsRemainAndStayFull) {
   add_numbered(20);
   keys("Down Down PgUp");
-  at_wait([&] {
-    EXPECT_EQ(names(), numbered_rows(1, 15)) << "PgUp on the first page";
-    EXPECT_EQ(bar(), 3);
-  }, "PgDn");
-  at_wait([&] {
-    EXPECT_EQ(names(), numbered_rows(6, 20));
-    EXPECT_EQ(bar(), 3) << "the bar keeps its row";
-  }, "PgDn");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), numbered_rows(1, 15)) << "PgUp on the first page";
+        EXPECT_EQ(bar(), 3);
+      },
+      "PgDn");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), numbered_rows(6, 20));
+        EXPECT_EQ(bar(), 3) << "the bar keeps its row";
+      },
+      "PgDn");
   at_wait([&] { EXPECT_EQ(names(), numbered_rows(6, 20)) << "PgDn on the last page"; }, "PgUp");
   at_wait([&] { EXPECT_EQ(names(), numbered_rows(1, 15)); }, "Ctrl-PgDn");
-  at_wait([&] {
-    EXPECT_EQ(names(), numbered_rows(6, 20));
-    EXPECT_EQ(bar(), 15);
-  }, "Ctrl-PgUp");
-  at_wait([&] {
-    EXPECT_EQ(names(), numbered_rows(1, 15));
-    EXPECT_EQ(bar(), 1);
-  }, "F4");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), numbered_rows(6, 20));
+        EXPECT_EQ(bar(), 15);
+      },
+      "Ctrl-PgUp");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), numbered_rows(1, 15));
+        EXPECT_EQ(bar(), 1);
+      },
+      "F4");
   run(NAMES_TAB);
 }
 
@@ -127,9 +143,9 @@ struct LocatorCase {
 };
 
 TEST_F(NamesList, TheLocatorJumpsOncePerBurstOfTyping) {
-  for (const char* n : {"Adams", "Baker", "Cole", "Dunn", "Evans", "Smart", "Smithers", "Stone",
-                        "Todd", "Underwood", "Vance", "Wills", "Young", "Zabel", "Zane",
-                        "Zeller", "Zimmer", "Zorn", "Zuber", "Zwick"})
+  for (const char* n : {"Adams", "Baker",  "Cole",      "Dunn",  "Evans", "Smart", "Smithers",
+                        "Stone", "Todd",   "Underwood", "Vance", "Wills", "Young", "Zabel",
+                        "Zane",  "Zeller", "Zimmer",    "Zorn",  "Zuber", "Zwick"})
     add({.lname = n, .fname = "Al"});
   add({.lname = "SMITH", .fname = "Bob"});
   add({.lname = "Smith", .fname = "Anne"});
@@ -144,15 +160,18 @@ TEST_F(NamesList, TheLocatorJumpsOncePerBurstOfTyping) {
       {"'Sto' Wait:60 PgUp", "Al Adams", 3, "                    "},
       {"PgDn 'T'", "Bob SMITH", 4, "T                   "},
       {"Ins 'T'", "Bob SMITH", 4, "T                   "},
+      {"'Sm' Wait:60 Left 'Y'", "Bob SMITH", 8, "Y                   "},
   };
   for (const LocatorCase& c : cases) {
     SCOPED_TRACE(c.script);
     keys(c.script);
-    at_wait([&] {
-      EXPECT_EQ(names()[0], c.first_row);
-      EXPECT_EQ(bar(), c.bar);
-      EXPECT_EQ(locator(), c.locator);
-    }, "F4");
+    at_wait(
+        [&] {
+          EXPECT_EQ(names()[0], c.first_row);
+          EXPECT_EQ(bar(), c.bar);
+          EXPECT_EQ(locator(), c.locator);
+        },
+        "F4");
     run(NAMES_TAB);
   }
   EXPECT_TRUE(names_calls.empty()) << "a key with typing waiting behind it is not acted on";
@@ -161,12 +180,14 @@ TEST_F(NamesList, TheLocatorJumpsOncePerBurstOfTyping) {
 TEST_F(NamesList, TheLocatorSearchRunsOnlyAfterThePause) {
   add_numbered(60);
   keys("'Name3'");
-  at_wait([&] {
-    EXPECT_EQ(names()[0], "Al Name30");
-    EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 500) << "one pause for the burst";
-    EXPECT_EQ(hp_.screen.cursor().row, 6);
-    EXPECT_EQ(hp_.screen.cursor().col, 31 + 5) << "the cursor after the typed text";
-  }, "F4");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names()[0], "Al Name30");
+        EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 500) << "one pause for the burst";
+        EXPECT_EQ(hp_.screen.cursor().row, 6);
+        EXPECT_EQ(hp_.screen.cursor().col, 31 + 5) << "the cursor after the typed text";
+      },
+      "F4");
   run(NAMES_TAB);
 }
 
@@ -174,13 +195,15 @@ TEST_F(NamesList, AnInsertNearTheEndShowsTheLastFullPage) {
   add_numbered(30);
   names_outcomes.push_back(saves({.lname = "Zed", .fname = "Al"}));
   keys("Ins");
-  at_wait([&] {
-    Rows expected = numbered_rows(16, 30);
-    expected.erase(expected.begin());
-    expected.push_back("Al Zed");
-    EXPECT_EQ(names(), expected);
-    EXPECT_EQ(bar(), 15);
-  }, "F4");
+  at_wait(
+      [&] {
+        Rows expected = numbered_rows(16, 30);
+        expected.erase(expected.begin());
+        expected.push_back("Al Zed");
+        EXPECT_EQ(names(), expected);
+        EXPECT_EQ(bar(), 15);
+      },
+      "F4");
   run(NAMES_TAB);
   ASSERT_EQ(names_calls.size(), 1u);
   EXPECT_EQ(names_calls[0].action, 1);
@@ -192,18 +215,22 @@ TEST_F(NamesList, ChangeAndDeleteGoThroughTheFormWithTheHighlightedRecord) {
   names_outcomes.push_back(cancels());
   names_outcomes.push_back(deletes());
   keys("Down Enter");
-  at_wait([&] {
-    EXPECT_EQ(names(), (Rows{"Al Name01", "Al Name03", "Al Name99", "", "", "", "", "", "", "",
-                             "", "", "", "", ""}));
-    EXPECT_EQ(bar(), 3) << "on the changed record";
-  }, "Del");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), (Rows{"Al Name01", "Al Name03", "Al Name99", "", "", "", "", "", "", "",
+                                 "", "", "", "", ""}));
+        EXPECT_EQ(bar(), 3) << "on the changed record";
+      },
+      "Del");
   at_wait([&] { EXPECT_EQ(names()[2], "Al Name99") << "a cancelled delete changes nothing"; },
           "Up Del");
-  at_wait([&] {
-    EXPECT_EQ(names(), (Rows{"Al Name01", "Al Name99", "", "", "", "", "", "", "", "", "", "",
-                             "", "", ""}));
-    EXPECT_EQ(bar(), 2) << "the bar stays on its row";
-  }, "F4");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), (Rows{"Al Name01", "Al Name99", "", "", "", "", "", "", "", "", "", "",
+                                 "", "", ""}));
+        EXPECT_EQ(bar(), 2) << "the bar stays on its row";
+      },
+      "F4");
   run(NAMES_TAB);
   ASSERT_EQ(names_calls.size(), 3u);
   EXPECT_EQ(names_calls[0].action, 2);
@@ -227,10 +254,12 @@ TEST_F(NamesList, DeletingTheOnlyRecordOpensTheInsertFormAtOnce) {
 TEST_F(NamesList, ABlankFullNameShowsTheInsertHintAndCanBeOpened) {
   std::uint32_t nobody = add({.lname = "Aaron", .fname = "Al", .full_name = "-"});
   add({.lname = "Baker", .fname = "Bo"});
-  at_wait([&] {
-    EXPECT_EQ(text(9, 25, 34), std::string(kNoneAvailable) + "      ") << "left-aligned";
-    EXPECT_EQ(bar(), 1);
-  }, "F10 F4");
+  at_wait(
+      [&] {
+        EXPECT_EQ(text(9, 25, 34), std::string(kNoneAvailable) + "      ") << "left-aligned";
+        EXPECT_EQ(bar(), 1);
+      },
+      "F10 F4");
   run(NAMES_TAB);
   ASSERT_EQ(names_calls.size(), 1u);
   EXPECT_EQ(names_calls[0].action, 2);
@@ -247,10 +276,12 @@ class NamesPick : public NamesList {
 };
 
 TEST_F(NamesPick, EnterPicksTheHighlightedRecord) {
-  at_wait([&] {
-    EXPECT_EQ(names()[0], "Al Name16") << "the last full page that shows record 20";
-    EXPECT_EQ(bar(), 5);
-  }, "Up Enter");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names()[0], "Al Name16") << "the last full page that shows record 20";
+        EXPECT_EQ(bar(), 5);
+      },
+      "Up Enter");
   run(NAMES_TAB);
   EXPECT_EQ(app::ACTION, 0);
   EXPECT_EQ(data::NAM.LNAME, "Name19");
@@ -276,6 +307,22 @@ TEST_F(NamesPick, F10AndInsUseTheFormAndTheListStaysAPick) {
   EXPECT_EQ(names_calls[1].action, 1);
   EXPECT_EQ(app::ACTION, 0) << "Enter after the insert still picks";
   EXPECT_EQ(data::NAM.LNAME, "Name00");
+}
+
+TEST_F(NamesPick, ARecordGoneFromTheFileIsNeitherOpenedNorPicked) {
+  names_outcomes.push_back([] {  // takes the next record away and is left with F4
+    data::NAMES().get(21);
+    data::NAMES().remove();
+  });
+  keys("F10 Down Del Enter");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), numbered_rows(1, 15)) << "rebuilt on the current record: none";
+        EXPECT_EQ(names_calls.size(), 1u) << "Del and Enter called no form";
+      },
+      "F4");
+  run(NAMES_TAB);
+  EXPECT_EQ(app::ACTION, 4) << "nothing was picked";
 }
 
 TEST_F(NamesPick, ABufferWithoutACurrentRecordStartsAtItsKeyValue) {
@@ -314,8 +361,8 @@ std::string key_text(std::string text, std::size_t width) {
 }
 
 TEST_F(NamesList, PagingVisitsEveryRecordOnceInKeyOrderBothWays) {
-  const char* last_names[] = {"Smith", "SMITH", "smith", "Jones", "Brown", "Lee", "Miller",
-                              "Davis", "Garcia", "Wilson", "Moore", "Taylor"};
+  const char* last_names[] = {"Smith",  "SMITH", "smith",  "Jones",  "Brown", "Lee",
+                              "Miller", "Davis", "Garcia", "Wilson", "Moore", "Taylor"};
   const char* first_names[] = {"Anne", "Bob", "anne", "Cy"};
   struct Expected {
     std::string key;

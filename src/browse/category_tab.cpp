@@ -1,0 +1,37 @@
+#include "app/screen/screen.h"
+#include "browse/browse_list.h"
+#include "browse/list_hooks.h"
+#include "browse/list_screen.h"
+#include "browse/lists.h"
+#include "data/buffers.h"
+#include "data/program_files.h"
+
+namespace kithly::browse {
+
+using data::CAT;
+
+void CATEGORY_TAB() {
+  const screen::Colour window_colour = screen::on(screen::kYellow, screen::kGreen);
+  Elements e;
+  add_frame(e, 1, 1, 20, 21, window_colour);
+  add_title(e, 2, 2, " Pick a Category ", screen::kGreen);
+  add_rows(e, 5, 3, 15, 17);
+  e.push_back(screen::text(20, 7, "<F1> Help", kKeyHelpColour));
+
+  ListSettings s;
+  s.file = &data::CATEGORY();
+  s.record = data::record_bytes(CAT);
+  s.key = data::CAT_BY_CATEGORY;
+  s.page_size = 15;
+  s.top_row = 5;
+  s.bar_col = 3;
+  s.bar_width = 17;
+  s.columns = {{4, 15, [] { return CAT.CATEGORY.str(); }}};
+  s.form = list_hooks().category_form;
+  s.screen =
+      screen::window(21, 22, screen::Position{3, 31},
+                     screen::attribute(screen::kYellow, screen::kGreen), "CATEGORY", std::move(e));
+  BrowseList(std::move(s)).run();
+}
+
+}  // namespace kithly::browse

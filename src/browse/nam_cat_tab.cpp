@@ -1,0 +1,104 @@
+#include "app/action.h"
+#include "app/globals.h"
+#include "app/screen/screen.h"
+#include "browse/browse_list.h"
+#include "browse/list_columns.h"
+#include "browse/list_hooks.h"
+#include "browse/list_screen.h"
+#include "browse/lists.h"
+#include "data/buffers.h"
+#include "data/program_files.h"
+#include "platform/key_codes.h"
+
+namespace kithly::browse {
+
+using data::NAM;
+
+void NAM_CAT_TAB() {
+  data::Text<15> SAVED_CATEGORY = NAM.CATEGORY;
+  const screen::Colour help = kKeyHelpColour;
+  Elements e;
+  add_frame(e, 2, 11, 23, 70, kFrameColour);
+  e.push_back(screen::text(2, 28, " Category: ", kTitleColour));
+  e.push_back(screen::display(2, 39, screen::Picture::text(15), NAM.CATEGORY,
+                              screen::on(screen::kRed, screen::kLightGrey)));
+  for (auto [row, col, label] : {std::tuple{3, 13, "Type"},
+                                 {3, 18, "last"},
+                                 {4, 13, "name:"},
+                                 {6, 22, "Name"},
+                                 {6, 55, "City"},
+                                 {23, 15, "Prn."},
+                                 {23, 20, "Phone"},
+                                 {23, 48, "Prn."},
+                                 {23, 53, "Addresses"}})
+    e.push_back(screen::text(row, col, label, kFrameColour));
+  e.push_back(screen::text(23, 26, "<F6>", help));
+  e.push_back(screen::text(23, 33, " <F1> HELP ", help));
+  e.push_back(screen::text(23, 63, "<F7> ", help));
+  add_rows(e, 8, 13, 15, 56);
+
+  ListSettings s;
+  s.file = &data::NAMES();
+  s.record = data::record_bytes<data::NamesRecord>(NAM);
+  s.key = data::NAM_BY_CATEGORY;
+  s.page_size = 15;
+  s.top_row = 8;
+  s.bar_col = 13;
+  s.bar_width = 56;
+  s.columns = {
+      {14, 34, full_name_centred},
+      {53, 15,
+       [] {
+         return NAM.CITY.blank() ? screen::centre("N/A", 15) : screen::centre(NAM.CITY.view(), 15);
+       }},
+  };
+  s.locator =
+      ListLocator{4, 19, 20, screen::Picture::text(20), kLocatorColour, [&](std::string_view text) {
+                    NAM.CATEGORY = SAVED_CATEGORY;
+                    NAM.LNAME = text;
+                    NAM.FNAME = "";
+                  }};
+  s.keys = {{key::kF6, [] { call(list_hooks().phone_cat_report); }},
+            {key::kF7, [] { call(list_hooks().add_cat_report); }}};
+  // The range: the people filed under the category exactly as stored, letter case and all
+  // (the key itself ignores case).
+  s.admit = [&](Direction) {
+    if (NAM.CATEGORY == SAVED_CATEGORY) return Admit::take;
+    NAM.CATEGORY = SAVED_CATEGORY;
+    return Admit::end;
+  };
+  s.position_first = [&] {
+    NAM.CATEGORY = SAVED_CATEGORY;
+    data::NAMES().set_at(data::NAM_BY_CATEGORY, 0);
+  };
+  // Past the category's last person: after the first entry beyond it, when there is one.
+  s.position_last = [&] {
+    data::KeyedFile& names = data::NAMES();
+    NAM.CATEGORY = SAVED_CATEGORY;
+    names.set_at(data::NAM_BY_CATEGORY, static_cast<std::uint32_t>(data::kHighestLong));
+    if (names.eof()) return;
+    names.next();
+    names.skip_back();
+  };
+  s.preset_insert = [&] { NAM.CATEGORY = SAVED_CATEGORY; };
+  s.before_wait = [&] {
+    NAM.CATEGORY = SAVED_CATEGORY;
+    screen::display();
+  };
+  s.pick = [&] {
+    data::CAT.CATEGORY = NAM.CATEGORY;
+    data::CATEGORY().get_by_key(data::CAT_BY_CATEGORY);
+    if (data::CATEGORY().error_code() != 0) data::CATEGORY().get(0);
+    if (app::call_keeping_action(CATEGORY_TAB, app::kPick) != app::kDone) return false;
+    NAM.CATEGORY = data::CAT.CATEGORY;
+    app::CUR_CATEGORY = NAM.CATEGORY;
+    SAVED_CATEGORY = NAM.CATEGORY;
+    screen::display();
+    return true;
+  };
+  s.form = list_hooks().names_form;
+  s.screen = screen::full_screen(kListScreenColour, "NAM_CAT", std::move(e));
+  BrowseList(std::move(s)).run();
+}
+
+}  // namespace kithly::browse

@@ -1,0 +1,48 @@
+#include "app/screen/screen.h"
+#include "browse/browse_list.h"
+#include "browse/list_columns.h"
+#include "browse/list_hooks.h"
+#include "browse/list_screen.h"
+#include "browse/lists.h"
+#include "data/buffers.h"
+#include "data/program_files.h"
+
+namespace kithly::browse {
+
+using data::NAM;
+
+void PHONE_TAB() {
+  Elements e;
+  add_frame(e, 1, 5, 24, 76, kFrameColour, {5, 7});
+  e.push_back(screen::text(1, 34, "  Phone List ", kTitleColour));
+  e.push_back(screen::text(4, 12, "Type last name:", kFrameColour));
+  e.push_back(screen::text(6, 13, "Name ", kFrameColour));
+  e.push_back(screen::text(6, 45, " Home", kFrameColour));
+  e.push_back(screen::text(6, 63, "Work", kFrameColour));
+  add_rows(e, 9, 7, 15, 68);
+  e.push_back(screen::text(24, 39, "<F1> HELP", kKeyHelpColour));
+
+  ListSettings s;
+  s.file = &data::NAMES();
+  s.record = data::record_bytes<data::NamesRecord>(NAM);
+  s.key = data::NAM_BY_LNAME;
+  s.page_size = 15;
+  s.top_row = 9;
+  s.bar_col = 7;
+  s.bar_width = 68;
+  s.columns = {
+      {8, 34, [] { return NAM.LNAME.blank() ? std::string(kNoneAvailable) : NAM.FULL_NAME.str(); }},
+      {45, 13, [] { return or_not_available(NAM.H_PHONE.view(), 13); }},
+      {61, 13, [] { return or_not_available(NAM.W_PHONE.view(), 13); }},
+  };
+  s.locator =
+      ListLocator{4, 28, 20, screen::Picture::text(20), kLocatorColour, [](std::string_view text) {
+                    NAM.LNAME = text;
+                    NAM.FNAME = "";
+                  }};
+  s.form = list_hooks().names_form;
+  s.screen = screen::full_screen(kListScreenColour, "PHONE_TA", std::move(e));
+  BrowseList(std::move(s)).run();
+}
+
+}  // namespace kithly::browse

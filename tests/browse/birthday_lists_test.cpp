@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "browse/list_session.h"
+#include "browse/lists.h"
+
+namespace kithly::browse {
+namespace {
+
+using testing::ListSession;
+using testing::Person;
+using Rows = std::vector<std::string>;
+
+class BirthdayList : public ListSession {
+ protected:
+  // Month, day, name and age as the list shows them on row k.
+  std::string row_shown(int k) const {
+    int r = 6 + k;
+    return text(r, 16, 2) + "|" + text(r, 21, 2) + "|" + rows(r, 1, 26, 34)[0] + "|" +
+           text(r, 63, 6);
+  }
+  Rows names() const { return rows(7, 16, 26, 34); }
+};
+
+TEST_F(BirthdayList, ShowsEachBirthdayWithTheAgeToday) {
+  today({2024, 6, 15});
+  struct Case {
+    data::Date born;
+    const char* row;
+  };
+  const Case cases[] = {
+      {{1900, 3, 5}, " 3| 5|p1900| ?    "}, {{2024, 4, 16}, " 4|16|p60|60 DAY"},
+      {{2024, 4, 15}, " 4|15|p61|2 MOS "},  {{2023, 6, 15}, " 6|15|p1y|12 MOS"},
+      {{2022, 6, 15}, " 6|15|p2y|24 MOS"},  {{2021, 6, 15}, " 6|15|p3y|3 YRS "},
+      {{1924, 6, 15}, " 6|15|p100|100 YR"},
+  };
+  for (const Case& c : cases) {
+    std::string name = std::string(c.row).substr(6);
+    name = name.substr(0, name.find('|'));
+    add({.lname = name, .full_name = name, .bday = c.born});
+  }
+  add({.lname = "no birthday"});
+  at_wait(
+      [&] {
+        EXPECT_EQ(row_shown(1), cases[0].row);
+        EXPECT_EQ(row_shown(2), cases[2].row);
+        EXPECT_EQ(row_shown(3), cases[1].row);
+        EXPECT_EQ(row_shown(4), cases[3].row);
+        EXPECT_EQ(row_shown(5), cases[4].row);
+        EXPECT_EQ(row_shown(6), cases[5].row);
+        EXPECT_EQ(row_shown(7), cases[6].row);
+        EXPECT_EQ(names()[7], "") << "people without a birthday are not listed";
+        EXPECT_EQ(text(3, 39, 8), " 6/15/24");
+      },
+      "F4");
+  run(BDAY_TABLE);
+}
+
+TEST_F(BirthdayList, TheLocatorTakesAMonthNumber) {
+  for (int month = 1; month <= 12; ++month)
+    for (int day : {3, 1, 2})
+      add({.lname = "m" + std::to_string(month) + "d" + std::to_string(day),
+           .full_name = "m" + std::to_string(month) + "d" + std::to_string(day),
+           .bday = {1980, month, day}});
+  struct Case {
+    const char* script;
+    const char* bar_on;
+    const char* locator;
+  };
+  const Case cases[] = {
+      {"'3'", "m3d1", " 3"},
+      {"'12'", "m12d1", "12"},
+      {"'1' Wait:20 '2'", "m12d1", "12"},  // the second digit within the pause
+      {"'1' Wait:60 '2'", "m12d1", "12"},  // after a jump to January, still two digits
+      {"'1'", "m1d1", " 1"},
+      {"'13'", "m12d3", "13"},
+      {"'x'", "m1d1", " 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    keys(c.script);
+    at_wait(
+        [&] {
+          int bar = bar_row(7, 16, 15);
+          ASSERT_GT(bar, 0);
+          EXPECT_EQ(names()[static_cast<std::size_t>(bar - 1)], c.bar_on);
+          EXPECT_EQ(text(3, 25, 2), c.locator);
+        },
+        "F4");
+    run(BDAY_TABLE);
+  }
+}
+
+TEST_F(BirthdayList, F6PrintsAndF7OpensTheBirthdaysNearToday) {
+  today({2024, 6, 15});
+  add({.lname = "Ames", .full_name = "Ames", .bday = {1980, 6, 20}});
+  add({.lname = "Bell", .full_name = "Bell", .bday = {1980, 9, 1}});
+  std::string printed_for;
+  list_hooks().all_bday_report = [&] { printed_for = data::NAM.LNAME.clip(); };
+  keys("Down F6 F7");
+  at_wait(
+      [&] {
+        EXPECT_EQ(rows(1, 1, 31, 20)[0], "Birthdays═near today");
+        EXPECT_EQ(rows(7, 2, 29, 34), (Rows{"Ames", ""}));
+      },
+      "F4");
+  at_wait(
+      [&] {
+        EXPECT_EQ(text(1, 38, 9), "Birthdays");
+        EXPECT_EQ(names()[1], "Bell");
+      },
+      "F4");
+  run(BDAY_TABLE);
+  EXPECT_EQ(printed_for, "Bell");
+}
+
+class NearToday : public ListSession {
+ protected:
+  Rows shown() const {
+    Rows out;
+    for (int r = 7; r <= 23; ++r) {
+      std::string name = rows(r, 1, 29, 34)[0];
+      if (name.empty()) break;
+      out.push_back(rows(r, 1, 12, 4)[0] + " " + name);
+    }
+    return out;
+  }
+};
+
+TEST_F(NearToday, ListsThisMonthAndTheNextWithTheDaysToGo) {
+  today({2024, 6, 15});
+  for (auto [name, month, day] : {std::tuple{"may", 5, 30},
+                                  {"june 20", 6, 20},
+                                  {"june 15", 6, 15},
+                                  {"june 1", 6, 1},
+                                  {"july 31", 7, 31},
+                                  {"july 1", 7, 1},
+                                  {"august", 8, 1}})
+    add({.lname = name, .full_name = name, .bday = {1970, month, day}});
+  at_wait(
+      [&] {
+        EXPECT_EQ(shown(),
+                  (Rows{"Past june 1", "0 june 15", "5 june 20", "16 july 1", "46 july 31"}));
+        EXPECT_EQ(text(3, 40, 8), " 6/15/24");
+      },
+      "'ab' Backspace F4");
+  run(TWOWEEK_TAB);
+  EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 0) << "no locator, no pause";
+}
+
+TEST_F(NearToday, InDecemberOnlyDecember) {
+  today({2023, 12, 30});
+  add({.lname = "jan", .full_name = "jan", .bday = {1970, 1, 2}});
+  add({.lname = "dec", .full_name = "dec", .bday = {1970, 12, 31}});
+  add({.lname = "nov", .full_name = "nov", .bday = {1970, 11, 30}});
+  at_wait([&] { EXPECT_EQ(shown(), (Rows{"1 dec"})); }, "F4");
+  run(TWOWEEK_TAB);
+}
+
+TEST_F(NearToday, TheLeapDayCountsOnIntoMarch) {
+  today({2023, 2, 20});
+  add({.lname = "leap", .full_name = "leap", .bday = {2000, 2, 29}});
+  at_wait([&] { EXPECT_EQ(shown(), (Rows{"9 leap"})); }, "F4");
+  run(TWOWEEK_TAB);
+}
+
+TEST_F(NearToday, PagesHoldFilteredRecordsOnly) {
+  today({2024, 3, 10});
+  for (int i = 1; i <= 20; ++i) {
+    add({.lname = "feb", .full_name = "feb", .bday = {1970, 2, 1 + i % 28}});
+    add({.lname = "march", .full_name = "m" + std::to_string(100 + i), .bday = {1970, 3, i}});
+    add({.lname = "may", .full_name = "may", .bday = {1970, 5, i}});
+  }
+  add({.lname = "april", .full_name = "april", .bday = {1970, 4, 2}});
+  keys("Ctrl-PgDn");
+  at_wait(
+      [&] {
+        Rows s = shown();
+        ASSERT_EQ(s.size(), 17u);
+        EXPECT_EQ(s.front(), "Past m105");
+        EXPECT_EQ(s.back(), "23 april");
+        EXPECT_EQ(bar_row(7, 17, 11), 17);
+      },
+      "PgUp");
+  at_wait([&] { EXPECT_EQ(shown().front(), "Past m101"); }, "F4");
+  run(TWOWEEK_TAB);
+}
+
+TEST_F(NearToday, NoBirthdaysOpensTheInsertFormAndCancellingEndsTheList) {
+  today({2024, 6, 15});
+  add({.lname = "jan", .full_name = "jan", .bday = {1970, 1, 2}});
+  run(TWOWEEK_TAB);
+  ASSERT_EQ(names_calls.size(), 1u);
+  EXPECT_EQ(names_calls[0].action, 1);
+}
+
+}  // namespace
+}  // namespace kithly::browse

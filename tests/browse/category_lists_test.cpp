@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "browse/list_session.h"
+#include "browse/lists.h"
+
+namespace kithly::browse {
+namespace {
+
+using testing::ListSession;
+using Rows = std::vector<std::string>;
+
+// The pick list's rows: window row 5 is screen row 7, column 4 screen column 34.
+class CategoryLists : public ListSession {
+ protected:
+  CategoryLists() {
+    for (const char* c : {"Family", "Friends", "Hobby", "Work", "Zoo"}) add_category(c);
+  }
+  Rows categories() const { return rows(7, 15, 34, 15); }
+  int category_bar() const { return bar_row(7, 15, 33); }
+  bool pick_is_open() const { return text(4, 32, 17) == " Pick a Category "; }
+
+  Rows people() const { return rows(8, 15, 14, 34); }
+  int people_bar() const { return bar_row(8, 15, 13); }
+
+  static Outcome adds_category(std::string name) {
+    return [name] {
+      data::CAT.CATEGORY = name;
+      data::CATEGORY().add();
+      app::ACTION = 0;
+    };
+  }
+  static Outcome removes_category() {
+    return [] {
+      data::CATEGORY().remove();
+      app::ACTION = 0;
+    };
+  }
+};
+
+TEST_F(CategoryLists, ThePickOpensOnTheCallersCategoryOrTheNextOne) {
+  struct Case {
+    const char* wanted;
+    const char* bar_on;
+  };
+  for (Case c : {Case{"hobby", "Hobby"}, {"G", "Hobby"}, {"", "Family"}, {"zzz", "Family"}}) {
+    SCOPED_TRACE(c.wanted);
+    data::CAT.CATEGORY = c.wanted;
+    data::CATEGORY().get_by_key(data::CAT_BY_CATEGORY);
+    if (data::CATEGORY().error_code() != 0) data::CATEGORY().get(0);
+    app::ACTION = 4;
+    keys("Enter");
+    run(CATEGORY_TAB);
+    EXPECT_EQ(app::ACTION, 0);
+    EXPECT_EQ(data::CAT.CATEGORY, c.bar_on);
+  }
+}
+
+TEST_F(CategoryLists, ThePickChangesAddsAndDeletesThroughTheCategoryForm) {
+  category_outcomes = {cancels(), adds_category("Games"), removes_category()};
+  app::ACTION = 4;
+  keys("Down F10 Ins");
+  at_wait(
+      [&] {
+        EXPECT_EQ(categories()[2], "Games");
+        EXPECT_EQ(category_bar(), 3) << "on the new category";
+      },
+      "Del");
+  at_wait(
+      [&] {
+        EXPECT_EQ(categories(), (Rows{"Family", "Friends", "Hobby", "Work", "Zoo", "", "", "", "",
+                                      "", "", "", "", "", ""}));
+      },
+      "Esc");
+  run(CATEGORY_TAB);
+  EXPECT_EQ(app::ACTION, 4) << "nothing picked";
+  ASSERT_EQ(category_calls.size(), 3u);
+  EXPECT_EQ(category_calls[0].action, 2);
+  EXPECT_EQ(category_calls[1].action, 1);
+  EXPECT_EQ(category_calls[2].action, 3);
+}
+
+TEST_F(CategoryLists, TheNamesOfACategoryEndWhereTheCategoryDiffersEvenInCase) {
+  add({.lname = "Adams", .fname = "Al", .category = "Friends"});
+  add({.lname = "Baker", .fname = "Bo", .category = "friends"});
+  add({.lname = "Clark", .fname = "Cy", .city = "Springfield", .category = "Friends"});
+  add({.lname = "Dunn", .fname = "Di", .category = "Hobby"});
+  keys("Down Enter");  // Friends
+  at_wait(
+      [&] {
+        EXPECT_EQ(people(),
+                  (Rows{"Al Adams", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
+        EXPECT_EQ(text(8, 53, 15), "      N/A      ");
+        EXPECT_EQ(text(2, 39, 15), "Friends        ");
+        EXPECT_EQ(app::CUR_CATEGORY, "Friends");
+      },
+      "F4");
+  run(NAM_CAT_TAB);
+}
+
+TEST_F(CategoryLists, PagesStayInsideTheCategory) {
+  for (int i = 10; i < 40; ++i)
+    add({.lname = "W" + std::to_string(i), .fname = "Al", .category = "Work"});
+  add({.lname = "Aaron", .fname = "Al", .city = "Paris", .category = "Zoo"});
+  add({.lname = "Zed", .fname = "Al", .category = "Hobby"});
+  data::NAM.CATEGORY = "Work";
+  keys("Enter Ctrl-PgDn");
+  at_wait(
+      [&] {
+        EXPECT_EQ(people().front(), "Al W25");
+        EXPECT_EQ(people().back(), "Al W39");
+        EXPECT_EQ(people_bar(), 15);
+      },
+      "PgDn");
+  at_wait([&] { EXPECT_EQ(people().back(), "Al W39") << "PgDn on the last page"; }, "Ctrl-PgUp");
+  at_wait(
+      [&] {
+        EXPECT_EQ(people().front(), "Al W10");
+        EXPECT_EQ(people_bar(), 1);
+      },
+      "'zz'");
+  at_wait(
+      [&] {
+        EXPECT_EQ(people().back(), "Al W39");
+        EXPECT_EQ(people_bar(), 15) << "a text beyond the category's last name";
+      },
+      "Ctrl-PgUp 'w3'");
+  at_wait(
+      [&] {
+        EXPECT_EQ(people().front(), "Al W25");
+        EXPECT_EQ(people_bar(), 6);
+      },
+      "F4");
+  run(NAM_CAT_TAB);
+}
+
+TEST_F(CategoryLists, AnEmptyCategoryOpensTheInsertFormWithTheCategoryFilledIn) {
+  names_outcomes = {cancels(), saves({.lname = "Ames", .fname = "Al"})};
+  keys("Enter");  // Family: nobody; the form is cancelled and the pick opens again
+  at_wait([&] { EXPECT_TRUE(pick_is_open()); }, "Enter");  // Family again: the form saves
+  at_wait(
+      [&] {
+        EXPECT_FALSE(pick_is_open());
+        EXPECT_EQ(people()[0], "Al Ames");
+        EXPECT_EQ(people_bar(), 1);
+      },
+      "F4");
+  run(NAM_CAT_TAB);
+  ASSERT_EQ(names_calls.size(), 2u);
+  for (const testing::FormCall& call : names_calls) {
+    EXPECT_EQ(call.action, 1);
+    EXPECT_EQ(call.record.CATEGORY, "Family");
+  }
+  EXPECT_EQ(data::NAM.CATEGORY, "Family") << "the saved person is filed under it";
+  EXPECT_EQ(app::ACTION, 0);
+}
+
+TEST_F(CategoryLists, LeavingThePickOfAnEmptyCategoryEndsTheList) {
+  keys("Enter Esc");
+  run(NAM_CAT_TAB);
+  EXPECT_EQ(names_calls.size(), 1u);
+}
+
+TEST_F(CategoryLists, EscStepsBackToThePickAndThePickEndsTheList) {
+  add({.lname = "Adams", .fname = "Al", .category = "Friends"});
+  add({.lname = "Dunn", .fname = "Di", .category = "Hobby"});
+  keys("Down Enter");
+  at_wait([&] { EXPECT_EQ(people()[0], "Al Adams"); }, "'ad' Esc");
+  at_wait(
+      [&] {
+        EXPECT_TRUE(pick_is_open());
+        EXPECT_EQ(category_bar(), 2) << "on the category listed";
+      },
+      "F4");
+  at_wait([&] { EXPECT_TRUE(pick_is_open()) << "F4 in the pick opens it again"; }, "Down Enter");
+  at_wait(
+      [&] {
+        EXPECT_EQ(people()[0], "Di Dunn");
+        EXPECT_EQ(text(4, 19, 20), std::string(20, ' ')) << "the locator was blanked";
+      },
+      "Esc Esc");
+  run(NAM_CAT_TAB);
+  EXPECT_EQ(app::CUR_CATEGORY, "Hobby");
+}
+
+TEST_F(CategoryLists, F4InTheListEndsItAtOnce) {
+  add({.lname = "Adams", .fname = "Al", .category = "Friends"});
+  data::NAM.CATEGORY = "Friends";
+  keys("Enter F4");
+  run(NAM_CAT_TAB);
+  EXPECT_EQ(app::ACTION, 0);
+}
+
+TEST_F(CategoryLists, F6AndF7PrintTheCategoryFromTheHighlightedPerson) {
+  add({.lname = "Adams", .fname = "Al", .category = "Work"});
+  add({.lname = "Baker", .fname = "Bo", .category = "Work"});
+  std::vector<std::string> printed;
+  list_hooks().phone_cat_report = [&] {
+    printed.push_back("phones " + app::CUR_CATEGORY.clip() + " " + data::NAM.LNAME.clip());
+  };
+  list_hooks().add_cat_report = [&] {
+    printed.push_back("addresses " + app::CUR_CATEGORY.clip() + " " + data::NAM.LNAME.clip());
+  };
+  data::NAM.CATEGORY = "Work";
+  keys("Enter Down F6 F7 F4");
+  run(NAM_CAT_TAB);
+  EXPECT_EQ(printed, (std::vector<std::string>{"phones Work Baker", "addresses Work Baker"}));
+}
+
+TEST_F(CategoryLists, InsFilesTheNewPersonUnderTheListedCategory) {
+  add({.lname = "Adams", .fname = "Al", .category = "Work"});
+  names_outcomes = {saves({.lname = "Baker", .fname = "Bo"})};
+  data::NAM.CATEGORY = "Work";
+  keys("Enter Ins");
+  at_wait(
+      [&] {
+        EXPECT_EQ(people()[1], "Bo Baker");
+        EXPECT_EQ(people_bar(), 2);
+      },
+      "F4");
+  run(NAM_CAT_TAB);
+  ASSERT_EQ(names_calls.size(), 1u);
+  EXPECT_EQ(names_calls[0].record.CATEGORY, "Work");
+}
+
+}  // namespace
+}  // namespace kithly::browse

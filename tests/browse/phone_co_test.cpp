@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "browse/list_columns.h"
+#include "browse/list_session.h"
+#include "browse/lists.h"
+
+namespace kithly::browse {
+namespace {
+
+using testing::ListSession;
+using Rows = std::vector<std::string>;
+
+class PhoneList : public ListSession {};
+
+TEST_F(PhoneList, ShowsNamesAsStoredWithPhonesOrNotAvailable) {
+  add({.lname = "Ames", .fname = "Al", .h_phone = "(555)123-4567"});
+  add({.lname = "Bell", .fname = "Bo", .w_phone = "(555)765-4321"});
+  at_wait(
+      [&] {
+        EXPECT_EQ(text(9, 8, 34), "Al Ames                           ") << "not centred";
+        EXPECT_EQ(text(9, 45, 13), "(555)123-4567");
+        EXPECT_EQ(text(9, 61, 13), "     N/A     ");
+        EXPECT_EQ(text(10, 45, 13), "     N/A     ");
+        EXPECT_EQ(text(10, 61, 13), "(555)765-4321");
+      },
+      "F4");
+  run(PHONE_TAB);
+}
+
+TEST_F(PhoneList, AFirstNameWithoutALastNameShowsTheInsertHint) {
+  std::uint32_t cher = add({.lname = "", .fname = "Cher"});
+  at_wait([&] { EXPECT_EQ(text(9, 8, 34), std::string(kNoneAvailable) + "      "); }, "Enter F4");
+  run(PHONE_TAB);
+  ASSERT_EQ(names_calls.size(), 1u);
+  EXPECT_EQ(names_calls[0].action, 2);
+  EXPECT_EQ(names_calls[0].pointer, cher);
+}
+
+class CompanyList : public ListSession {
+ protected:
+  Rows companies() const { return rows(7, 17, 20, 25); }
+};
+
+TEST_F(CompanyList, ListsPeopleWithACompanyAndJumpsToTypedTextInEitherCase) {
+  add({.lname = "Ames", .company = "Zenith", .w_phone = "(555)000-1111"});
+  add({.lname = "Bell", .company = ""});
+  add({.lname = "Cole", .company = "acme"});
+  add({.lname = "Dunn", .company = "Bolt"});
+  at_wait(
+      [&] {
+        EXPECT_EQ(companies(), (Rows{"acme", "Bolt", "Zenith", "", "", "", "", "", "", "", "", "",
+                                     "", "", "", "", ""}));
+        EXPECT_EQ(text(9, 48, 13), "(555)000-1111");
+        EXPECT_EQ(text(7, 48, 13), "     N/A     ");
+      },
+      "'ZE'");
+  at_wait([&] { EXPECT_EQ(bar_row(7, 17, 19), 3); }, "Ctrl-PgUp 'bo'");
+  at_wait([&] { EXPECT_EQ(bar_row(7, 17, 19), 2); }, "F4");
+  run(CO_TAB);
+}
+
+TEST_F(CompanyList, F6PrintsTheReportAndRefreshesThePageFromItsFirstRow) {
+  add({.lname = "Ames", .company = "Acme"});
+  add({.lname = "Bell", .company = "Bolt"});
+  std::string highlighted;
+  list_hooks().co_report = [&] {
+    highlighted = data::NAM.COMPANY.clip();
+    add({.lname = "Cole", .company = "Acme Two"});  // a change made meanwhile
+  };
+  keys("Down F6");
+  at_wait(
+      [&] {
+        EXPECT_EQ(companies()[1], "Acme Two");
+        EXPECT_EQ(bar_row(7, 17, 19), 2);
+      },
+      "F4");
+  run(CO_TAB);
+  EXPECT_EQ(highlighted, "Bolt");
+  EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 0) << "no typeahead pause for F6";
+}
+
+}  // namespace
+}  // namespace kithly::browse
