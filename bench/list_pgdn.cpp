@@ -1,0 +1,141 @@
+#include "list_pgdn.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/screen/layer.h"
+#include "browse/list_hooks.h"
+#include "browse/lists.h"
+#include "data/buffers.h"
+#include "data/program_files.h"
+#include "people.h"
+#include "platform/headless_platform.h"
+#include "platform/key_codes.h"
+#include "platform/posix_file_system.h"
+#include "sqlite_store.h"
+#include "timing.h"
+
+namespace kithly::bench {
+
+namespace {
+
+[[noreturn]] void die(const char* what) {
+  std::fprintf(stderr, "kithly-bench: list_pgdn: %s\n", what);
+  std::exit(2);
+}
+
+template <typename Work>
+double best_of_three(Work work) {
+  double best = 1e30;
+  for (int round = 0; round < 3; ++round) best = std::min(best, seconds(work));
+  return best;
+}
+
+// Pages of 15 in last-name order, each starting after the last row of the one before.
+class KeysetPages {
+ public:
+  explicit KeysetPages(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_,
+                           "SELECT rowid, lname, fname, * FROM names"
+                           " WHERE (lname <> '' OR fname <> '')"
+                           " AND (lname, fname, rowid) > (?1, ?2, ?3)"
+                           " ORDER BY lname, fname, rowid LIMIT 15",
+                           -1, &page_, nullptr) != SQLITE_OK)
+      die(sqlite3_errmsg(db_));
+  }
+  ~KeysetPages() {
+    sqlite3_finalize(page_);
+    sqlite3_close(db_);
+  }
+  KeysetPages(const KeysetPages&) = delete;
+  KeysetPages& operator=(const KeysetPages&) = delete;
+
+  // The rows read.
+  int read(int pages) {
+    int rows = 0;
+    std::string lname, fname;
+    sqlite3_int64 rowid = -1;
+    std::int64_t touched = 0;
+    for (int p = 0; p < pages; ++p) {
+      sqlite3_bind_text(page_, 1, lname.data(), static_cast<int>(lname.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(page_, 2, fname.data(), static_cast<int>(fname.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(page_, 3, rowid);
+      while (sqlite3_step(page_) == SQLITE_ROW) {
+        ++rows;
+        rowid = sqlite3_column_int64(page_, 0);
+        lname = reinterpret_cast<const char*>(sqlite3_column_text(page_, 1));
+        fname = reinterpret_cast<const char*>(sqlite3_column_text(page_, 2));
+        for (int c = 3; c < sqlite3_column_count(page_); ++c)
+          touched += sqlite3_column_type(page_, c) == SQLITE_INTEGER
+                         ? sqlite3_column_int64(page_, c)
+                         : sqlite3_column_bytes(page_, c);
+      }
+      sqlite3_reset(page_);
+    }
+    keep(touched);
+    return rows;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* page_ = nullptr;
+};
+
+}  // namespace
+
+ListPgdnTiming time_list_pgdn(int people, const std::string& directory) {
+  platform::PosixFileSystem files;
+  platform::HeadlessPlatform headless(files);
+  platform::Platform platform = headless.platform();
+  screen::install(platform);
+  data::install_program_files(files, directory);
+  data::KeyedFile& names = data::NAMES();
+  names.create();
+  const std::string sqlite_path = directory + "/list_pgdn.sqlite";
+  {
+    SqliteStore theirs(sqlite_path);
+    theirs.create_schema();
+    theirs.begin();
+    names.begin_batch();
+    PeopleGenerator generator;
+    for (int i = 0; i < people; ++i) {
+      Person p = generator.next();
+      static_cast<data::NamesRecord&>(data::NAM) = p.record;
+      data::NAM.MEMO = p.memo;
+      names.add();
+      theirs.add(p);
+    }
+    names.commit_batch();
+    theirs.commit();
+  }
+  if (names.error_code() != 0) die(names.error_text().c_str());
+
+  ListPgdnTiming timing;
+  names.clear_lowest();
+  names.set_start(data::NAM_BY_LNAME);
+  int listed = 0;
+  while (!names.eof()) {
+    names.next();
+    ++listed;
+  }
+  timing.pages = std::max(1, (listed + 14) / 15);
+  browse::list_hooks() = {};
+  timing.list_seconds = best_of_three([&] {
+    for (int p = 1; p < timing.pages; ++p) headless.keys.press(key::kPgDn);
+    headless.keys.press(key::kF4);
+    browse::NAMES_TAB();
+    if (headless.keys.keys_left() != 0) die("the list ended before its last page");
+  });
+  KeysetPages pages(sqlite_path);
+  timing.sqlite_seconds = best_of_three([&] {
+    if (pages.read(timing.pages) != listed) die("SQLite read other rows than the list");
+  });
+  data::remove_program_files();
+  return timing;
+}
+
+}  // namespace kithly::bench
