@@ -15,6 +15,9 @@ using app::ACTION;
 using app::kPick;
 
 constexpr int kTypeaheadPause = 50;  // hundredths of a second
+// The stops of a list with a pick, ahead of its pre-list stop and the list field.
+constexpr int kEntryStation = 1;
+constexpr int kPickStation = 2;
 
 bool is_typing(int key) {
   return (key >= 32 && key <= 254) || key == key::kBackspace;
@@ -319,7 +322,7 @@ bool BrowseList::station(int field, int key) {
       screen::display();
       screen::hide_cursor();
       if (!s_.pick) return false;
-      screen::select(2);
+      screen::select(kPickStation);
       return true;
     }
     LOC_LEN = 0;
@@ -327,11 +330,11 @@ bool BrowseList::station(int field, int key) {
     screen::select(list_field());
     return true;
   }
-  if (field == 2) {
+  if (field == kPickStation) {
     bool picked = s_.pick();
     ACTION = static_cast<std::int16_t>(SAVED_ACTION);
     if (!picked) {
-      screen::select(1);
+      screen::select(kEntryStation);
       return true;
     }
     first_page();
@@ -353,7 +356,7 @@ bool BrowseList::insert_into_empty_page() {
   if (!TABLE.empty()) return true;
   HAS_RECORDS = false;
   if (!s_.pick) return false;
-  screen::select(2);
+  screen::select(kPickStation);
   return true;
 }
 
