@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "list_pgdn.h"
 #include "report_addresses.h"
 #include "workloads.h"
 
@@ -26,6 +27,17 @@ void print_report_addresses(const kithly::bench::BenchOptions& options,
       kithly::bench::time_report_addresses(static_cast<int>(options.records), dir.string());
   std::printf("report_addresses kithly_s=%.6f scan_s=%.6f ratio=%.3f\n", t.report_seconds,
               t.scan_seconds, t.ratio());
+  std::fflush(stdout);
+}
+
+// PgDn through the whole names list, screen painting included, against as many SQLite page
+// reads of 15.
+void print_list_pgdn(const kithly::bench::BenchOptions& options, const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir);
+  kithly::bench::ListPgdnTiming t =
+      kithly::bench::time_list_pgdn(static_cast<int>(options.records), dir.string());
+  std::printf("list_pgdn pages=%d kithly_s=%.6f sqlite_s=%.6f ratio=%.3f\n", t.pages,
+              t.list_seconds, t.sqlite_seconds, t.ratio());
   std::fflush(stdout);
 }
 
@@ -63,6 +75,7 @@ int main(int argc, char** argv) {
   std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
   kithly::bench::run_workloads(dir.string(), options, print);
   print_report_addresses(options, dir / "report");
+  print_list_pgdn(options, dir / "list");
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   return 0;
