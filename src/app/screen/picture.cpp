@@ -93,12 +93,12 @@ Picture Picture::number(int places) {
   return {Kind::number, places};
 }
 
-Picture Picture::pattern(std::string_view spec) {
-  std::size_t open = spec.find('P');
-  std::size_t close = spec.rfind('P');
+Picture Picture::pattern(std::string_view text) {
+  std::size_t open = text.find('P');
+  std::size_t close = text.rfind('P');
   Picture p{Kind::pattern, 0};
-  p.mask_ = std::string(spec.substr(open + 1, close - open - 1));
-  p.blank_when_zero_ = spec.substr(close + 1).find('B') != std::string_view::npos;
+  p.mask_ = std::string(text.substr(open + 1, close - open - 1));
+  p.blank_when_zero_ = text.substr(close + 1).find('B') != std::string_view::npos;
   p.width_ = static_cast<int>(p.mask_.size());
   return p;
 }

@@ -27,7 +27,7 @@ class Picture {
   // A pattern such as "P(<<<)###-####PB": between the two P's, "#" and "<" are digit
   // positions ("<" blank while the number has no digit yet) and every other character is
   // kept; a trailing B shows a number of zero as blanks.
-  static Picture pattern(std::string_view spec);
+  static Picture pattern(std::string_view text);
 
   Kind kind() const { return kind_; }
   bool none() const { return kind_ == Kind::none; }
