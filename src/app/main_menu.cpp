@@ -1,10 +1,19 @@
 #include "app/main_menu.h"
 
+#include "app/about_screen.h"
+#include "app/action.h"
 #include "app/main_menu_screen.h"
+#include "app/maintenance_menu.h"
 #include "app/menu_calls.h"
+#include "app/menu_loop.h"
+#include "app/quit_screen.h"
 #include "app/screen/screen.h"
+#include "app/sound_cues.h"
 #include "app/today.h"
 #include "data/buffers.h"
+#include "data/program_files.h"
+#include "forms/date_form.h"
+#include "forms/setup_form.h"
 
 namespace kithly::app {
 namespace {
@@ -32,9 +41,30 @@ void call_item(int item) {
     case 6:
       call(calls.NAM_CAT_TAB);
       return;
+    case 7:
+      QUIT();
+      return;
+    case 8:
+      MNTNCE_MENU();
+      return;
     default:
       return;
   }
+}
+
+// The start of the day's use, once per run: the date, the settings record (added blank and
+// filled in when there is none yet), the welcome cue and the phone list when the settings
+// ask for them.
+void start_the_day() {
+  forms::SET_FRM();
+  data::SETUP().get(1);
+  if (!data::SETUP().error_text().empty()) {
+    data::SETUP().clear_blank();
+    data::SETUP().add();
+    call_keeping_action(forms::SETUP_FRM);
+  }
+  if (sound_on()) BEEP2();
+  if (SET.SHO_TAB.clip() == "Yes") call(menu_calls().PHONE_TAB);
 }
 
 void refresh_header(MainMenuFields& f) {
@@ -52,33 +82,13 @@ void MAIN() {
   screen::ScreenHandle menu = screen::open_screen(main_menu_screen(f));
   screen::hide_cursor();
   f.choice = "";
-  while (true) {
-    refresh_header(f);
-    screen::alert();
-    screen::alert(key::kF4);
-    screen::alert(key::kF10);
-    screen::accept();
-    if (screen::last_key() == key::kF4) return;
-    if (screen::last_key() == key::kF10) {
-      screen::update();
-      screen::select(screen::Relative::current);
-      screen::select();
-      continue;
-    }
-    switch (screen::field_number()) {
-      case 1:
-        if (screen::last_key() == key::kEsc) screen::select(3);
-        break;
-      case 2:
-        screen::select(screen::last_key() == key::kEsc ? 1 : 3);
-        break;
-      case 3:
-        call_item(screen::choice());
-        break;
-      default:
-        break;
-    }
-  }
+  start_the_day();
+  run_menu({
+      .refresh = [&f] { refresh_header(f); },
+      .keys = {{key::kF5, forms::SETUP_FRM}, {key::kF3, ABOUT}},
+      .esc_leaves = false,
+      .choose = call_item,
+  });
 }
 
 }  // namespace kithly::app

@@ -1,22 +1,8 @@
 #include "app/main_menu_screen.h"
 
-#include <string>
+#include "app/shadow.h"
 
 namespace kithly::app {
-namespace {
-
-using screen::Colour;
-using screen::Element;
-using screen::on;
-
-// A rectangle of shading characters (code 176), the shadow of a panel.
-Element shadow(int row, int col, int height, int width, Colour colour) {
-  std::vector<std::string> lines(static_cast<std::size_t>(height),
-                                 std::string(static_cast<std::size_t>(width), '\xB0'));
-  return screen::Text{row, col, lines, colour};
-}
-
-}  // namespace
 
 screen::ScreenDef main_menu_screen(MainMenuFields& f) {
   using namespace screen;  // NOLINT: the colour and element names read like the screen

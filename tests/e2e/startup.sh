@@ -3,8 +3,9 @@
 # gone the program stops with its message, which Enter cannot get past and Esc ends with
 # exit code 0, giving the terminal back.
 set -eu
-program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 . "$(dirname "$0")/lib/tmux.sh"
+. "$(dirname "$0")/lib/program.sh"
+kithly="$(e2e_program "$1")"
 
 dir="$(mktemp -d)"
 cleanup() {
@@ -13,27 +14,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits until the program has ended and checks its exit code.
-wait_for_exit() {
-  status="$(e2e_exit_status)"
-  [ "$status" = "0" ] || e2e_fail "exit code $status, not 0"
-  [ "$(e2e_tmux display -p -t app '#{alternate_on}')" = "0" ] ||
-    e2e_fail "the terminal was not given back"
-}
-
-e2e_start "$program" "$dir"
+e2e_start "$kithly" "$dir"
 trap cleanup EXIT
-e2e_wait_for "Main Menu"
+e2e_wait_for "Today's date is:"
 for name in NAMES.DAT NAMES.K01 NAMES.K02 NAMES.K03 NAMES.K04 NAMES.MEM CATEGORY.DAT \
   CATEGORY.K01 SETUP.DAT; do
   [ -f "$dir/$name" ] || e2e_fail "$name was not created"
 done
+# Out without answering: the date dialog, the settings form, the main menu.
 e2e_keys F4
-wait_for_exit
+e2e_wait_for "Your Name:"
+e2e_keys F4
+e2e_wait_gone "Your Name:"
+e2e_keys F4
+e2e_wait_for_exit
 e2e_stop
 
 rm "$dir/NAMES.MEM"
-e2e_start "$program" "$dir"
+e2e_start "$kithly" "$dir"
 trap cleanup EXIT
 message="Cannot Open Memo File for NAMES.DAT - Error: MEMO FILE NOT FOUND"
 e2e_wait_for "$message"
@@ -41,7 +39,7 @@ e2e_keys Enter
 e2e_wait_for "$message"
 e2e_running || e2e_fail "Enter ended the program"
 e2e_keys Escape
-wait_for_exit
+e2e_wait_for_exit
 e2e_screen | grep -qF "$message" && e2e_fail "the stop message stayed on the terminal"
 [ -f "$dir/NAMES.MEM" ] && e2e_fail "the memo file was created"
 echo "startup: ok"

@@ -1,0 +1,56 @@
+#include "app/maintenance_menu.h"
+
+#include "app/menu_loop.h"
+#include "app/screen/screen.h"
+#include "app/shadow.h"
+#include "data/field_types.h"
+#include "forms/date_form.h"
+
+namespace kithly::app {
+namespace {
+
+screen::ScreenDef maintenance_menu_screen(data::Text<32>& choice) {
+  using namespace screen;  // NOLINT: the colour and element names read like the screen
+  const Colour panel = on(kBlack, kLightGrey);
+  // clang-format off
+  ScreenDef s = full_screen(attribute(kWhite, kBlue), "MNTNCE_M", {
+      area(2, 44, 8, 36, {}),
+      drawing(2, 44, {
+          "┌──────────────────────────────────┐",
+          "│                                  │",
+          "│                                  │",
+          "│                                  │",
+          "│                                  │",
+          "│                                  │",
+          "│                                  │",
+          "└──────────────────────────────────┘",
+      }),
+      text(2, 57, "Choose One", on(kLightCyan, kBlue)),
+      text(9, 57, " <F1> HELP ", on(kYellow, kRed)),
+      app::shadow(3, 80, 8, 1, on(kDarkGrey, kBlack)),
+      app::shadow(10, 45, 1, 35, on(kDarkGrey, kBlack)),
+      area(4, 50, 3, 24, panel),
+      stop(5, 51),
+      stop(5, 51),
+      menu(5, 51, choice, {
+          item(5, 51, "  Change System Date  ", panel, selected(kWhite, kBlack)),
+      }),
+  });
+  // clang-format on
+  s.keep_underneath = true;
+  return s;
+}
+
+}  // namespace
+
+void MNTNCE_MENU() {
+  data::Text<32> choice;
+  screen::ScreenHandle menu = screen::open_screen(maintenance_menu_screen(choice));
+  screen::hide_cursor();
+  choice = "";
+  run_menu({.choose = [](int item) {
+    if (item == 1) forms::SET_FRM();
+  }});
+}
+
+}  // namespace kithly::app

@@ -1,0 +1,216 @@
+#include "forms/form_engine.h"
+
+#include <variant>
+
+#include "app/globals.h"
+#include "app/screen/layer.h"
+#include "app/screen/screen.h"
+
+namespace kithly::forms {
+namespace {
+
+using app::ACTION;
+using app::FORM_MESSAGE;
+
+constexpr std::size_t kWriteErrorWidth = 32;
+
+int count_fields(const screen::ScreenDef& def) {
+  int n = 0;
+  for (const screen::Element& e : def.elements) {
+    bool field =
+        std::holds_alternative<screen::EntryField>(e) || std::holds_alternative<screen::Menu>(e) ||
+        std::holds_alternative<screen::PauseField>(e) ||
+        std::holds_alternative<screen::ListField>(e) || std::holds_alternative<screen::TextBox>(e);
+    if (field) ++n;
+  }
+  return n;
+}
+
+// The field the next accept starts on: where the F10 advance is heading.
+int heading_for() {
+  return screen::layer().current().next;
+}
+
+// While F10 advances forward the form does not stop to refresh its display fields.
+bool advancing_forward() {
+  return screen::field_number() > 1 && screen::last_key() == 0 &&
+         heading_for() > screen::field_number();
+}
+
+void set_keys(const std::vector<KeyAction>& keys) {
+  screen::alert();
+  screen::alert(key::kF10);
+  screen::alert(key::kF4);
+  for (const KeyAction& k : keys) screen::alert(k.key);
+}
+
+// Takes the fields' values from the screen and starts the automatic advance from the
+// current field.
+void advance_from_here() {
+  screen::update();
+  screen::select(screen::Relative::current);
+  screen::select();
+}
+
+void run_field_action(const std::vector<FieldAction>& actions, int field) {
+  for (const FieldAction& a : actions)
+    if (a.field == field && a.run) a.run();
+}
+
+const KeyAction* key_action(const std::vector<KeyAction>& keys, int key) {
+  for (const KeyAction& k : keys)
+    if (k.key == key) return &k;
+  return nullptr;
+}
+
+std::string_view action_message(int action) {
+  switch (action) {
+    case app::kAdd:
+      return "Record will be Added";
+    case app::kChange:
+      return "Record will be Changed";
+    case app::kDelete:
+      return "Press Enter to Delete";
+    default:
+      return {};
+  }
+}
+
+std::string what_was_done(int action, const std::string& file_name) {
+  switch (action) {
+    case app::kAdd:
+      return "Adding to " + file_name;
+    case app::kChange:
+      return "Changing " + file_name;
+    case app::kDelete:
+      return "Deleting from " + file_name;
+    default:
+      return {};
+  }
+}
+
+void write(data::KeyedFile& file) {
+  switch (ACTION) {
+    case app::kAdd:
+      file.add();
+      return;
+    case app::kChange:
+      file.put();
+      return;
+    case app::kDelete:
+      file.remove();
+      return;
+    default:
+      return;
+  }
+}
+
+enum class AfterSave { go_on, leave };
+
+AfterSave save(const Form& form) {
+  data::KeyedFile& file = form.file();
+  write(file);
+  if (file.error_code() == data::error::kDuplicateKey) {
+    FORM_MESSAGE = file.error_text();
+    screen::select(screen::Relative::current);  // ends an advance
+    screen::select(2);
+    return AfterSave::go_on;
+  }
+  if (!file.error_text().empty())
+    screen::stop(write_error_text(file.error_text(), ACTION, form.file_name));
+  ACTION = app::kDone;
+  return AfterSave::leave;
+}
+
+bool confirms(int key) {
+  return key == key::kEnter || key == key::kF10 || key == 0;
+}
+
+}  // namespace
+
+void show_fields() {
+  screen::display();
+}
+
+std::string write_error_text(const std::string& error_text, int action,
+                             const std::string& file_name) {
+  std::string text = "Error: " + error_text + " " + what_was_done(action, file_name);
+  if (text.size() > kWriteErrorWidth) text.resize(kWriteErrorWidth);
+  return text;
+}
+
+void run_form(const Form& form) {
+  const int save_stop = count_fields(form.screen) - 1;
+  const int delete_stop = save_stop + 1;
+  // The save stop deletes only after Enter at the delete stop; a move back from the delete
+  // stop also lands on the save stop, and leaves the form instead.
+  bool delete_confirmed = false;
+  screen::ScreenHandle handle = screen::open_screen(form.screen);
+  screen::display();
+  while (true) {
+    FORM_MESSAGE = screen::centre(FORM_MESSAGE.view(), 30);
+    if (!advancing_forward() && form.refresh) form.refresh();
+    set_keys(form.keys);
+    screen::accept();
+    const int key = screen::last_key();
+    if (const KeyAction* k = key_action(form.keys, key)) {
+      k->run();
+      continue;
+    }
+    if (key == key::kF4) return;
+    if (std::string_view m = action_message(ACTION); !m.empty()) FORM_MESSAGE = m;
+    if (key == key::kF10) {
+      advance_from_here();
+      continue;
+    }
+    const int field = screen::field_number();
+    if (field == 1) {
+      if (key == key::kEsc) return;
+      if (ACTION == app::kDelete) screen::select(delete_stop);
+    } else if (field == save_stop) {
+      if (ACTION == app::kDelete && !delete_confirmed) return;
+      if (save(form) == AfterSave::leave) return;
+    } else if (field == delete_stop) {
+      if (confirms(key)) {
+        delete_confirmed = true;
+        screen::select(save_stop);
+      } else {
+        screen::beep();
+        screen::select(delete_stop);
+      }
+    } else {
+      run_field_action(form.fields, field);
+    }
+  }
+}
+
+void run_dialog(const Dialog& dialog) {
+  const int last = count_fields(dialog.screen);
+  screen::ScreenHandle handle = screen::open_screen(dialog.screen);
+  screen::display();
+  while (true) {
+    if (dialog.top_of_pass) dialog.top_of_pass();
+    set_keys({});
+    screen::accept();
+    const int key = screen::last_key();
+    if (key == key::kF4) return;
+    if (key == key::kF10) {
+      advance_from_here();
+      continue;
+    }
+    const int field = screen::field_number();
+    if (field == 1) {
+      if (key == key::kEsc) return;
+    } else if (field == last) {
+      if (!dialog.finish) {
+        ACTION = app::kDone;
+        return;
+      }
+      if (dialog.finish()) return;
+    } else {
+      run_field_action(dialog.fields, field);
+    }
+  }
+}
+
+}  // namespace kithly::forms

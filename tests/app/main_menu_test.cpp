@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globals.h"
+#include "app/menu_calls.h"
+#include "app/screen/colour.h"
+#include "app/screen/screen.h"
+#include "data/buffers.h"
+#include "data/keyed_file.h"
+#include "data/program_files.h"
+#include "data/records.h"
+#include "support/session.h"
+
+// The main menu as the user meets it: the start of the day, the menu's keys, and the
+// maintenance, about and quit screens.
+namespace kithly::testing {
+namespace {
+
+using End = Session::End;
+using namespace screen;  // NOLINT: colours
+
+std::string joined(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  for (std::string_view line : lines) {
+    if (!out.empty()) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
+class MainMenu : public ::testing::Test {
+ protected:
+  void TearDown() override { app::menu_calls() = {}; }
+
+  // Files with a settings record, so that the start goes from the date dialog (Enter) to
+  // the main menu.
+  void settings(const std::string& sound, const std::string& phones = "No") {
+    s.with_files([&] {
+      data::SET = {};
+      data::SET.NAME = "Ann Smith";
+      data::SET.ADDR1 = "1 Main Street";
+      data::SET.ADDR2 = "Springfield";
+      data::SET.SOUND = sound;
+      data::SET.SHO_TAB = phones;
+      data::SETUP().add();
+    });
+    data::SET = {};
+  }
+
+  // Keys that take the start to the main menu.
+  void start() { s.keys("Enter"); }
+
+  bool main_menu_shown() const { return s.row(7).find("Main Menu") != std::string::npos; }
+
+  Session s;
+};
+
+TEST_F(MainMenu, FirstStartAsksForTheDateThenTheSettingsThenShowsTheMainMenu) {
+  s.then([&] {
+    EXPECT_NE(s.machine.screen.row_text(3).find("Today's date is:  1/01/00,"), std::string::npos);
+    s.keys("Enter");
+  });
+  s.then([&] {
+    EXPECT_NE(s.machine.screen.row_text(3).find("Your Name:"), std::string::npos);
+    EXPECT_EQ(s.machine.screen.text_at(3, 31, 30), std::string(30, ' '));
+    s.keys("'Ann Smith' Enter '1 Main Street' Enter 'Springfield' Enter Enter Enter");
+  });
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  // clang-format off
+  EXPECT_EQ(s.screen(), joined({
+      "┌──────────────────────┬────────────────────────────────┬──────────────────────┐",
+      "│                      │            Ann Smith           │                      │",
+      "│    ≡ K I T H L Y ≡   │          1 Main Street         │                      │",
+      "│                      │           Springfield          │        1/01/00       │",
+      "│         1.0s         └────────────────────────────────┘                      │",
+      "│                                  ┌─────────┐                                 │",
+      "│──────────────────────────────────┤Main Menu├─────────────────────────────────│",
+      "│                                  └─────────┘                                 │",
+      "│                                                                              │",
+      "│        Sort by:                    See:                      Print:          │",
+      "│                                                                              │",
+      "│         Name      ░░           Phone numbers  ░░            Reports     ░░   │",
+      "│                   ░░                          ░░                        ░░   │",
+      "│        Company    ░░             Birthdays    ░░          ░░░░░░░░░░░░░░░░   │",
+      "│                   ░░                          ░░                             │",
+      "│        Category   ░░           ░░░░░░░░░░░░░░░░░                             │",
+      "│                   ░░                                                         │",
+      "│                   ░░                                                         │",
+      "│      ░░░░░░░░░░░░░░░                Exit                  Maintenance        │",
+      "│                                                                              │",
+      "│                                     Quit      ░░              Menu      ░░   │",
+      "│                                               ░░                        ░░   │",
+      "│                                 ░░░░░░░░░░░░░░░░          ░░░░░░░░░░░░░░░░   │",
+      "│                                                                              │",
+      "└─ <F3> About ────────────────────  <F1> HELP  ────────────────────────────────┘",
+  }));
+  // clang-format on
+  struct Colours {
+    int row, col;
+    std::uint8_t attr;
+  };
+  for (Colours c : std::initializer_list<Colours>{
+           {1, 1, attribute(kRed, kBlack)},
+           {3, 6, attribute(kLightRed, kBlack)},
+           {3, 8, attribute(kLightRed, kBlack)},
+           {5, 11, attribute(kLightRed, kBlack)},
+           {6, 36, attribute(kLightCyan, kBlack)},
+           {7, 37, attribute(kLightCyan, kBlack)},
+           {7, 35, attribute(kRed, kBlack)},
+           {10, 10, attribute(kLightCyan, kBlack)},
+           {2, 26, attribute(kYellow, kBlack)},
+           {4, 65, attribute(kLightCyan, kBlack)},
+           {12, 9, attribute(kWhite, kBlack)},
+           {12, 33, attribute(kBlack, kLightGrey)},
+           {18, 6, attribute(kBlack, kLightGrey)},
+           {12, 21, attribute(kDarkGrey, kBlack)},
+           {19, 8, attribute(kLightGrey, kBlack)},
+           {25, 4, attribute(kLightCyan, kBlack)},
+           {25, 36, attribute(kYellow, kRed)},
+           {9, 40, attribute(kWhite, kBlack)},
+       })
+    EXPECT_EQ(s.attr(c.row, c.col), c.attr) << c.row << ", " << c.col;
+  // The settings form's cue with the sound now "On", then the welcome cue.
+  std::vector<platform::Tone> tones = s.tones();
+  ASSERT_EQ(tones.size(), 9u);
+  EXPECT_EQ(tones[0], (platform::Tone{333, 110}));
+  EXPECT_EQ(tones[8], (platform::Tone{600, 110}));
+}
+
+TEST_F(MainMenu, EscStaysOnTheMenuAndF4EndsTheProgram) {
+  settings("Off");
+  start();
+  s.keys("Down Esc Esc Esc");
+  s.then([&] {
+    EXPECT_EQ(s.machine.screen.attr(14, 8), attribute(kWhite, kBlack));  // still "Company"
+    s.keys("F4");
+  });
+  EXPECT_EQ(s.run(), End::returned);
+  EXPECT_EQ(s.exit_code(), 0);
+}
+
+TEST_F(MainMenu, F10ChoosesLikeEnterAndTheChosenItemStaysHighlighted) {
+  settings("Off");
+  int reports = 0;
+  int phones = 0;
+  app::menu_calls().RPT_MENU = [&] { ++reports; };
+  app::menu_calls().PHONE_TAB = [&] { ++phones; };
+  start();
+  s.keys("'r' F10 Left Enter");
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(phones, 1);
+  EXPECT_EQ(s.attr(12, 33), attribute(kWhite, kBlack));  // "Phone numbers"
+  EXPECT_EQ(s.attr(12, 61), attribute(kBlack, kLightGrey));
+}
+
+TEST_F(MainMenu, TheSettingsCanOpenThePhoneListAtStart) {
+  settings("Off", "Yes");
+  int phones = 0;
+  app::menu_calls().PHONE_TAB = [&] {
+    EXPECT_TRUE(s.machine.screen.row_text(7).find("Main Menu") != std::string::npos);
+    ++phones;
+  };
+  start();
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  EXPECT_EQ(phones, 1);
+}
+
+TEST_F(MainMenu, TheQuitScreenEndsTheProgramWithTheFilesClosed) {
+  settings("Off");
+  start();
+  s.keys("'q' Enter");
+  s.then([&] {
+    EXPECT_NE(s.machine.screen.row_text(15).find("<ENTER> to Quit KITHLY"), std::string::npos);
+    s.keys("Up F1 Esc");  // Up gives the pause back; F1 has no help here and beeps
+  });
+  s.then([&] {
+    EXPECT_TRUE(s.machine.screen.row_text(7).find("Main Menu") != std::string::npos);
+    EXPECT_EQ(s.tones().size(), 1u);
+    s.keys("Enter Up Enter");
+  });
+  EXPECT_EQ(s.run(), End::ended);
+  EXPECT_EQ(s.exit_code(), 0);
+  data::SetupRecord buffer;
+  data::KeyedFile setup(data::setup_def(), data::record_bytes(buffer), {}, s.files,
+                        Session::kDirectory);
+  setup.open();
+  EXPECT_EQ(setup.error_code(), 0) << setup.error_text();
+}
+
+TEST_F(MainMenu, TheAboutCuePlaysOnlyWithTheSoundOn) {
+  for (const char* sound : {"On", "Off"}) {
+    SCOPED_TRACE(sound);
+    Session fresh;
+    s.files = fresh.files;
+    settings(sound);
+    s.machine.speaker.clear();
+    start();
+    s.keys("F3 Enter");
+    std::size_t at_menu = 0;
+    s.then([&] {
+      at_menu = s.tones().size();
+      EXPECT_TRUE(s.machine.screen.row_text(7).find("Main Menu") != std::string::npos);
+    });
+    EXPECT_EQ(s.run(), End::keys_ran_out);
+    std::vector<platform::Tone> tones = s.tones();
+    if (std::string(sound) == "On") {
+      ASSERT_EQ(tones.size(), 6u + 37u);  // welcome cue, about cue
+      EXPECT_EQ(tones[6], (platform::Tone{100, 110}));
+      EXPECT_EQ(tones.back(), (platform::Tone{100, 495}));
+    } else {
+      EXPECT_TRUE(tones.empty());
+    }
+  }
+}
+
+TEST_F(MainMenu, TheMaintenanceMenuKeepsTheMainMenuAroundItAndChangesTodayForTheRun) {
+  settings("Off");
+  start();
+  s.keys("'m' Enter");
+  s.then([&] {
+    EXPECT_EQ(s.machine.screen.text_at(2, 44, 15), "┌────────────Ch");
+    EXPECT_EQ(s.machine.screen.text_at(12, 9, 8), "  Name  ");
+    EXPECT_EQ(s.machine.screen.attr(5, 51), attribute(kWhite, kBlack));
+    s.keys("Enter '07/04/93' Esc");
+  });
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  EXPECT_EQ(s.text_at(4, 65, 8), " 7/04/93");
+  EXPECT_EQ(s.machine.clock.today(), (platform::CivilDate{1993, 7, 4}));
+  EXPECT_EQ(s.text_at(5, 44, 3), "───");  // the box has closed
+}
+
+}  // namespace
+}  // namespace kithly::testing

@@ -1,0 +1,160 @@
+#include "forms/form_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globals.h"
+#include "app/screen/screen.h"
+#include "data/buffers.h"
+#include "data/program_files.h"
+#include "platform/memory_file_system.h"
+#include "support/session.h"
+
+// The form loop on a small form over CATEGORY: the message line, F4 and Esc, the F10
+// advance, the delete stop and failed writes.
+namespace kithly::testing {
+namespace {
+
+using app::ACTION;
+using End = Session::End;
+
+class FormEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::FORM_MESSAGE = "";
+    data::CAT = {};
+  }
+
+  // Message line, entry stop, the category, save stop, delete stop.
+  forms::Form form() {
+    using namespace screen;  // NOLINT
+    return {
+        .screen = window(7, 37, Position{5, 20}, attribute(kWhite, kCyan), "CATEGORY",
+                         {
+                             display(1, 4, Picture::text(30), app::FORM_MESSAGE),
+                             stop(1, 34),
+                             entry(4, 17, Picture::text(15), data::CAT.CATEGORY, {.upper = true}),
+                             stop(4, 32),
+                             pause(4, 32, ""),
+                         }),
+        .file = data::CATEGORY,
+        .file_name = "CATEGORY",
+        .fields = {{2, [this] { ++category_completed; }}},
+    };
+  }
+
+  End run_form(std::int16_t action) {
+    ACTION = action;
+    return s.run([this] { forms::run_form(form()); });
+  }
+
+  void add_category(const std::string& name) {
+    s.with_files([&] {
+      data::CAT.CATEGORY = name;
+      data::CATEGORY().add();
+    });
+  }
+
+  std::uint32_t categories() {
+    std::uint32_t n = 0;
+    s.with_files([&] { n = data::CATEGORY().record_count(); });
+    return n;
+  }
+
+  Session s;
+  int category_completed = 0;
+};
+
+TEST_F(FormEngine, AddsWithTheMessageLineCentredBeforeTheFirstField) {
+  app::FORM_MESSAGE = "old message";
+  s.then([&] {
+    EXPECT_EQ(s.machine.screen.text_at(5, 23, 30), "     Record will be Added     ");
+    s.keys("'friends' Enter");
+  });
+  EXPECT_EQ(run_form(app::kAdd), End::returned);
+  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(category_completed, 1);
+  EXPECT_EQ(categories(), 1u);
+  EXPECT_EQ(data::CAT.CATEGORY.clip(), "FRIENDS");
+}
+
+TEST_F(FormEngine, F4AndEscLeaveWithoutWritingAndKeepTheAction) {
+  struct Case {
+    const char* keys;
+    std::int16_t action;
+  };
+  // Esc first restores a changed field, then moves back to the entry stop, which leaves.
+  for (Case c : {Case{"'work' F4", app::kAdd}, Case{"'work' Esc Esc", app::kAdd},
+                 Case{"'work' F4", app::kChange}}) {
+    SCOPED_TRACE(c.keys);
+    s.keys(c.keys);
+    EXPECT_EQ(run_form(c.action), End::returned);
+    EXPECT_EQ(ACTION, c.action);
+    EXPECT_EQ(category_completed, 0);
+  }
+  EXPECT_EQ(categories(), 0u);
+}
+
+TEST_F(FormEngine, F10CompletesTheRemainingFieldsAndSaves) {
+  s.keys("'family' F10");
+  EXPECT_EQ(run_form(app::kAdd), End::returned);
+  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(category_completed, 1);
+  EXPECT_EQ(categories(), 1u);
+}
+
+TEST_F(FormEngine, TheDeleteStopDeletesOnlyOnEnter) {
+  add_category("OLD");
+  auto delete_with = [&](const char* keys) {
+    s.keys(keys);
+    ACTION = app::kDelete;
+    return s.run([this] {
+      data::CATEGORY().get(1);
+      forms::run_form(form());
+    });
+  };
+  s.machine.speaker.clear();
+  s.then([&] {
+    EXPECT_EQ(s.machine.screen.text_at(5, 23, 30), "     Press Enter to Delete    ");
+    s.keys("'x' Esc");  // another key beeps; Esc leaves without deleting
+  });
+  EXPECT_EQ(delete_with(""), End::returned);
+  EXPECT_EQ(s.tones().size(), 1u);
+  EXPECT_EQ(ACTION, app::kDelete);
+  EXPECT_EQ(categories(), 1u);
+  EXPECT_EQ(category_completed, 0);  // the data fields are skipped
+
+  EXPECT_EQ(delete_with("F4"), End::returned);
+  EXPECT_EQ(ACTION, app::kDelete);
+  EXPECT_EQ(categories(), 1u);
+
+  EXPECT_EQ(delete_with("Enter"), End::returned);
+  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(categories(), 0u);
+}
+
+// A write that fails shows "Error: ", the error text and what was done, cut to 32
+// characters, in the stop message; Enter there returns with ACTION 0, nothing stored.
+TEST_F(FormEngine, AFailedWriteIsReportedInAStopMessageCutTo32Characters) {
+  s.with_files([] {});
+  s.keys("'x' Enter");
+  s.then([&] {
+    EXPECT_NE(s.machine.screen.text().find("'Error: DISK FULL Adding to CATEG'"), std::string::npos)
+        << s.machine.screen.text();
+    s.keys("Enter");
+  });
+  ACTION = app::kAdd;
+  End end = s.run([this] {
+    s.files.inject(1, platform::MemoryFileSystem::Fault::no_space);
+    forms::run_form(form());
+  });
+  EXPECT_EQ(end, End::returned);
+  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(categories(), 0u);
+  EXPECT_EQ(forms::write_error_text("CREATES DUPLI", app::kAdd, "NAMES"),
+            "Error: CREATES DUPLI Adding to N");
+}
+
+}  // namespace
+}  // namespace kithly::testing

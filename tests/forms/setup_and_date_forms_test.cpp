@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globals.h"
+#include "app/screen/colour.h"
+#include "data/buffers.h"
+#include "data/program_files.h"
+#include "forms/date_form.h"
+#include "support/session.h"
+
+// The settings form over the dimmed main menu, and the date dialog that sets the program's
+// own today.
+namespace kithly::testing {
+namespace {
+
+using End = Session::End;
+using namespace screen;  // NOLINT: colours
+
+data::SetupRecord stored_settings(Session& s) {
+  data::SetupRecord stored;
+  s.with_files([&] {
+    data::SETUP().get(1);
+    stored = data::SET;
+  });
+  data::SET = {};
+  return stored;
+}
+
+TEST(SetupForm, F10OnANewRecordSavesSoundOnAndNoPhoneList) {
+  Session s;
+  s.keys("Enter");  // the date
+  s.then([&] {
+    const platform::ScreenCapture& screen = s.machine.screen;
+    EXPECT_EQ(screen.text_at(1, 37, 8), " Setup ▄");
+    EXPECT_EQ(screen.attr(1, 38), attribute(kBlack, kLightGrey));
+    EXPECT_EQ(screen.attr(3, 20), attribute(kLightGrey, kRed));
+    EXPECT_EQ(screen.attr(10, 36), attribute(kYellow, kRed));
+    EXPECT_EQ(screen.text_at(11, 21, 2), "░░");
+    // The main menu shows dimmed around the box, its characters kept.
+    EXPECT_EQ(screen.text_at(12, 9, 8), "  Name  ");
+    EXPECT_EQ(screen.attr(12, 11), attribute(kDarkGrey, kBlack));
+    s.keys("F10");
+  });
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  data::SetupRecord stored = stored_settings(s);
+  EXPECT_EQ(stored.SOUND, "On");
+  EXPECT_EQ(stored.SHO_TAB, "No");
+  EXPECT_TRUE(stored.NAME.blank());
+  ASSERT_GE(s.tones().size(), 3u);
+  EXPECT_EQ(s.tones()[0].hertz, 333);
+  EXPECT_EQ(s.tones()[1].hertz, 777);
+  EXPECT_EQ(s.tones()[2].hertz, 1212);
+}
+
+// The three tones sound when the phone-list menu is left with the sound (now) on. Leaving
+// the sound menu sets the phone list to "No": "Yes" survives only when chosen after it.
+TEST(SetupForm, TheNewSoundSettingIsHeardAtOnce) {
+  struct Case {
+    const char* before;
+    const char* keys;
+    const char* after;
+    const char* phones;
+    std::size_t tones;
+  };
+  for (Case c : {Case{"Off", "Left Enter Enter", "On", "No", 3},
+                 Case{"On", "Right Enter Enter", "Off", "No", 0},
+                 Case{"On", "Enter Left Enter", "On", "Yes", 3}}) {
+    SCOPED_TRACE(c.keys);
+    Session s;
+    s.with_files([&] {
+      data::SET = {};
+      data::SET.NAME = "Ann";
+      data::SET.SOUND = c.before;
+      data::SET.SHO_TAB = "Yes";
+      data::SETUP().add();
+    });
+    data::SET = {};
+    s.keys("Enter F5 Enter Enter Enter");  // the date, then to the sound menu
+    s.keys(c.keys);
+    EXPECT_EQ(s.run(), End::keys_ran_out);
+    EXPECT_NE(s.row(7).find("Main Menu"), std::string::npos);
+    std::size_t welcome = std::string(c.before) == "On" ? 6 : 0;
+    EXPECT_EQ(s.tones().size(), welcome + c.tones);
+    data::SetupRecord stored = stored_settings(s);
+    EXPECT_EQ(stored.SOUND, c.after);
+    EXPECT_EQ(stored.NAME, "Ann");
+    EXPECT_EQ(stored.SHO_TAB, c.phones);
+  }
+}
+
+struct DateCase {
+  const char* keys;
+  platform::CivilDate today;
+  std::size_t beeps;
+};
+
+// On 14 March 2026. "00" is the year 1900; other two-digit years are the latest that ends
+// so and is at most ten years ahead.
+TEST(DateForm, EnterKeepsTodayATypedDateBecomesTodayAndNoDateIsRefused) {
+  for (DateCase c : {
+           DateCase{"Enter", {2026, 3, 14}, 0},
+           DateCase{"'07/04/93'", {1993, 7, 4}, 0},
+           DateCase{"'12/25/36'", {2036, 12, 25}, 0},
+           DateCase{"'01/02/37'", {1937, 1, 2}, 0},
+           DateCase{"'01/02/00'", {1900, 1, 2}, 0},
+           DateCase{"'07/04' Esc Esc", {2026, 3, 14}, 0},
+           DateCase{"'07/04' F4", {2026, 3, 14}, 0},
+           DateCase{"'13/45/26' Enter Esc Esc", {2026, 3, 14}, 2},
+           DateCase{"'02/30/26' F10 Esc Esc", {2026, 3, 14}, 1},
+       }) {
+    SCOPED_TRACE(c.keys);
+    Session s;
+    s.machine.clock.set({2026, 3, 14}, 0);
+    s.keys(c.keys);
+    EXPECT_EQ(s.run(forms::SET_FRM), End::returned);
+    EXPECT_EQ(s.machine.clock.today(), c.today);
+    EXPECT_EQ(s.tones().size(), c.beeps);
+  }
+}
+
+TEST(DateForm, ADateThePictureCannotReadKeepsTheFieldWaiting) {
+  Session s;
+  s.machine.clock.set({2026, 3, 14}, 0);
+  s.keys("'13/45/26'");
+  EXPECT_EQ(s.run(forms::SET_FRM), End::keys_ran_out);
+  EXPECT_EQ(s.text_at(3, 45, 8), "13/45/26");
+  EXPECT_EQ(s.attr(3, 45), attribute(kBlack, kLightGrey));
+  EXPECT_EQ(s.tones().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kithly::testing
