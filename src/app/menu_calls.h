@@ -4,8 +4,8 @@
 
 // The procedures the main menu reaches beyond the shell: the lists and the report menu.
 // Each slot holds its procedure once that procedure is part of the program; until then it
-// is empty, and the menu item (or the phone list at start) does nothing. Tests may put
-// their own procedures into the slots.
+// is empty, and the menu item does nothing. Tests may put their own procedures into the
+// slots (and put the program's back afterwards).
 namespace kithly::app {
 
 using Procedure = std::function<void()>;

@@ -31,7 +31,7 @@ std::string joined(std::initializer_list<std::string_view> lines) {
 
 class MainMenu : public ::testing::Test {
  protected:
-  void TearDown() override { app::menu_calls() = {}; }
+  void TearDown() override { app::menu_calls() = program_calls; }
 
   // Files with a settings record, so that the start goes from the date dialog (Enter) to
   // the main menu.
@@ -54,6 +54,7 @@ class MainMenu : public ::testing::Test {
   bool main_menu_shown() const { return s.row(7).find("Main Menu") != std::string::npos; }
 
   Session s;
+  app::MenuCalls program_calls = app::menu_calls();
 };
 
 TEST_F(MainMenu, FirstStartAsksForTheDateThenTheSettingsThenShowsTheMainMenu) {

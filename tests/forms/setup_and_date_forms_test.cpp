@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/menu_calls.h"
 #include "app/screen/colour.h"
 #include "data/buffers.h"
 #include "data/program_files.h"
@@ -68,6 +69,8 @@ TEST(SetupForm, TheNewSoundSettingIsHeardAtOnce) {
                  Case{"On", "Enter Left Enter", "On", "Yes", 3}}) {
     SCOPED_TRACE(c.keys);
     Session s;
+    const app::MenuCalls program_calls = app::menu_calls();
+    app::menu_calls().PHONE_TAB = {};  // "Yes" would open the phone list at the start
     s.with_files([&] {
       data::SET = {};
       data::SET.NAME = "Ann";
@@ -86,6 +89,7 @@ TEST(SetupForm, TheNewSoundSettingIsHeardAtOnce) {
     EXPECT_EQ(stored.SOUND, c.after);
     EXPECT_EQ(stored.NAME, "Ann");
     EXPECT_EQ(stored.SHO_TAB, c.phones);
+    app::menu_calls() = program_calls;
   }
 }
 
@@ -104,6 +108,7 @@ TEST(DateForm, EnterKeepsTodayATypedDateBecomesTodayAndNoDateIsRefused) {
            DateCase{"'12/25/36'", {2036, 12, 25}, 0},
            DateCase{"'01/02/37'", {1937, 1, 2}, 0},
            DateCase{"'01/02/00'", {1900, 1, 2}, 0},
+           DateCase{"'01022000'", {2000, 1, 2}, 0},
            DateCase{"'07/04' Esc Esc", {2026, 3, 14}, 0},
            DateCase{"'07/04' F4", {2026, 3, 14}, 0},
            DateCase{"'13/45/26' Enter Esc Esc", {2026, 3, 14}, 2},
