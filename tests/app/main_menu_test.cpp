@@ -29,23 +29,27 @@ std::string joined(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
+// Files with a settings record, so that the start goes from the date dialog (Enter) to the
+// main menu.
+void add_settings(Session& s, const std::string& sound, const std::string& phones = "No") {
+  s.with_files([&] {
+    data::SET = {};
+    data::SET.NAME = "Ann Smith";
+    data::SET.ADDR1 = "1 Main Street";
+    data::SET.ADDR2 = "Springfield";
+    data::SET.SOUND = sound;
+    data::SET.SHO_TAB = phones;
+    data::SETUP().add();
+  });
+  data::SET = {};
+}
+
 class MainMenu : public ::testing::Test {
  protected:
   void TearDown() override { app::menu_calls() = program_calls; }
 
-  // Files with a settings record, so that the start goes from the date dialog (Enter) to
-  // the main menu.
   void settings(const std::string& sound, const std::string& phones = "No") {
-    s.with_files([&] {
-      data::SET = {};
-      data::SET.NAME = "Ann Smith";
-      data::SET.ADDR1 = "1 Main Street";
-      data::SET.ADDR2 = "Springfield";
-      data::SET.SOUND = sound;
-      data::SET.SHO_TAB = phones;
-      data::SETUP().add();
-    });
-    data::SET = {};
+    add_settings(s, sound, phones);
   }
 
   // Keys that take the start to the main menu.
@@ -193,25 +197,20 @@ TEST_F(MainMenu, TheQuitScreenEndsTheProgramWithTheFilesClosed) {
 TEST_F(MainMenu, TheAboutCuePlaysOnlyWithTheSoundOn) {
   for (const char* sound : {"On", "Off"}) {
     SCOPED_TRACE(sound);
-    Session fresh;
-    s.files = fresh.files;
-    settings(sound);
-    s.machine.speaker.clear();
-    start();
-    s.keys("F3 Enter");
-    std::size_t at_menu = 0;
-    s.then([&] {
-      at_menu = s.tones().size();
-      EXPECT_TRUE(s.machine.screen.row_text(7).find("Main Menu") != std::string::npos);
-    });
-    EXPECT_EQ(s.run(), End::keys_ran_out);
-    std::vector<platform::Tone> tones = s.tones();
+    Session about;
+    add_settings(about, sound);
+    about.keys("Enter F3 'x' Enter");  // another key beeps, plays the cue and stays
+    about.then(
+        [&] { EXPECT_NE(about.machine.screen.row_text(7).find("Main Menu"), std::string::npos); });
+    EXPECT_EQ(about.run(), End::keys_ran_out);
+    std::vector<platform::Tone> tones = about.tones();
     if (std::string(sound) == "On") {
-      ASSERT_EQ(tones.size(), 6u + 37u);  // welcome cue, about cue
-      EXPECT_EQ(tones[6], (platform::Tone{100, 110}));
+      ASSERT_EQ(tones.size(), 6u + 1u + 37u + 37u);  // welcome, beep and cue, cue
+      EXPECT_EQ(tones[6], (platform::Tone{150, 110}));
+      EXPECT_EQ(tones[7], (platform::Tone{100, 110}));
       EXPECT_EQ(tones.back(), (platform::Tone{100, 495}));
     } else {
-      EXPECT_TRUE(tones.empty());
+      EXPECT_EQ(tones, (std::vector<platform::Tone>{{150, 110}}));
     }
   }
 }
@@ -230,6 +229,25 @@ TEST_F(MainMenu, TheMaintenanceMenuKeepsTheMainMenuAroundItAndChangesTodayForThe
   EXPECT_EQ(s.text_at(4, 65, 8), " 7/04/93");
   EXPECT_EQ(s.machine.clock.today(), (platform::CivilDate{1993, 7, 4}));
   EXPECT_EQ(s.text_at(5, 44, 3), "───");  // the box has closed
+}
+
+// Help from help/KITHLY.HLP for the main menu, the maintenance menu and the settings form.
+TEST_F(MainMenu, F1ShowsTheHelpOfTheScreenInUse) {
+  struct Case {
+    const char* keys;
+    const char* line;
+  };
+  for (Case c : {Case{"F1", "The main menu: everything KITHLY does starts here."},
+                 Case{"'m' Enter F1", "The computer's own clock is not changed."},
+                 Case{"F5 F1", "the computer's own clock is never changed."}}) {
+    SCOPED_TRACE(c.keys);
+    Session help;
+    add_settings(help, "Off");
+    help.keys("Enter");
+    help.keys(c.keys);
+    EXPECT_EQ(help.run(), End::keys_ran_out);
+    EXPECT_NE(help.screen().find(c.line), std::string::npos) << help.screen();
+  }
 }
 
 }  // namespace
