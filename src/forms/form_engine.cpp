@@ -3,7 +3,6 @@
 #include <variant>
 
 #include "app/globals.h"
-#include "app/screen/layer.h"
 #include "app/screen/screen.h"
 
 namespace kithly::forms {
@@ -26,15 +25,10 @@ int count_fields(const screen::ScreenDef& def) {
   return n;
 }
 
-// The field the next accept starts on: where the F10 advance is heading.
-int heading_for() {
-  return screen::layer().current().next;
-}
-
 // While F10 advances forward the form does not stop to refresh its display fields.
 bool advancing_forward() {
   return screen::field_number() > 1 && screen::last_key() == 0 &&
-         heading_for() > screen::field_number();
+         screen::next_field() > screen::field_number();
 }
 
 void set_keys(const std::vector<KeyAction>& keys) {

@@ -176,6 +176,10 @@ int field_number() {
   return layer().current().completed;
 }
 
+int next_field() {
+  return layer().current().next;
+}
+
 int last_key() {
   return layer().last_key;
 }

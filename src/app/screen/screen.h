@@ -73,6 +73,8 @@ bool advancing();
 void accept();
 // The field the last accept completed, and the key that ended it.
 int field_number();
+// The field the next accept starts on (where an automatic advance is heading).
+int next_field();
 int last_key();
 // The item chosen (1 = first) in the menu just completed; 0 when left without a choice.
 int choice();
