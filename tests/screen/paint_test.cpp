@@ -21,7 +21,7 @@ TEST_F(Painting, MainMenuPaintsAsItsPicture) {
   EXPECT_EQ(attr(1, 1), attribute(kRed, kBlack));          // frame
   EXPECT_EQ(attr(3, 8), attribute(kLightRed, kBlack));     // title
   EXPECT_EQ(attr(12, 11), attribute(kBlack, kLightGrey));  // item on its panel
-  EXPECT_EQ(attr(13, 21), attribute(kRed, kBlack));        // the drawing's colour
+  EXPECT_EQ(attr(13, 21), attribute(kDarkGrey, kBlack));   // a shadow beside an item
   EXPECT_EQ(attr(2, 26), attribute(kYellow, kBlack));      // header field's cells
   EXPECT_EQ(attr(9, 40), attribute(kWhite, kBlack));       // the screen's colour
   EXPECT_EQ(attr(25, 40), attribute(kYellow, kRed));
