@@ -849,6 +849,16 @@ struct KeyedFile::Impl {
     return !status.ok() || !found;
   }
 
+  // Reads the current record's slot into old_slot; 33 when there is no live current record.
+  Status read_current_slot() {
+    if (current == 0 || current > data_h.highest)
+      return Status::error(error::kRecordNotAvailable, "no current record");
+    Status status = read_slot(Store::data, current, old_slot.data());
+    if (status.ok() && slot_state(old_slot.data()) != SlotState::live)
+      status = Status::error(error::kRecordNotAvailable, "the current record is deleted");
+    return status;
+  }
+
   bool writable() {
     last = {};
     if (!open) {
@@ -1108,13 +1118,7 @@ void KeyedFile::put() {
   Impl& m = *impl_;
   if (!m.writable()) return;
   std::uint32_t n = m.current;
-  if (n == 0 || n > m.data_h.highest) {
-    m.last = Status::error(error::kRecordNotAvailable, "no current record");
-    return;
-  }
-  Status status = m.read_slot(Store::data, n, m.old_slot.data());
-  if (status.ok() && slot_state(m.old_slot.data()) != SlotState::live)
-    status = Status::error(error::kRecordNotAvailable, "the current record is deleted");
+  Status status = m.read_current_slot();
   if (!status.ok()) {
     m.last = status;
     return;
@@ -1172,13 +1176,7 @@ void KeyedFile::remove() {
   Impl& m = *impl_;
   if (!m.writable()) return;
   std::uint32_t n = m.current;
-  if (n == 0 || n > m.data_h.highest) {
-    m.last = Status::error(error::kRecordNotAvailable, "no current record");
-    return;
-  }
-  Status status = m.read_slot(Store::data, n, m.old_slot.data());
-  if (status.ok() && slot_state(m.old_slot.data()) != SlotState::live)
-    status = Status::error(error::kRecordNotAvailable, "the current record is deleted");
+  Status status = m.read_current_slot();
   if (!status.ok()) {
     m.last = status;
     return;
