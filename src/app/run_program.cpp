@@ -3,6 +3,7 @@
 #include "app/screen/program_exit.h"
 #include "app/screen/screen.h"
 #include "data/program_files.h"
+#include "reports/device_error_prompt.h"
 #include "reports/report_devices.h"
 
 namespace kithly::app {
@@ -25,6 +26,7 @@ int run_program(platform::Platform& platform, const std::string& directory,
                 const std::function<void()>& main_procedure) {
   screen::install(platform);
   reports::install_report_platform(platform);
+  reports::set_device_error_handler(reports::device_error_prompt);
   FilesOfTheRun files(platform.files, directory);
   try {
     main_procedure();

@@ -1,0 +1,87 @@
+#include "forms/category_choice_form.h"
+
+#include "app/action.h"
+#include "app/globals.h"
+#include "app/screen/screen.h"
+#include "app/shadow.h"
+#include "browse/lists.h"
+#include "data/buffers.h"
+#include "data/program_files.h"
+#include "forms/form_engine.h"
+#include "reports/report_menus.h"
+
+namespace kithly::forms {
+namespace {
+
+using app::ACTION;
+using app::CUR_CATEGORY;
+using data::CAT;
+
+screen::ScreenDef category_choice_screen() {
+  using namespace screen;  // NOLINT: the colour and element names read like the screen
+  // clang-format off
+  ScreenDef s = window(5, 22, Position{3, 31}, attribute(kWhite, kRed), "", {
+      area(1, 1, 4, 21, {}),
+      drawing(1, 1, {
+          "┌───────────────────┐",
+          "│                   │",
+          "│                   │",
+          "└───────────────────┘",
+      }, on(kLightGrey, kRed)),
+      text(1, 6, " Currently "),
+      text(2, 3, "Selected Category"),
+      app::shadow(2, 22, 4, 1, on(kDarkGrey, kBlack)),
+      app::shadow(5, 3, 1, 19, on(kDarkGrey, kBlack)),
+      display(3, 6, Picture::text(15), CUR_CATEGORY, on(kYellow, kRed)),
+      stop(2, 20),
+      stop(3, 6),
+      stop(3, 21),
+  });
+  // clang-format on
+  s.keep_underneath = true;
+  return s;
+}
+
+// Field 2, reached at once after field 1: the pick list, opened on the category shown.
+// Nothing picked goes back to field 1 with the key that left the list, so Esc there ends
+// the form (and F4 ended the accept already).
+void pick_a_category() {
+  CAT.CATEGORY = CUR_CATEGORY;
+  data::CATEGORY().get_by_key(data::CAT_BY_CATEGORY);
+  if (app::call_keeping_action(browse::CATEGORY_TAB, app::kPick) != app::kDone) {
+    screen::select(1);
+    return;
+  }
+  CUR_CATEGORY = CAT.CATEGORY;
+  screen::display();
+}
+
+// The last stop: the Print What? menu for the category picked; as the menu leaves ACTION
+// unchanged, the pick list comes back after it.
+bool print_the_category() {
+  if (ACTION == app::kDelete) {
+    ACTION = app::kDone;
+    return true;
+  }
+  ACTION = app::kChange;
+  reports::CATEGORY_MEN();
+  if (ACTION != app::kDone) {
+    screen::select(2);
+    return false;
+  }
+  ACTION = app::kDone;
+  return true;
+}
+
+}  // namespace
+
+void CATEGORY2FRM() {
+  run_dialog({
+      .screen = category_choice_screen(),
+      .fields = {{2, pick_a_category}},
+      .top_of_pass = [] { screen::display(); },
+      .finish = print_the_category,
+  });
+}
+
+}  // namespace kithly::forms
