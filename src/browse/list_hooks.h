@@ -2,9 +2,9 @@
 
 #include <functional>
 
-// The procedures the lists call that belong to the forms and the reports. Each module plugs
-// its procedure in when the program starts; a hook left empty is a procedure not built yet,
-// and the list goes on as if the user had left it at once (ACTION unchanged).
+// The procedures the lists call that belong to the forms and the reports. Each hook holds
+// the program's procedure; tests may put their own in (and the program's back afterwards).
+// A hook left empty is called as a procedure the user left at once (ACTION unchanged).
 namespace kithly::browse {
 
 struct ListHooks {

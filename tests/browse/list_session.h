@@ -55,7 +55,7 @@ class ListSession : public ::testing::Test {
     hp_.clock.set({2024, 6, 15}, 9 * 360000);
   }
   ~ListSession() override {
-    list_hooks() = {};
+    list_hooks() = program_hooks_;
     data::remove_program_files();
   }
 
@@ -148,6 +148,7 @@ class ListSession : public ::testing::Test {
   platform::HeadlessPlatform hp_{fs_};
 
  private:
+  ListHooks program_hooks_ = list_hooks();
   void run_form(std::vector<FormCall>& calls, std::deque<Outcome>& outcomes) {
     calls.push_back({app::ACTION, data::NAM, data::NAMES().pointer()});
     if (outcomes.empty()) return;
