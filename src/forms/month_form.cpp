@@ -68,6 +68,12 @@ screen::ScreenDef month_form_screen() {
   return s;
 }
 
+// Down on the last month leaves the menu without a choice; like Up on the first, it stays
+// in the menu instead of printing the month that happens to be highlighted.
+void stay_unless_chosen() {
+  if (screen::choice() == 0) screen::select(2);
+}
+
 // The last stop, reached once a month has been chosen: None ends the form; a month is
 // printed and the menu is offered again, as the report leaves ACTION as it found it.
 bool print_the_month() {
@@ -90,7 +96,11 @@ bool print_the_month() {
 
 void MONTH_FRM() {
   PICKED_MONTH = "";
-  run_dialog({.screen = month_form_screen(), .finish = print_the_month});
+  run_dialog({
+      .screen = month_form_screen(),
+      .fields = {{2, stay_unless_chosen}},
+      .finish = print_the_month,
+  });
 }
 
 }  // namespace kithly::forms

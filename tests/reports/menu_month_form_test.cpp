@@ -100,7 +100,8 @@ TEST_F(MonthForm, PickingTwoPrintsFebruaryAndOffersTheMonthsAgainUntilNone) {
 }
 
 TEST_F(MonthForm, NoneEscAndF4ReturnToTheReportMenuWithoutPrinting) {
-  for (const char* keys : {"Enter", "Esc", "Down F4", "Down Down Esc"}) {
+  // Up on None and Down on December stay in the menu.
+  for (const char* keys : {"Enter", "Esc", "Down F4", "Down Down Esc", "Up End Down Esc"}) {
     SCOPED_TRACE(keys);
     s.then([&] { s.keys(keys); });
     s.then([&] {
