@@ -83,6 +83,9 @@ void MAIN() {
   screen::hide_cursor();
   f.choice = "";
   start_the_day();
+  // The menu waits for a key of its own: an F4 that left the date dialog, the settings form
+  // or the phone list is not a request to end the program.
+  screen::select(3);
   run_menu({
       .refresh = [&f] { refresh_header(f); },
       .keys = {{key::kF5, forms::SETUP_FRM}, {key::kF3, ABOUT}},

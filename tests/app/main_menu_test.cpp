@@ -145,6 +145,22 @@ TEST_F(MainMenu, EscStaysOnTheMenuAndF4EndsTheProgram) {
   EXPECT_EQ(s.exit_code(), 0);
 }
 
+TEST_F(MainMenu, F4LeavingTheDialogsOfTheDaysStartGoesOnToTheMainMenu) {
+  struct Case {
+    bool has_settings;
+    const char* keys;  // from the date dialog on
+  };
+  for (Case c : {Case{true, "F4"}, Case{false, "Enter F4"}, Case{false, "F4 F4"}}) {
+    SCOPED_TRACE(c.keys);
+    Session session;
+    if (c.has_settings) add_settings(session, "Off");
+    session.keys(c.keys);
+    EXPECT_EQ(session.run(), End::keys_ran_out);
+    EXPECT_NE(session.row(7).find("Main Menu"), std::string::npos);
+    EXPECT_EQ(session.row(25).find("Setup"), std::string::npos);
+  }
+}
+
 TEST_F(MainMenu, F10ChoosesLikeEnterAndTheChosenItemStaysHighlighted) {
   settings("Off");
   int reports = 0;
