@@ -111,6 +111,57 @@ TEST_F(BirthdayReports, OneMonthWithAnUnknownBirthYear) {
   testing::expect_pages(printed_pages(), {p});
 }
 
+TEST_F(BirthdayReports, SevenPeopleAMonthPageAndEveryPageTitledWithTheMonth) {
+  for (int day = 1; day <= 8; ++day)
+    add({.first = "Ann", .last = testing::numbered(day), .birthday = {1950, 5, day}});
+  add({.first = "Jun", .last = "Person", .birthday = {1950, 6, 1}});
+  PICKED_MONTH = "5";
+  BDAY_MO_RPT();
+  Page first = month_page("May");
+  Page second = month_page("May").at(56, 41, "  2");
+  for (int day = 1; day <= 8; ++day) {
+    Page& p = day <= 7 ? first : second;
+    int top = 11 + 6 * ((day - 1) % 7);
+    p.at(top + 1, 10, std::to_string(day)).at(top + 1, 16, "Ann " + testing::numbered(day));
+    p.at(top + 1, 57, "Home:").at(top + 2, 57, "Work:");
+    p.at(top + 4, 16, "No address has been entered.").at(top + 4, 52, "Age today:");
+    p.at(top + 4, 63, "39 YRS").at(top + 5, 15, std::string(52, '_'));
+  }
+  testing::expect_pages(printed_pages(), {first, second});
+}
+
+// Each section is placed on its own: a banner that fits stays on the page even when the
+// first person of its month goes to the next one.
+TEST_F(BirthdayReports, ABannerCanEndAPageWhileItsFirstPersonOpensTheNext) {
+  for (int day = 10; day <= 14; ++day)
+    add({.first = "Jan", .last = testing::numbered(day), .birthday = {1950, 1, day}});
+  add({.first = "Feb", .last = "Person", .birthday = {1950, 2, 1}});
+  ALL_BDAY_RPT();
+  auto page = [] {
+    Page p;
+    p.at(1, 1, " 1/05/90").at(1, 72, " 9:05AM").at(3, 36, "Birthdays");
+    return p.at(5, 7, "Day").at(5, 18, "Name/Address").at(6, 1, std::string(79, '_'));
+  };
+  auto person = [](Page& p, int top, int day, const std::string& name) {
+    p.at(top + 1, 8, day < 10 ? " " + std::to_string(day) : std::to_string(day));
+    p.at(top + 1, 15, name).at(top + 1, 58, "Home:").at(top + 2, 58, "Work:");
+    p.at(top + 4, 15, "No address has been entered.").at(top + 4, 53, "Age today:");
+    p.at(top + 4, 65, "39 YRS").at(top + 5, 17, std::string(49, '_'));
+  };
+  auto banner = [](Page& p, int top, const std::string& month) {
+    p.at(top + 6, 1, "*******").at(top + 6, 9, month).at(top + 6, 19, "*******");
+    p.at(top + 7, 1, std::string(79, '*'));
+  };
+  Page first = page();
+  banner(first, 7, centred_month("January"));
+  for (int day = 10; day <= 14; ++day)
+    person(first, 15 + 6 * (day - 10), day, "Jan " + testing::numbered(day));
+  banner(first, 45, centred_month("February"));  // lines 45 to 52 of 54
+  Page second = page();
+  person(second, 7, 1, "Feb Person");
+  testing::expect_pages(printed_pages(), {first, second});
+}
+
 TEST_F(BirthdayReports, AMonthWithoutBirthdaysStillPrintsItsPage) {
   add({.first = "Jun", .last = "Person", .birthday = {1950, 6, 1}});
   PICKED_MONTH = "07";

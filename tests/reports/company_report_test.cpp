@@ -67,6 +67,30 @@ TEST_F(CompanyReport, AMemoWithTextOnlyOnItsLastLine) {
   testing::expect_pages(printed_pages(), {p});
 }
 
+// The block moves whole; the memo lines and the separator go on below a fresh header.
+TEST_F(CompanyReport, MemoLinesContinueOnTheNextPage) {
+  for (const char* company : {"Acme", "Zenith"})
+    add({.first = "Ann",
+         .last = company,
+         .company = company,
+         .memo = {{2, "Two"}, {17, "Seventeen"}, {19, "Nineteen"}}});
+  CO_RPT();
+  auto block = [](Page& p, int top, const std::string& company) {
+    p.at(top, 10, company).at(top + 1, 47, "Ann " + company).at(top + 2, 51, "Work:");
+    p.at(top + 3, 10, "No address has been entered.").at(top + 3, 51, "Home:");
+    p.at(top + 4, 39, ":").at(top + 5, 2, "Memo:").at(top + 5, 39, ":");
+  };
+  Page first = companies_page();
+  block(first, 6, "Acme");
+  first.at(13, 2, "Two").at(28, 2, "Seventeen").at(30, 2, "Nineteen");
+  first.at(31, 1, std::string(80, '-'));
+  block(first, 32, "Zenith");  // memo lines 2 to 17 on lines 39 to 54, the last of the body
+  first.at(39, 2, "Two").at(54, 2, "Seventeen");
+  Page second = companies_page().at(56, 42, "  2");
+  second.at(7, 2, "Nineteen").at(8, 1, std::string(80, '-'));
+  testing::expect_pages(printed_pages(), {first, second});
+}
+
 TEST_F(CompanyReport, WithoutAnyCompanyTheBlockShowsOnlyItsFixedTexts) {
   add({.first = "Nobody", .last = "Blank", .address = "4 Road", .label1 = "Car"});
   CO_RPT();
