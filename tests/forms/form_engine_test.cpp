@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/globals.h"
 #include "app/screen/screen.h"
@@ -132,6 +133,31 @@ TEST_F(FormEngine, TheDeleteStopDeletesOnlyOnEnter) {
   EXPECT_EQ(delete_with("Enter"), End::returned);
   EXPECT_EQ(ACTION, app::kDone);
   EXPECT_EQ(categories(), 0u);
+
+  add_category("OLD");
+  EXPECT_EQ(delete_with("F10"), End::returned);  // F10 confirms as Enter does
+  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(categories(), 0u);
+}
+
+// The message line and computed fields are refreshed before each field is entered, but not
+// while F10 advances forward through the remaining fields.
+TEST_F(FormEngine, TheRefreshStepIsSkippedWhileF10AdvancesForward) {
+  data::Text<10> note;
+  std::vector<int> refreshed_after;
+  forms::Form f = form();
+  auto& elements = f.screen.elements;
+  elements.insert(elements.begin() + 3, screen::entry(5, 17, screen::Picture::text(10), note, {}));
+  f.refresh = [&] {
+    refreshed_after.push_back(screen::field_number());
+    forms::show_fields();
+  };
+  s.keys("'home' Enter 'x' F10");
+  ACTION = app::kAdd;
+  EXPECT_EQ(s.run([&] { forms::run_form(f); }), End::returned);
+  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(categories(), 1u);
+  EXPECT_EQ(refreshed_after, (std::vector<int>{0, 1, 2, 3}));
 }
 
 // A write that fails shows "Error: ", the error text and what was done, cut to 32
