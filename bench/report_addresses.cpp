@@ -39,10 +39,11 @@ void add_people(int people) {
   }
 }
 
-template <typename Work>
-double best_of_three(Work work) {
+template <typename Work, typename Prepare>
+double best_of_three(Work work, Prepare prepare) {
   double best = 1e30;
   for (int round = 0; round < 3; ++round) {
+    prepare();
     auto start = std::chrono::steady_clock::now();
     work();
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -66,13 +67,19 @@ ReportTiming time_report_addresses(int people, const std::string& directory) {
   add_people(people);
 
   ReportTiming timing;
-  timing.scan_seconds = best_of_three([] {
-    data::KeyedFile& names = data::NAMES();
-    names.clear_lowest();
-    names.set_start(data::NAM_BY_LNAME);
-    while (!names.eof()) names.next();
-  });
-  timing.report_seconds = best_of_three([] { reports::ADD_RPT(); });
+  timing.scan_seconds = best_of_three(
+      [] {
+        data::KeyedFile& names = data::NAMES();
+        names.clear_lowest();
+        names.set_start(data::NAM_BY_LNAME);
+        while (!names.eof()) names.next();
+      },
+      [] {});
+  // Each round prints to a fresh file, so that the disk is not still busy with the round
+  // before.
+  const std::string printed = directory + "/ADDRESSES.PRN";
+  timing.report_seconds =
+      best_of_three([] { reports::ADD_RPT(); }, [&] { std::filesystem::remove(printed); });
   data::remove_program_files();
   return timing;
 }
