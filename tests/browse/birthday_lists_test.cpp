@@ -188,6 +188,25 @@ TEST_F(NearToday, PagesHoldFilteredRecordsOnly) {
   run(TWOWEEK_TAB);
 }
 
+TEST_F(NearToday, OneLineMovesStopAtTheFiltersEnds) {
+  today({2024, 6, 15});
+  add({.lname = "may", .full_name = "may", .bday = {1970, 5, 31}});
+  for (int day = 1; day <= 18; ++day)
+    add({.lname = "j", .full_name = "j" + std::to_string(100 + day), .bday = {1970, 7, day}});
+  add({.lname = "august", .full_name = "august", .bday = {1970, 8, 1}});
+  auto names = [&] { return rows(7, 17, 29, 34); };
+  keys("Up");
+  at_wait([&] { EXPECT_EQ(names().front(), "j101") << "May is before the filter"; }, "End Down");
+  at_wait([&] { EXPECT_EQ(names().back(), "j118"); }, "Down");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names().back(), "j118") << "August is after it";
+        EXPECT_EQ(bar_row(7, 17, 11), 17);
+      },
+      "F4");
+  run(TWOWEEK_TAB);
+}
+
 TEST_F(NearToday, NoBirthdaysOpensTheInsertFormAndCancellingEndsTheList) {
   today({2024, 6, 15});
   add({.lname = "jan", .full_name = "jan", .bday = {1970, 1, 2}});

@@ -62,6 +62,28 @@ TEST_F(CompanyList, ListsPeopleWithACompanyAndJumpsToTypedTextInEitherCase) {
   run(CO_TAB);
 }
 
+// The company is the key's only component: people of one company are told apart by their
+// record when the list positions on a row, so every move finds each of them once.
+TEST_F(CompanyList, PeopleOfOneCompanyAreToldApartByTheirRecord) {
+  std::vector<std::string> phones;
+  for (int i = 0; i < 20; ++i) {
+    phones.push_back("(555)000-" + std::to_string(1000 + i));
+    add({.lname = "P" + std::to_string(i), .company = "Acme", .w_phone = phones.back()});
+  }
+  auto shown = [&] { return rows(7, 17, 48, 13); };
+  auto phones_from = [&](int first) {
+    return Rows(phones.begin() + first, phones.begin() + first + 17);
+  };
+  std::string down_to_bottom;
+  for (int i = 0; i < 17; ++i) down_to_bottom += " Down";
+  keys(down_to_bottom);
+  at_wait([&] { EXPECT_EQ(shown(), phones_from(1)) << "one line on"; }, "PgDn");
+  at_wait([&] { EXPECT_EQ(shown(), phones_from(3)) << "the last full page"; }, "Down PgUp");
+  at_wait([&] { EXPECT_EQ(shown(), phones_from(0)); }, "Home Up");
+  at_wait([&] { EXPECT_EQ(shown(), phones_from(0)) << "at the top nothing moves"; }, "F4");
+  run(CO_TAB);
+}
+
 TEST_F(CompanyList, F6PrintsTheReportAndRefreshesThePageFromItsFirstRow) {
   add({.lname = "Ames", .company = "Acme"});
   add({.lname = "Bell", .company = "Bolt"});
