@@ -85,15 +85,18 @@ TEST_F(CategoryLists, ThePickChangesAddsAndDeletesThroughTheCategoryForm) {
 
 TEST_F(CategoryLists, TheNamesOfACategoryEndWhereTheCategoryDiffersEvenInCase) {
   add({.lname = "Adams", .fname = "Al", .category = "Friends"});
+  add({.lname = "Abbot", .fname = "Ann", .city = "Paris", .category = "Friends"});
   add({.lname = "Baker", .fname = "Bo", .category = "friends"});
   add({.lname = "Clark", .fname = "Cy", .city = "Springfield", .category = "Friends"});
   add({.lname = "Dunn", .fname = "Di", .category = "Hobby"});
   keys("Down Enter");  // Friends
   at_wait(
       [&] {
-        EXPECT_EQ(people(),
-                  (Rows{"Al Adams", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
-        EXPECT_EQ(text(8, 53, 15), "      N/A      ");
+        EXPECT_EQ(people(), (Rows{"Ann Abbot", "Al Adams", "", "", "", "", "", "", "", "", "", "",
+                                  "", "", ""}));
+        EXPECT_EQ(text(8, 14, 34), "             Ann Abbot            ");
+        EXPECT_EQ(text(8, 53, 15), "     Paris     ");
+        EXPECT_EQ(text(9, 53, 15), "      N/A      ");
         EXPECT_EQ(text(2, 39, 15), "Friends        ");
         EXPECT_EQ(app::CUR_CATEGORY, "Friends");
       },

@@ -255,6 +255,8 @@ TEST_F(NamesForm, DeleteModeGoesStraightToTheDeleteStop) {
   s.then([&] {
     EXPECT_EQ(s.machine.screen.text_at(1, 26, 30), "     Press Enter to Delete    ");
     EXPECT_EQ(s.machine.screen.text_at(3, 24, 34), "           Anne B. Smith          ");
+    EXPECT_EQ(s.machine.screen.text_at(4, 4, 12), " F5 = Memo  ") << "a category is filled in";
+    EXPECT_EQ(s.machine.screen.attr(4, 4), attribute(kLightCyan, kBlue));
     s.keys("'x'");
   });
   s.then([&] {
