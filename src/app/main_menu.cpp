@@ -9,7 +9,6 @@
 #include "app/quit_screen.h"
 #include "app/screen/screen.h"
 #include "app/sound_cues.h"
-#include "app/today.h"
 #include "data/buffers.h"
 #include "data/program_files.h"
 #include "forms/date_form.h"
@@ -71,7 +70,7 @@ void refresh_header(MainMenuFields& f) {
   f.name = screen::centre(SET.NAME.view(), 30);
   f.addr1 = screen::centre(SET.ADDR1.view(), 30);
   f.addr2 = screen::centre(SET.ADDR2.view(), 30);
-  f.today = today();
+  f.today = screen::today();
   screen::display();
 }
 

@@ -1,5 +1,4 @@
 #include "app/screen/screen.h"
-#include "app/today.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
 #include "browse/list_hooks.h"
@@ -28,7 +27,7 @@ std::int16_t month_of_text(std::string_view text) {
 }  // namespace
 
 void BDAY_TABLE() {
-  std::int32_t today = app::today();
+  std::int32_t today = screen::today();
   const screen::Colour help = kKeyHelpColour;
   Elements e;
   add_frame(e, 1, 13, 23, 71, kFrameColour);
@@ -75,7 +74,7 @@ void BDAY_TABLE() {
                   }};
   s.keys = {{key::kF6, [] { call(list_hooks().all_bday_report); }}, {key::kF7, TWOWEEK_TAB}};
   s.before_wait = [&today] {
-    today = app::today();
+    today = screen::today();
     screen::display();
   };
   s.form = list_hooks().names_form;

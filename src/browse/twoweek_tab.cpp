@@ -1,5 +1,4 @@
 #include "app/screen/screen.h"
-#include "app/today.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
 #include "browse/list_hooks.h"
@@ -36,7 +35,7 @@ Admit this_month_and_next(std::int32_t today, Direction d) {
 }  // namespace
 
 void TWOWEEK_TAB() {
-  std::int32_t today = app::today();
+  std::int32_t today = screen::today();
   Elements e;
   add_frame(e, 1, 9, 24, 74, kFrameColour);
   add_rainbow(e, 1, 31, "Birthdays");
@@ -73,7 +72,7 @@ void TWOWEEK_TAB() {
   };
   s.admit = [&today](Direction d) { return this_month_and_next(today, d); };
   s.before_wait = [&today] {
-    today = app::today();
+    today = screen::today();
     screen::display();
   };
   s.form = list_hooks().names_form;

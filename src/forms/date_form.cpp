@@ -5,8 +5,8 @@
 #include "app/globals.h"
 #include "app/screen/elements.h"
 #include "app/screen/picture.h"
+#include "app/screen/screen.h"
 #include "app/shadow.h"
-#include "app/today.h"
 #include "forms/form_engine.h"
 
 namespace kithly::forms {
@@ -44,7 +44,7 @@ screen::ScreenDef date_form_screen() {
 }  // namespace
 
 void SET_FRM() {
-  const std::int32_t shown = app::today();
+  const std::int32_t shown = screen::today();
   ENTERED_DATE = shown;
   run_dialog({
       .screen = date_form_screen(),
@@ -54,7 +54,7 @@ void SET_FRM() {
                     // year alone would be read as another century ("00" is 1900).
                     if (screen::format_date(ENTERED_DATE) == screen::format_date(shown))
                       ENTERED_DATE = shown;
-                    app::set_today(ENTERED_DATE);
+                    screen::set_today(ENTERED_DATE);
                   }}},
   });
 }

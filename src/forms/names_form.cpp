@@ -5,7 +5,6 @@
 #include "app/action.h"
 #include "app/globals.h"
 #include "app/screen/screen.h"
-#include "app/today.h"
 #include "browse/lists.h"
 #include "data/age_text.h"
 #include "data/buffers.h"
@@ -40,7 +39,7 @@ void refresh(NamesFormTexts& texts) {
   texts.full_name = screen::centre(NAM.FULL_NAME.view(), 34);
   texts.memo_hint = NAM.CATEGORY.blank() ? "" : " F5 = Memo ";
   texts.memo_mark = NAM.MEMO.blank() ? "" : "memo";
-  texts.age = NAM.BDAY == 0 ? "" : data::age_text(NAM.BDAY, app::today(), 7);
+  texts.age = NAM.BDAY == 0 ? "" : data::age_text(NAM.BDAY, screen::today(), 7);
   screen::display();
 }
 

@@ -5,6 +5,7 @@
 #include "app/screen/fields.h"
 #include "app/screen/sound.h"
 #include "app/screen/stop_message.h"
+#include "data/dates.h"
 
 namespace kithly::screen {
 namespace {
@@ -272,6 +273,17 @@ bool wait_for_key(int hundredths) {
 
 int clock_hundredths() {
   return layer().platform().clock.hundredths_of_day();
+}
+
+std::int32_t today() {
+  platform::CivilDate d = layer().platform().clock.today();
+  return data::to_day_number(d.year, d.month, d.day);
+}
+
+void set_today(std::int32_t day) {
+  data::Date d = data::from_day_number(day);
+  if (d.year == 0) return;
+  layer().platform().clock.set_today({d.year, d.month, d.day});
 }
 
 }  // namespace kithly::screen

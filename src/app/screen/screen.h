@@ -118,4 +118,12 @@ std::optional<int> peek_key();
 bool wait_for_key(int hundredths);
 int clock_hundredths();
 
+// The program's today as a day number (0 when the computer's date lies outside 1801-2099).
+// It starts as the computer's date; set_today moves it for the rest of the run, so ages,
+// birthday lists, report stamps and the main menu follow it. The computer's clock is never
+// changed.
+std::int32_t today();
+// `day` must be a valid day number; anything else is ignored.
+void set_today(std::int32_t day);
+
 }  // namespace kithly::screen
