@@ -8,6 +8,7 @@
 #include "data/buffers.h"
 #include "data/program_files.h"
 #include "forms/form_engine.h"
+#include "forms/print_again.h"
 #include "reports/report_menus.h"
 
 namespace kithly::forms {
@@ -59,18 +60,7 @@ void pick_a_category() {
 // The last stop: the Print What? menu for the category picked; as the menu leaves ACTION
 // unchanged, the pick list comes back after it.
 bool print_the_category() {
-  if (ACTION == app::kDelete) {
-    ACTION = app::kDone;
-    return true;
-  }
-  ACTION = app::kChange;
-  reports::CATEGORY_MEN();
-  if (ACTION != app::kDone) {
-    screen::select(2);
-    return false;
-  }
-  ACTION = app::kDone;
-  return true;
+  return print_again(reports::CATEGORY_MEN);
 }
 
 }  // namespace

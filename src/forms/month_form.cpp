@@ -9,6 +9,7 @@
 #include "app/shadow.h"
 #include "data/month_names.h"
 #include "forms/form_engine.h"
+#include "forms/print_again.h"
 #include "reports/reports.h"
 
 namespace kithly::forms {
@@ -77,19 +78,11 @@ void stay_unless_chosen() {
 // The last stop, reached once a month has been chosen: None ends the form; a month is
 // printed and the menu is offered again, as the report leaves ACTION as it found it.
 bool print_the_month() {
-  if (ACTION == app::kDelete) {
-    ACTION = app::kDone;
+  if (ACTION != app::kDelete && PICKED_MONTH.clip() == "0") {
+    ACTION = app::kChange;
     return true;
   }
-  ACTION = app::kChange;
-  if (PICKED_MONTH.clip() == "0") return true;
-  reports::BDAY_MO_RPT();
-  if (ACTION != app::kDone) {
-    screen::select(2);
-    return false;
-  }
-  ACTION = app::kDone;
-  return true;
+  return print_again(reports::BDAY_MO_RPT);
 }
 
 }  // namespace
