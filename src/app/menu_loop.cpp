@@ -26,9 +26,7 @@ void run_menu(const MenuLoop& menu) {
     if (own_key) continue;
     if (key == key::kF4) return;
     if (key == key::kF10) {
-      screen::update();
-      screen::select(screen::Relative::current);
-      screen::select();
+      screen::advance_from_current();
       continue;
     }
     switch (screen::field_number()) {

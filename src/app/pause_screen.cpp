@@ -15,9 +15,7 @@ bool run_pause_screen(const std::function<void()>& after_pause) {
     const int key = screen::last_key();
     if (key == key::kF4) return false;
     if (key == key::kF10) {
-      screen::update();
-      screen::select(screen::Relative::current);
-      screen::select();
+      screen::advance_from_current();
       continue;
     }
     switch (screen::field_number()) {

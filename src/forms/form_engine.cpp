@@ -38,14 +38,6 @@ void set_keys(const std::vector<KeyAction>& keys) {
   for (const KeyAction& k : keys) screen::alert(k.key);
 }
 
-// Takes the fields' values from the screen and starts the automatic advance from the
-// current field.
-void advance_from_here() {
-  screen::update();
-  screen::select(screen::Relative::current);
-  screen::select();
-}
-
 void run_field_action(const std::vector<FieldAction>& actions, int field) {
   for (const FieldAction& a : actions)
     if (a.field == field && a.run) a.run();
@@ -154,7 +146,7 @@ void run_form(const Form& form) {
     if (key == key::kF4) return;
     if (std::string_view m = action_message(ACTION); !m.empty()) FORM_MESSAGE = m;
     if (key == key::kF10) {
-      advance_from_here();
+      screen::advance_from_current();
       continue;
     }
     const int field = screen::field_number();
@@ -189,7 +181,7 @@ void run_dialog(const Dialog& dialog) {
     const int key = screen::last_key();
     if (key == key::kF4) return;
     if (key == key::kF10) {
-      advance_from_here();
+      screen::advance_from_current();
       continue;
     }
     const int field = screen::field_number();

@@ -173,6 +173,12 @@ bool advancing() {
   return layer().current().advancing;
 }
 
+void advance_from_current() {
+  update();
+  select(Relative::current);
+  select();
+}
+
 int field_number() {
   return layer().current().completed;
 }

@@ -68,6 +68,9 @@ void select(Relative where);
 // selects the field just completed, or the last field has completed.
 void select();
 bool advancing();
+// What F10 means in every procedure: take every field's value from the screen, select the
+// current field, then start the automatic advance from it.
+void advance_from_current();
 
 // Lets the user work in the current field until it completes.
 void accept();
