@@ -1,4 +1,5 @@
 #include "data/buffers.h"
+#include "reports/category_report.h"
 #include "reports/report_devices.h"
 #include "reports/report_format.h"
 #include "reports/report_globals.h"
@@ -41,7 +42,6 @@ void ADD_RPT() {
 }
 
 void ADD_CAT_RPT() {
-  platform::Clock& clock = report_platform().clock;
   Stamps stamps;
   std::string title;
   std::string city;
@@ -63,22 +63,10 @@ void ADD_CAT_RPT() {
                               rule(6, 1, 56, '_'),
                           });
 
-  run_report({.key = data::NAM_BY_CATEGORY,
-              .page = &page,
-              .detail = &detail,
-              .select = in_current_category,
-              .prepare = [&] { city = city_line(); },
-              .break_value = [] { return NAM.CATEGORY.str(); },
-              .group_header =
-                  [&](ReportRun& run) {
-                    stamps.take(clock);
-                    title = category_title(run.found());
-                    return run.print(title_block);
-                  }});
+  run_category_report({page, detail, title_block, stamps, title, [&] { city = city_line(); }});
 }
 
 void PRN_NAM_ADD() {
-  platform::Clock& clock = report_platform().clock;
   Stamps stamps;
   std::string title;
   std::string city;
@@ -110,25 +98,13 @@ void PRN_NAM_ADD() {
                               rule(6, 1, 74, '_'),
                           });
 
-  run_report({.key = data::NAM_BY_CATEGORY,
-              .page = &page,
-              .detail = &detail,
-              .select = in_current_category,
-              .prepare =
-                  [&] {
-                    city = city_line();
-                    label1 = label_with_colon(NAM.PHONE_LABEL1);
-                    phone1 = phone_text(NAM.PHONE_1.view());
-                    label2 = label_with_colon(NAM.PHONE_LABEL2);
-                    phone2 = phone_text(NAM.PHONE_2.view());
-                  },
-              .break_value = [] { return NAM.CATEGORY.str(); },
-              .group_header =
-                  [&](ReportRun& run) {
-                    stamps.take(clock);
-                    title = category_title(run.found());
-                    return run.print(title_block);
-                  }});
+  run_category_report({page, detail, title_block, stamps, title, [&] {
+                         city = city_line();
+                         label1 = label_with_colon(NAM.PHONE_LABEL1);
+                         phone1 = phone_text(NAM.PHONE_1.view());
+                         label2 = label_with_colon(NAM.PHONE_LABEL2);
+                         phone2 = phone_text(NAM.PHONE_2.view());
+                       }});
 }
 
 }  // namespace kithly::reports

@@ -1,4 +1,5 @@
 #include "data/buffers.h"
+#include "reports/category_report.h"
 #include "reports/report_devices.h"
 #include "reports/report_format.h"
 #include "reports/report_run.h"
@@ -52,7 +53,6 @@ void PHONE_RPT() {
 }
 
 void PHONE_CAT() {
-  platform::Clock& clock = report_platform().clock;
   Stamps stamps;
   std::string title, name, home, work;
   std::string label1, label2, phone1, phone2;
@@ -78,27 +78,15 @@ void PHONE_CAT() {
                               field(3, 68, 13, of(phone2)),
                           });
 
-  run_report({.key = data::NAM_BY_CATEGORY,
-              .page = &page,
-              .detail = &detail,
-              .select = in_current_category,
-              .prepare =
-                  [&] {
-                    name = NAM.FULL_NAME.view().substr(0, 30);
-                    home = phone_or_na(NAM.H_PHONE);
-                    label1 = label_text(NAM.PHONE_LABEL1);
-                    phone1 = phone_text(NAM.PHONE_1.view());
-                    work = phone_or_na(NAM.W_PHONE);
-                    label2 = label_text(NAM.PHONE_LABEL2);
-                    phone2 = phone_text(NAM.PHONE_2.view());
-                  },
-              .break_value = [] { return NAM.CATEGORY.str(); },
-              .group_header =
-                  [&](ReportRun& run) {
-                    stamps.take(clock);
-                    title = category_title(run.found());
-                    return run.print(title_block);
-                  }});
+  run_category_report({page, detail, title_block, stamps, title, [&] {
+                         name = NAM.FULL_NAME.view().substr(0, 30);
+                         home = phone_or_na(NAM.H_PHONE);
+                         label1 = label_text(NAM.PHONE_LABEL1);
+                         phone1 = phone_text(NAM.PHONE_1.view());
+                         work = phone_or_na(NAM.W_PHONE);
+                         label2 = label_text(NAM.PHONE_LABEL2);
+                         phone2 = phone_text(NAM.PHONE_2.view());
+                       }});
 }
 
 }  // namespace kithly::reports

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "reports/report_printer.h"
+#include "reports/report_run.h"
+#include "reports/section.h"
+
+namespace kithly::reports {
+
+// What the three category reports share: the people filed under CUR_CATEGORY in category
+// order, each group headed by its title block, stamped and titled with the category.
+struct CategoryReport {
+  const PageLayout& page;
+  const Section& detail;
+  const Section& title_block;
+  Stamps& stamps;      // shown in the title block
+  std::string& title;  // shown in the title block
+  std::function<void()> prepare;
+};
+
+void run_category_report(const CategoryReport& report);
+
+}  // namespace kithly::reports
