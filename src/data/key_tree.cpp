@@ -324,7 +324,8 @@ Status KeyTree::last_before(std::uint32_t leaf, std::size_t index, std::uint8_t*
   return stale("key pages are linked in a loop");
 }
 
-Status KeyTree::seek_next(const std::uint8_t* probe, bool strict, std::uint8_t* out, bool& found) {
+Status KeyTree::locate(const std::uint8_t* probe, std::uint32_t& leaf, std::size_t& index,
+                       bool& exact) {
   if (hint_leaf_ != 0 && hint_version_ == version_) {
     std::uint8_t* p = nullptr;
     Status status = fetch_leaf(cache_, hint_leaf_, leaf_capacity_, p);
@@ -332,40 +333,40 @@ Status KeyTree::seek_next(const std::uint8_t* probe, bool strict, std::uint8_t* 
     bool same = hint_index_ < count_of(p) &&
                 std::memcmp(leaf_entry(p, hint_index_), probe, entry_size_) == 0;
     cache_.unpin(hint_leaf_);
-    if (same) return first_from(hint_leaf_, hint_index_ + (strict ? 1 : 0), out, found);
+    if (same) {
+      leaf = hint_leaf_;
+      index = hint_index_;
+      exact = true;
+      return {};
+    }
   }
-  std::uint32_t leaf = 0;
   Status status = find_leaf(probe, leaf, nullptr);
   if (!status.ok()) return status;
   std::uint8_t* p = nullptr;
   status = fetch_leaf(cache_, leaf, leaf_capacity_, p);
   if (!status.ok()) return status;
-  std::size_t i = lower_bound(p, probe);
-  if (strict && i < count_of(p) && std::memcmp(leaf_entry(p, i), probe, entry_size_) == 0) ++i;
+  index = lower_bound(p, probe);
+  exact = index < count_of(p) && std::memcmp(leaf_entry(p, index), probe, entry_size_) == 0;
   cache_.unpin(leaf);
-  return first_from(leaf, i, out, found);
+  return {};
+}
+
+Status KeyTree::seek_next(const std::uint8_t* probe, bool strict, std::uint8_t* out, bool& found) {
+  std::uint32_t leaf = 0;
+  std::size_t index = 0;
+  bool exact = false;
+  Status status = locate(probe, leaf, index, exact);
+  if (!status.ok()) return status;
+  return first_from(leaf, index + (strict && exact ? 1 : 0), out, found);
 }
 
 Status KeyTree::seek_prev(const std::uint8_t* probe, bool strict, std::uint8_t* out, bool& found) {
-  if (hint_leaf_ != 0 && hint_version_ == version_) {
-    std::uint8_t* p = nullptr;
-    Status status = fetch_leaf(cache_, hint_leaf_, leaf_capacity_, p);
-    if (!status.ok()) return status;
-    bool same = hint_index_ < count_of(p) &&
-                std::memcmp(leaf_entry(p, hint_index_), probe, entry_size_) == 0;
-    cache_.unpin(hint_leaf_);
-    if (same) return last_before(hint_leaf_, hint_index_ + (strict ? 0 : 1), out, found);
-  }
   std::uint32_t leaf = 0;
-  Status status = find_leaf(probe, leaf, nullptr);
+  std::size_t index = 0;
+  bool exact = false;
+  Status status = locate(probe, leaf, index, exact);
   if (!status.ok()) return status;
-  std::uint8_t* p = nullptr;
-  status = fetch_leaf(cache_, leaf, leaf_capacity_, p);
-  if (!status.ok()) return status;
-  std::size_t i = lower_bound(p, probe);
-  if (!strict && i < count_of(p) && std::memcmp(leaf_entry(p, i), probe, entry_size_) == 0) ++i;
-  cache_.unpin(leaf);
-  return last_before(leaf, i, out, found);
+  return last_before(leaf, index + (!strict && exact ? 1 : 0), out, found);
 }
 
 Status KeyTree::insert(const std::uint8_t* entry) {

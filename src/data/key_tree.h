@@ -59,6 +59,9 @@ class KeyTree {
   };
   Status find_leaf(const std::uint8_t* probe, std::uint32_t& leaf,
                    std::vector<std::pair<std::uint32_t, std::size_t>>* path);
+  // The leaf and index of the first entry not lower than `probe` (the remembered position
+  // when it holds exactly `probe`); `exact` when that entry equals it.
+  Status locate(const std::uint8_t* probe, std::uint32_t& leaf, std::size_t& index, bool& exact);
   Status first_from(std::uint32_t leaf, std::size_t index, std::uint8_t* out, bool& found);
   Status last_before(std::uint32_t leaf, std::size_t index, std::uint8_t* out, bool& found);
   Status insert_into_parent(std::vector<std::pair<std::uint32_t, std::size_t>>& path,
