@@ -418,6 +418,27 @@ struct KeyedFile::Impl {
     return has;
   }
 
+  // Moves record n's entries in every key from those of `before` to those of `after`; either
+  // is null for a record added or removed. A failure leaves the keys to be rebuilt.
+  void update_keys(std::uint32_t n, const std::uint8_t* before, const std::uint8_t* after) {
+    if (!keys_ok) return;
+    for (std::size_t k = 0; k < trees.size(); ++k) {
+      std::uint8_t* old_entry = entry_a.data();
+      std::uint8_t* new_entry = entry_b.data();
+      bool had = before != nullptr && layouts[k].make_value(before, old_entry);
+      bool has = after != nullptr && layouts[k].make_value(after, new_entry);
+      put_be32(old_entry + layouts[k].value_size(), n);
+      put_be32(new_entry + layouts[k].value_size(), n);
+      if (had == has && (!had || std::memcmp(old_entry, new_entry, entry_size(k)) == 0)) continue;
+      Status status = key_change(k, had ? old_entry : nullptr, has ? new_entry : nullptr);
+      if (!status.ok()) {
+        invalidate_keys();
+        last = status;
+        return;
+      }
+    }
+  }
+
   Status key_change(std::size_t k, const std::uint8_t* remove_entry,
                     const std::uint8_t* insert_entry) {
     Status status;
@@ -1102,16 +1123,7 @@ void KeyedFile::add() {
     return;
   }
   m.current = n;
-  if (!m.keys_ok) return;
-  for (std::size_t k = 0; k < m.trees.size(); ++k) {
-    if (!m.buffer_entry(k, n, m.entry_a.data())) continue;
-    status = m.key_change(k, nullptr, m.entry_a.data());
-    if (!status.ok()) {
-      m.invalidate_keys();
-      m.last = status;
-      return;
-    }
-  }
+  m.update_keys(n, nullptr, m.record.data());
 }
 
 void KeyedFile::put() {
@@ -1154,22 +1166,7 @@ void KeyedFile::put() {
     m.last = status;
     return;
   }
-  if (!m.keys_ok) return;
-  const std::uint8_t* old_record = slot_payload(m.old_slot.data());
-  for (std::size_t k = 0; k < m.trees.size(); ++k) {
-    std::uint8_t* before = m.entry_a.data();
-    std::uint8_t* after = m.entry_b.data();
-    bool had = m.layouts[k].make_value(old_record, before);
-    put_be32(before + m.layouts[k].value_size(), n);
-    bool has = m.buffer_entry(k, n, after);
-    if (had == has && (!had || std::memcmp(before, after, m.entry_size(k)) == 0)) continue;
-    status = m.key_change(k, had ? before : nullptr, has ? after : nullptr);
-    if (!status.ok()) {
-      m.invalidate_keys();
-      m.last = status;
-      return;
-    }
-  }
+  m.update_keys(n, slot_payload(m.old_slot.data()), m.record.data());
 }
 
 void KeyedFile::remove() {
@@ -1201,19 +1198,7 @@ void KeyedFile::remove() {
     return;
   }
   m.current = 0;
-  if (!m.keys_ok) return;
-  const std::uint8_t* old_record = slot_payload(m.old_slot.data());
-  for (std::size_t k = 0; k < m.trees.size(); ++k) {
-    std::uint8_t* before = m.entry_a.data();
-    if (!m.layouts[k].make_value(old_record, before)) continue;
-    put_be32(before + m.layouts[k].value_size(), n);
-    status = m.key_change(k, before, nullptr);
-    if (!status.ok()) {
-      m.invalidate_keys();
-      m.last = status;
-      return;
-    }
-  }
+  m.update_keys(n, slot_payload(m.old_slot.data()), nullptr);
 }
 
 void KeyedFile::clear_blank() {
