@@ -5,7 +5,6 @@
 #include "browse/list_screen.h"
 #include "browse/lists.h"
 #include "data/buffers.h"
-#include "data/program_files.h"
 #include "platform/key_codes.h"
 
 namespace kithly::browse {
@@ -53,10 +52,7 @@ void BDAY_TABLE() {
   e.push_back(screen::text(23, 35, " <F1> HELP ", help));
   e.push_back(screen::text(23, 51, "<F7> For List of ", help));
 
-  ListSettings s;
-  s.file = &data::NAMES();
-  s.record = data::record_bytes<data::NamesRecord>(NAM);
-  s.key = data::NAM_BY_MONTH;
+  ListSettings s = people_list(data::NAM_BY_MONTH);
   s.page_size = 16;
   s.top_row = 7;
   s.bar_col = 15;
@@ -77,7 +73,6 @@ void BDAY_TABLE() {
     today = screen::today();
     screen::display();
   };
-  s.form = list_hooks().names_form;
   s.screen = screen::full_screen(kListScreenColour, "BDAY_TAB", std::move(e));
   BrowseList(std::move(s)).run();
 }

@@ -5,7 +5,6 @@
 #include "browse/list_screen.h"
 #include "browse/lists.h"
 #include "data/buffers.h"
-#include "data/program_files.h"
 #include "platform/key_codes.h"
 
 namespace kithly::browse {
@@ -24,10 +23,7 @@ void CO_TAB() {
   e.push_back(screen::text(24, 19, "<F6> Co. Rpt.", kKeyHelpColour));
   e.push_back(screen::text(24, 36, " <F1> HELP ", kKeyHelpColour));
 
-  ListSettings s;
-  s.file = &data::NAMES();
-  s.record = data::record_bytes<data::NamesRecord>(NAM);
-  s.key = data::NAM_BY_COMPANY;
+  ListSettings s = people_list(data::NAM_BY_COMPANY);
   s.page_size = 17;
   s.top_row = 7;
   s.bar_col = 19;
@@ -41,7 +37,6 @@ void CO_TAB() {
                     NAM.COMPANY = text;
                   }};
   s.keys = {{key::kF6, [] { call(list_hooks().co_report); }}};
-  s.form = list_hooks().names_form;
   s.screen = screen::full_screen(kListScreenColour, "CO_TAB", std::move(e));
   BrowseList(std::move(s)).run();
 }

@@ -77,4 +77,8 @@ struct ListSettings {
   screen::ScreenDef screen;
 };
 
+// The settings every list of people starts from: NAMES in the order of `key`, with the
+// names form for insert, change and delete.
+ListSettings people_list(int key);
+
 }  // namespace kithly::browse

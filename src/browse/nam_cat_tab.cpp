@@ -37,10 +37,7 @@ void NAM_CAT_TAB() {
   e.push_back(screen::text(23, 63, "<F7> ", help));
   add_rows(e, 8, 13, 15, 56);
 
-  ListSettings s;
-  s.file = &data::NAMES();
-  s.record = data::record_bytes<data::NamesRecord>(NAM);
-  s.key = data::NAM_BY_CATEGORY;
+  ListSettings s = people_list(data::NAM_BY_CATEGORY);
   s.page_size = 15;
   s.top_row = 8;
   s.bar_col = 13;
@@ -96,7 +93,6 @@ void NAM_CAT_TAB() {
     screen::display();
     return true;
   };
-  s.form = list_hooks().names_form;
   s.screen = screen::full_screen(kListScreenColour, "NAM_CAT", std::move(e));
   BrowseList(std::move(s)).run();
 }

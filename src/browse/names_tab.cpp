@@ -1,11 +1,9 @@
 #include "app/screen/screen.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
 #include "browse/lists.h"
 #include "data/buffers.h"
-#include "data/program_files.h"
 
 namespace kithly::browse {
 
@@ -20,10 +18,7 @@ void NAMES_TAB() {
   add_rows(e, 9, 24, 15, 36);
   e.push_back(screen::text(24, 37, " <F1> HELP ", kKeyHelpColour));
 
-  ListSettings s;
-  s.file = &data::NAMES();
-  s.record = data::record_bytes<data::NamesRecord>(NAM);
-  s.key = data::NAM_BY_LNAME;
+  ListSettings s = people_list(data::NAM_BY_LNAME);
   s.page_size = 15;
   s.top_row = 9;
   s.bar_col = 24;
@@ -34,7 +29,6 @@ void NAMES_TAB() {
                     NAM.LNAME = text;
                     NAM.FNAME = "";
                   }};
-  s.form = list_hooks().names_form;
   s.screen = screen::full_screen(kListScreenColour, "NAMES_TA", std::move(e));
   BrowseList(std::move(s)).run();
 }

@@ -1,12 +1,10 @@
 #include "app/screen/screen.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
 #include "browse/lists.h"
 #include "data/buffers.h"
 #include "data/dates.h"
-#include "data/program_files.h"
 
 namespace kithly::browse {
 namespace {
@@ -55,10 +53,7 @@ void TWOWEEK_TAB() {
   add_rows(e, 7, 11, 17, 62);
   e.push_back(screen::text(24, 34, " <F1> HELP ", kKeyHelpColour));
 
-  ListSettings s;
-  s.file = &data::NAMES();
-  s.record = data::record_bytes<data::NamesRecord>(NAM);
-  s.key = data::NAM_BY_MONTH;
+  ListSettings s = people_list(data::NAM_BY_MONTH);
   s.page_size = 17;
   s.top_row = 7;
   s.bar_col = 11;
@@ -75,7 +70,6 @@ void TWOWEEK_TAB() {
     today = screen::today();
     screen::display();
   };
-  s.form = list_hooks().names_form;
   s.screen = screen::full_screen(kListScreenColour, "TWOWEEK_", std::move(e));
   BrowseList(std::move(s)).run();
 }
