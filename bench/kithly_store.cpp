@@ -9,16 +9,16 @@ namespace kithly::bench {
 
 namespace {
 
-std::int64_t touch(const data::NamesBuffer& buffer) {
+std::int64_t touch(const book::NamesBuffer& buffer) {
   return buffer.LNAME[0] + buffer.BDAY + buffer.MEMO[0];
 }
 
 }  // namespace
 
 KithlyStore::KithlyStore(platform::FileSystem& files, const std::string& directory)
-    : file_(std::make_unique<data::KeyedFile>(data::names_def(),
-                                              data::record_bytes<data::NamesRecord>(buffer_),
-                                              data::memo_chars(buffer_.MEMO), files, directory)) {}
+    : file_(std::make_unique<store::KeyedFile>(book::names_def(),
+                                               book::record_bytes<book::NamesRecord>(buffer_),
+                                               book::memo_chars(buffer_.MEMO), files, directory)) {}
 
 void KithlyStore::check(const char* what) {
   if (file_->error_code() == 0) return;
@@ -52,7 +52,7 @@ void KithlyStore::commit_batch() {
 }
 
 void KithlyStore::add(const Person& person) {
-  static_cast<data::NamesRecord&>(buffer_) = person.record;
+  static_cast<book::NamesRecord&>(buffer_) = person.record;
   buffer_.MEMO = person.memo;
   file_->add();
   check("add");
@@ -61,7 +61,7 @@ void KithlyStore::add(const Person& person) {
 int KithlyStore::read_page(const std::string& last_name, int count) {
   buffer_.LNAME = last_name;
   buffer_.FNAME = "";
-  file_->set_at(data::NAM_BY_LNAME);
+  file_->set_at(book::NAM_BY_LNAME);
   check("set at");
   int read = 0;
   std::int64_t touched = 0;
@@ -76,7 +76,7 @@ int KithlyStore::read_page(const std::string& last_name, int count) {
 }
 
 std::int64_t KithlyStore::scan_by_last_name() {
-  file_->set_start(data::NAM_BY_LNAME);
+  file_->set_start(book::NAM_BY_LNAME);
   check("set start");
   std::int64_t read = 0;
   std::int64_t touched = 0;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "data/keyed_file.h"
-#include "data/records.h"
+#include "book/records.h"
 #include "people.h"
+#include "store/keyed_file.h"
 
 namespace kithly::platform {
 class FileSystem;
@@ -32,8 +32,8 @@ class KithlyStore {
  private:
   void check(const char* what);
 
-  data::NamesBuffer buffer_;
-  std::unique_ptr<data::KeyedFile> file_;
+  book::NamesBuffer buffer_;
+  std::unique_ptr<store::KeyedFile> file_;
 };
 
 }  // namespace kithly::bench

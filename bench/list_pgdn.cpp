@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/screen/layer.h"
+#include "book/buffers.h"
+#include "book/program_files.h"
 #include "browse/list_hooks.h"
 #include "browse/lists.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
 #include "people.h"
 #include "platform/headless_platform.h"
 #include "platform/key_codes.h"
 #include "platform/posix_file_system.h"
+#include "screen/layer.h"
 #include "sqlite_store.h"
 #include "timing.h"
 
@@ -92,8 +92,8 @@ ListPgdnTiming time_list_pgdn(int people, const std::string& directory) {
   platform::HeadlessPlatform headless(files);
   platform::Platform platform = headless.platform();
   screen::install(platform);
-  data::install_program_files(files, directory);
-  data::KeyedFile& names = data::NAMES();
+  book::install_program_files(files, directory);
+  store::KeyedFile& names = book::NAMES();
   names.create();
   const std::string sqlite_path = directory + "/list_pgdn.sqlite";
   {
@@ -104,8 +104,8 @@ ListPgdnTiming time_list_pgdn(int people, const std::string& directory) {
     PeopleGenerator generator;
     for (int i = 0; i < people; ++i) {
       Person p = generator.next();
-      static_cast<data::NamesRecord&>(data::NAM) = p.record;
-      data::NAM.MEMO = p.memo;
+      static_cast<book::NamesRecord&>(book::NAM) = p.record;
+      book::NAM.MEMO = p.memo;
       names.add();
       theirs.add(p);
     }
@@ -116,7 +116,7 @@ ListPgdnTiming time_list_pgdn(int people, const std::string& directory) {
 
   ListPgdnTiming timing;
   names.clear_lowest();
-  names.set_start(data::NAM_BY_LNAME);
+  names.set_start(book::NAM_BY_LNAME);
   int listed = 0;
   while (!names.eof()) {
     names.next();
@@ -134,7 +134,7 @@ ListPgdnTiming time_list_pgdn(int people, const std::string& directory) {
   timing.sqlite_seconds = best_of_three([&] {
     if (pages.read(timing.pages) != listed) die("SQLite read other rows than the list");
   });
-  data::remove_program_files();
+  book::remove_program_files();
   return timing;
 }
 

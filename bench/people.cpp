@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/dates.h"
-#include "data/derived_fields.h"
+#include "base/dates.h"
+#include "book/derived_fields.h"
 
 namespace kithly::bench {
 
@@ -72,7 +72,7 @@ std::string PeopleGenerator::random_last_name() {
 Person PeopleGenerator::next() {
   std::uniform_int_distribution<int> percent(0, 99);
   Person person;
-  data::NamesRecord& r = person.record;
+  book::NamesRecord& r = person.record;
   if (percent(random_) >= 1) {
     r.LNAME = mixed_case(pick_name(last_names_));
     r.FNAME = mixed_case(pick_name(first_names_));
@@ -85,12 +85,12 @@ Person PeopleGenerator::next() {
   r.STATE = "IL";
   r.ZIP = std::to_string(60000 + percent(random_) * 97);
   if (percent(random_) < 80) {
-    std::uniform_int_distribution<std::int32_t> day(data::to_day_number(1930, 1, 1),
-                                                    data::to_day_number(2020, 12, 31));
+    std::uniform_int_distribution<std::int32_t> day(base::to_day_number(1930, 1, 1),
+                                                    base::to_day_number(2020, 12, 31));
     r.BDAY = day(random_);
     if (percent(random_) < 3) {
-      data::Date d = data::from_day_number(r.BDAY);
-      r.BDAY = data::to_day_number(1900, d.month, std::min(d.day, 28));
+      base::Date d = base::from_day_number(r.BDAY);
+      r.BDAY = base::to_day_number(1900, d.month, std::min(d.day, 28));
     }
   }
   r.H_PHONE = phone(random_);
@@ -101,12 +101,12 @@ Person PeopleGenerator::next() {
   }
   r.CATEGORY = kCategories[percent(random_) % std::size(kCategories)];
   if (percent(random_) < 70) r.COMPANY = mixed_case(pick_name(companies_));
-  data::derive_full_name(r);
-  data::derive_csz(r);
-  data::derive_birthday_fields(r);
-  data::mark_category_accepted(r);
+  book::derive_full_name(r);
+  book::derive_csz(r);
+  book::derive_birthday_fields(r);
+  book::mark_category_accepted(r);
   if (percent(random_) < 10) {
-    data::Memo memo;
+    book::Memo memo;
     memo.set_line(1, "Met at the " + pick_name(cities_) + " meeting.");
     memo.set_line(2, "Prefers calls in the evening.");
     person.memo = memo.str();

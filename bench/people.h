@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "data/records.h"
+#include "book/records.h"
 
 // The people both stores are filled with: made up the same way on every run, with last
 // names shared by many, mixed case, blank names, companies and birthdays, and memos.
 namespace kithly::bench {
 
 struct Person {
-  data::NamesRecord record;
+  book::NamesRecord record;
   std::string memo;  // blank-padded to the memo size, or empty for none
 };
 

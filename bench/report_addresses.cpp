@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "data/buffers.h"
-#include "data/derived_fields.h"
-#include "data/program_files.h"
+#include "book/buffers.h"
+#include "book/derived_fields.h"
+#include "book/program_files.h"
 #include "platform/headless_platform.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_printer.h"
-#include "reports/report_devices.h"
+#include "print/report_devices.h"
 #include "reports/reports.h"
 
 namespace kithly::bench {
@@ -19,22 +19,22 @@ namespace kithly::bench {
 namespace {
 
 void add_people(int people) {
-  data::KeyedFile& names = data::NAMES();
+  store::KeyedFile& names = book::NAMES();
   std::uint32_t seed = 12345;
   char text[32];
   for (int i = 0; i < people; ++i) {
     seed = seed * 1103515245u + 12345u;  // last names in no particular order
     names.clear_blank();
     std::snprintf(text, sizeof text, "Name%08u", seed >> 4);
-    data::NAM.LNAME = text;
-    data::NAM.FNAME = "Anne";
+    book::NAM.LNAME = text;
+    book::NAM.FNAME = "Anne";
     std::snprintf(text, sizeof text, "%d Main Street", i);
-    data::NAM.ADDRESS = text;
-    data::NAM.CITY = "Springfield";
-    data::NAM.STATE = "IL";
-    data::NAM.ZIP = "62701";
-    data::derive_full_name(data::NAM);
-    data::derive_csz(data::NAM);
+    book::NAM.ADDRESS = text;
+    book::NAM.CITY = "Springfield";
+    book::NAM.STATE = "IL";
+    book::NAM.ZIP = "62701";
+    book::derive_full_name(book::NAM);
+    book::derive_csz(book::NAM);
     names.add();
   }
 }
@@ -61,17 +61,17 @@ ReportTiming time_report_addresses(int people, const std::string& directory) {
   platform::SystemPrinter printer(directory + "/ADDRESSES.PRN");
   platform::Platform platform{headless.screen, headless.keys,      headless.clock, headless.speaker,
                               printer,         headless.resources, files};
-  reports::install_report_platform(platform);
-  data::install_program_files(files, directory);
-  data::NAMES().create();
+  print::install_report_platform(platform);
+  book::install_program_files(files, directory);
+  book::NAMES().create();
   add_people(people);
 
   ReportTiming timing;
   timing.scan_seconds = best_of_three(
       [] {
-        data::KeyedFile& names = data::NAMES();
+        store::KeyedFile& names = book::NAMES();
         names.clear_lowest();
-        names.set_start(data::NAM_BY_LNAME);
+        names.set_start(book::NAM_BY_LNAME);
         while (!names.eof()) names.next();
       },
       [] {});
@@ -80,7 +80,7 @@ ReportTiming time_report_addresses(int people, const std::string& directory) {
   const std::string printed = directory + "/ADDRESSES.PRN";
   timing.report_seconds =
       best_of_three([] { reports::ADD_RPT(); }, [&] { std::filesystem::remove(printed); });
-  data::remove_program_files();
+  book::remove_program_files();
   return timing;
 }
 

@@ -99,7 +99,7 @@ void SqliteStore::add(const Person& person) {
     for (std::size_t i = 0; i < std::size(kFields); ++i) sql += i == 0 ? "?" : ", ?";
     insert_ = prepare((sql + ")").c_str());
   }
-  const data::NamesRecord& r = person.record;
+  const book::NamesRecord& r = person.record;
   int column = 1;
   auto text = [&](const std::string& value) {
     sqlite3_bind_text(insert_, column++, value.data(), static_cast<int>(value.size()),

@@ -37,7 +37,7 @@ class FloorFile {
 
  private:
   std::unique_ptr<platform::File> file_;
-  std::vector<std::uint8_t> slot_ = std::vector<std::uint8_t>(sizeof(data::NamesRecord), 'x');
+  std::vector<std::uint8_t> slot_ = std::vector<std::uint8_t>(sizeof(book::NamesRecord), 'x');
   int writes_ = 0;
 };
 

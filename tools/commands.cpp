@@ -4,13 +4,13 @@
 #include <iostream>
 #include <memory>
 
-#include "data/buffers.h"
-#include "data/file_check.h"
-#include "data/names_export.h"
-#include "data/names_import.h"
-#include "data/program_files.h"
+#include "book/buffers.h"
+#include "book/program_files.h"
+#include "exchange/names_export.h"
+#include "exchange/names_import.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
+#include "store/file_check.h"
 
 namespace kithly::tool {
 
@@ -20,8 +20,9 @@ constexpr int kDone = 0;
 constexpr int kNotConsistent = 1;
 constexpr int kCannotOpen = 2;
 
-int file_failure(const data::KeyedFile& file, const char* what) {
-  const char* hint = file.error_code() == data::error::kRebuildKeys ? " (kithly-tool rebuild)" : "";
+int file_failure(const store::KeyedFile& file, const char* what) {
+  const char* hint =
+      file.error_code() == store::error::kRebuildKeys ? " (kithly-tool rebuild)" : "";
   std::fprintf(stderr, "kithly-tool: %s: %s: %s%s\n", file.name().c_str(), what,
                file.error_text().c_str(), hint);
   return kCannotOpen;
@@ -50,13 +51,14 @@ bool read_whole_file(platform::FileSystem& files, const std::string& path, std::
 
 int rebuild(const std::string& directory) {
   platform::PosixFileSystem files;
-  data::ProgramFiles program(files, directory);
-  for (data::KeyedFile* file : {&program.names(), &program.category()}) {
+  book::ProgramFiles program(files, directory);
+  for (store::KeyedFile* file : {&program.names(), &program.category()}) {
     file->open();
-    if (file->error_code() != data::error::kNone && file->error_code() != data::error::kRebuildKeys)
+    if (file->error_code() != store::error::kNone &&
+        file->error_code() != store::error::kRebuildKeys)
       return file_failure(*file, "cannot open");
     file->rebuild_keys();
-    if (file->error_code() != data::error::kNone) return file_failure(*file, "cannot rebuild");
+    if (file->error_code() != store::error::kNone) return file_failure(*file, "cannot rebuild");
     std::printf("%s: keys rebuilt, %u records\n", file->name().c_str(), file->record_count());
     file->close();
   }
@@ -65,12 +67,12 @@ int rebuild(const std::string& directory) {
 
 int export_csv(const std::string& directory) {
   platform::PosixFileSystem files;
-  data::ProgramFiles program(files, directory);
-  data::KeyedFile& names = program.names();
+  book::ProgramFiles program(files, directory);
+  store::KeyedFile& names = program.names();
   names.open();
-  if (names.error_code() != data::error::kNone) return file_failure(names, "cannot open");
+  if (names.error_code() != store::error::kNone) return file_failure(names, "cannot open");
   std::string error;
-  if (!data::export_names(names, data::NAM, std::cout, error)) {
+  if (!exchange::export_names(names, book::NAM, std::cout, error)) {
     std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
     return kCannotOpen;
   }
@@ -85,15 +87,15 @@ int import_csv(const std::string& directory, const std::string& csv_path) {
     std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(), error.c_str());
     return kCannotOpen;
   }
-  data::ImportOutcome outcome;
+  exchange::ImportOutcome outcome;
   // Rows that do not fit are reported before any file is created.
-  outcome.row_errors = data::read_names_csv(csv, [](const data::NamesBuffer&, std::size_t) {});
+  outcome.row_errors = exchange::read_names_csv(csv, [](const book::NamesBuffer&, std::size_t) {});
   if (outcome.row_errors.empty()) {
-    data::ProgramFiles program(files, directory);
-    for (data::KeyedFile* file : {&program.names(), &program.category(), &program.setup()})
-      if (data::open_or_create(*file) != data::error::kNone)
+    book::ProgramFiles program(files, directory);
+    for (store::KeyedFile* file : {&program.names(), &program.category(), &program.setup()})
+      if (book::open_or_create(*file) != store::error::kNone)
         return file_failure(*file, "cannot open");
-    outcome = data::import_names(program, csv);
+    outcome = exchange::import_names(program, csv);
   }
   constexpr std::size_t kErrorsShown = 50;
   for (std::size_t i = 0; i < outcome.row_errors.size() && i < kErrorsShown; ++i)
@@ -117,12 +119,13 @@ int import_csv(const std::string& directory, const std::string& csv_path) {
 int check(const std::string& directory) {
   platform::PosixFileSystem files;
   int exit_code = kDone;
-  for (const data::FileDef* def : {&data::names_def(), &data::category_def(), &data::setup_def()}) {
-    data::CheckResult result = data::check_file(*def, files, directory);
+  for (const store::FileDef* def :
+       {&book::names_def(), &book::category_def(), &book::setup_def()}) {
+    store::CheckResult result = store::check_file(*def, files, directory);
     std::printf("%s\n", result.summary.c_str());
     for (const std::string& problem : result.problems) std::printf("  %s\n", problem.c_str());
-    if (result.outcome == data::CheckResult::Outcome::cannot_open) exit_code = kCannotOpen;
-    if (result.outcome == data::CheckResult::Outcome::inconsistent && exit_code == kDone)
+    if (result.outcome == store::CheckResult::Outcome::cannot_open) exit_code = kCannotOpen;
+    if (result.outcome == store::CheckResult::Outcome::inconsistent && exit_code == kDone)
       exit_code = kNotConsistent;
   }
   return exit_code;

@@ -1,9 +1,9 @@
 #include "app/about_screen.h"
 
-#include "app/globals.h"
-#include "app/pause_screen.h"
-#include "app/screen/screen.h"
-#include "app/sound_cues.h"
+#include "book/globals.h"
+#include "book/sound_cues.h"
+#include "screen/pause_screen.h"
+#include "screen/screen.h"
 
 namespace kithly::app {
 namespace {
@@ -54,7 +54,7 @@ screen::ScreenDef about_screen() {
 
 void ABOUT() {
   screen::ScreenHandle handle = screen::open_screen(about_screen());
-  if (run_pause_screen(BEEPS)) ACTION = kDone;
+  if (screen::run_pause_screen(book::BEEPS)) book::ACTION = book::kDone;
 }
 
 }  // namespace kithly::app

@@ -1,23 +1,23 @@
 #include "app/main_menu.h"
 
 #include "app/about_screen.h"
-#include "app/action.h"
 #include "app/main_menu_screen.h"
 #include "app/maintenance_menu.h"
 #include "app/menu_calls.h"
-#include "app/menu_loop.h"
 #include "app/quit_screen.h"
-#include "app/screen/screen.h"
-#include "app/sound_cues.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
+#include "book/action.h"
+#include "book/buffers.h"
+#include "book/program_files.h"
+#include "book/sound_cues.h"
 #include "forms/date_form.h"
 #include "forms/setup_form.h"
+#include "screen/menu_loop.h"
+#include "screen/screen.h"
 
 namespace kithly::app {
 namespace {
 
-using data::SET;
+using book::SET;
 
 void call_item(int item) {
   MenuCalls& calls = menu_calls();
@@ -56,13 +56,13 @@ void call_item(int item) {
 // ask for them.
 void start_the_day() {
   forms::SET_FRM();
-  data::SETUP().get(1);
-  if (!data::SETUP().error_text().empty()) {
-    data::SETUP().clear_blank();
-    data::SETUP().add();
-    call_keeping_action(forms::SETUP_FRM);
+  book::SETUP().get(1);
+  if (!book::SETUP().error_text().empty()) {
+    book::SETUP().clear_blank();
+    book::SETUP().add();
+    book::call_keeping_action(forms::SETUP_FRM);
   }
-  if (sound_on()) BEEP2();
+  if (book::sound_on()) book::BEEP2();
   if (SET.SHO_TAB.clip() == "Yes") call(menu_calls().PHONE_TAB);
 }
 
@@ -85,9 +85,10 @@ void MAIN() {
   // The menu waits for a key of its own: an F4 that left the date dialog, the settings form
   // or the phone list is not a request to end the program.
   screen::select(3);
-  run_menu({
+  screen::run_menu({
       .refresh = [&f] { refresh_header(f); },
-      .keys = {{key::kF5, forms::SETUP_FRM}, {key::kF3, ABOUT}},
+      .keys = {{key::kF5, [] { book::call_keeping_action(forms::SETUP_FRM); }},
+               {key::kF3, [] { book::call_keeping_action(ABOUT); }}},
       .esc_leaves = false,
       .choose = call_item,
   });

@@ -1,6 +1,6 @@
 #include "app/main_menu_screen.h"
 
-#include "app/shadow.h"
+#include "screen/shadow.h"
 
 namespace kithly::app {
 

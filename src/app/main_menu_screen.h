@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
-#include "app/screen/elements.h"
-#include "data/field_types.h"
+#include "base/field_types.h"
+#include "screen/elements.h"
 
 namespace kithly::app {
 
 // What the main menu's fields show: the owner's name and address centred in the header,
 // today's date, and the highlighted item's text.
 struct MainMenuFields {
-  data::Text<30> name, addr1, addr2;
+  base::Text<30> name, addr1, addr2;
   std::int32_t today = 0;
-  data::Text<32> choice;
+  base::Text<32> choice;
 };
 
 // Field 1 and 2 are stops where the menu is, field 3 the menu of eight items.

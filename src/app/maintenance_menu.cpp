@@ -1,15 +1,15 @@
 #include "app/maintenance_menu.h"
 
-#include "app/menu_loop.h"
-#include "app/screen/screen.h"
-#include "app/shadow.h"
-#include "data/field_types.h"
+#include "base/field_types.h"
 #include "forms/date_form.h"
+#include "screen/menu_loop.h"
+#include "screen/screen.h"
+#include "screen/shadow.h"
 
 namespace kithly::app {
 namespace {
 
-screen::ScreenDef maintenance_menu_screen(data::Text<32>& choice) {
+screen::ScreenDef maintenance_menu_screen(base::Text<32>& choice) {
   using namespace screen;  // NOLINT: the colour and element names read like the screen
   const Colour panel = on(kBlack, kLightGrey);
   // clang-format off
@@ -27,8 +27,8 @@ screen::ScreenDef maintenance_menu_screen(data::Text<32>& choice) {
       }),
       text(2, 57, "Choose One", on(kLightCyan, kBlue)),
       text(9, 57, " <F1> HELP ", on(kYellow, kRed)),
-      app::shadow(3, 80, 8, 1, on(kDarkGrey, kBlack)),
-      app::shadow(10, 45, 1, 35, on(kDarkGrey, kBlack)),
+      screen::shadow(3, 80, 8, 1, on(kDarkGrey, kBlack)),
+      screen::shadow(10, 45, 1, 35, on(kDarkGrey, kBlack)),
       area(4, 50, 3, 24, panel),
       stop(5, 51),
       stop(5, 51),
@@ -44,11 +44,11 @@ screen::ScreenDef maintenance_menu_screen(data::Text<32>& choice) {
 }  // namespace
 
 void MNTNCE_MENU() {
-  data::Text<32> choice;
+  base::Text<32> choice;
   screen::ScreenHandle menu = screen::open_screen(maintenance_menu_screen(choice));
   screen::hide_cursor();
   choice = "";
-  run_menu({.choose = [](int item) {
+  screen::run_menu({.choose = [](int item) {
     if (item == 1) forms::SET_FRM();
   }});
 }

@@ -1,8 +1,8 @@
 #include "app/quit_screen.h"
 
-#include "app/pause_screen.h"
-#include "app/screen/program_exit.h"
-#include "app/screen/screen.h"
+#include "screen/pause_screen.h"
+#include "screen/program_exit.h"
+#include "screen/screen.h"
 
 namespace kithly::app {
 namespace {
@@ -47,7 +47,7 @@ void EXIT2DOS() {
 
 void QUIT() {
   screen::ScreenHandle handle = screen::open_screen(quit_screen());
-  if (run_pause_screen()) EXIT2DOS();
+  if (screen::run_pause_screen()) EXIT2DOS();
 }
 
 }  // namespace kithly::app

@@ -1,10 +1,10 @@
 #include "app/run_program.h"
 
-#include "app/screen/program_exit.h"
-#include "app/screen/screen.h"
-#include "data/program_files.h"
-#include "reports/device_error_prompt.h"
-#include "reports/report_devices.h"
+#include "book/program_files.h"
+#include "print/device_error_prompt.h"
+#include "print/report_devices.h"
+#include "screen/program_exit.h"
+#include "screen/screen.h"
 
 namespace kithly::app {
 namespace {
@@ -13,9 +13,9 @@ namespace {
 // needs no rebuild.
 struct FilesOfTheRun {
   FilesOfTheRun(platform::FileSystem& files, const std::string& directory) {
-    data::install_program_files(files, directory);
+    book::install_program_files(files, directory);
   }
-  ~FilesOfTheRun() { data::remove_program_files(); }
+  ~FilesOfTheRun() { book::remove_program_files(); }
   FilesOfTheRun(const FilesOfTheRun&) = delete;
   FilesOfTheRun& operator=(const FilesOfTheRun&) = delete;
 };
@@ -25,8 +25,8 @@ struct FilesOfTheRun {
 int run_program(platform::Platform& platform, const std::string& directory,
                 const std::function<void()>& main_procedure) {
   screen::install(platform);
-  reports::install_report_platform(platform);
-  reports::set_device_error_handler(reports::device_error_prompt);
+  print::install_report_platform(platform);
+  print::set_device_error_handler(print::device_error_prompt);
   FilesOfTheRun files(platform.files, directory);
   try {
     main_procedure();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/main_menu.h"
-#include "app/screen/screen.h"
-#include "data/program_files.h"
+#include "book/program_files.h"
+#include "screen/screen.h"
 
 namespace kithly::app {
 namespace {
@@ -30,20 +30,20 @@ void KITHLY() {
 }
 
 void G_OPENFILES() {
-  G_OPENFILES2(data::NAMES());
-  G_OPENFILES2(data::CATEGORY());
-  G_OPENFILES2(data::SETUP());
+  G_OPENFILES2(book::NAMES());
+  G_OPENFILES2(book::CATEGORY());
+  G_OPENFILES2(book::SETUP());
   screen::blank();
 }
 
-void G_OPENFILES2(data::KeyedFile& file) {
-  const data::Text<64> file_name(file.name());
+void G_OPENFILES2(store::KeyedFile& file) {
+  const base::Text<64> file_name(file.name());
   const std::string name = file_name.clip();
   status_line("OPENING FILE: " + name);
   file.open();
   if (file.error_text().empty()) return;
   switch (file.error_code()) {
-    case data::error::kRebuildKeys:
+    case store::error::kRebuildKeys:
       screen::force_colour(screen::kBlack, screen::kLightGrey);
       status_line("REBUILDING KEY FILES FOR " + name);
       file.rebuild_keys();
@@ -52,12 +52,12 @@ void G_OPENFILES2(data::KeyedFile& file) {
       screen::force_colour(screen::kLightGrey, screen::kBlack);
       screen::blank(25, 1, 1, 80);
       return;
-    case data::error::kFileNotFound:
+    case store::error::kFileNotFound:
       file.create();
       if (!file.error_text().empty())
         stop_for_good("Cannot Create " + name + " - Error: " + file.error_text());
       return;
-    case data::error::kMemoNotFound:
+    case store::error::kMemoNotFound:
       stop_for_good("Cannot Open Memo File for " + name + " - Error: " + file.error_text());
     default:
       stop_for_good("Cannot Open " + name + " - Error: " + file.error_text());

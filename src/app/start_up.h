@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/keyed_file.h"
+#include "store/keyed_file.h"
 
 namespace kithly::app {
 
@@ -16,6 +16,6 @@ void G_OPENFILES();
 // Opens one file with its name on the status line of row 25: rebuilds its keys when they
 // must be rebuilt (the status line in reverse video meanwhile), creates it when it is
 // missing, and otherwise stops the program.
-void G_OPENFILES2(data::KeyedFile& file);
+void G_OPENFILES2(store::KeyedFile& file);
 
 }  // namespace kithly::app

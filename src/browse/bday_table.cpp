@@ -1,16 +1,16 @@
-#include "app/screen/screen.h"
+#include "book/buffers.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
 #include "browse/list_hooks.h"
 #include "browse/list_screen.h"
 #include "browse/lists.h"
-#include "data/buffers.h"
 #include "platform/key_codes.h"
+#include "screen/screen.h"
 
 namespace kithly::browse {
 namespace {
 
-using data::NAM;
+using book::NAM;
 
 // The month typed into the locator: a number, else 0.
 std::int16_t month_of_text(std::string_view text) {
@@ -52,7 +52,7 @@ void BDAY_TABLE() {
   e.push_back(screen::text(23, 35, " <F1> HELP ", help));
   e.push_back(screen::text(23, 51, "<F7> For List of ", help));
 
-  ListSettings s = people_list(data::NAM_BY_MONTH);
+  ListSettings s = people_list(book::NAM_BY_MONTH);
   s.page_size = 16;
   s.top_row = 7;
   s.bar_col = 15;

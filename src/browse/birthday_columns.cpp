@@ -1,9 +1,9 @@
 #include "browse/birthday_columns.h"
 
-#include "app/screen/picture.h"
-#include "data/age_text.h"
-#include "data/buffers.h"
-#include "data/dates.h"
+#include "base/dates.h"
+#include "book/age_text.h"
+#include "book/buffers.h"
+#include "screen/picture.h"
 
 namespace kithly::browse {
 
@@ -12,8 +12,8 @@ std::string two_places(std::int16_t number) {
 }
 
 std::string age_today(std::int32_t today) {
-  if (data::year_of(data::NAM.BDAY) == 1900) return " ? ";
-  return data::age_text(data::NAM.BDAY, today, 6);
+  if (base::year_of(book::NAM.BDAY) == 1900) return " ? ";
+  return book::age_text(book::NAM.BDAY, today, 6);
 }
 
 }  // namespace kithly::browse

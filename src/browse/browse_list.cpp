@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/globals.h"
-#include "app/screen/screen.h"
-#include "data/field_types.h"
+#include "base/field_types.h"
+#include "book/globals.h"
 #include "platform/key_codes.h"
+#include "screen/screen.h"
 
 namespace kithly::browse {
 namespace {
 
-using app::ACTION;
-using app::kPick;
+using book::ACTION;
+using book::kPick;
 
 constexpr int kTypeaheadPause = 50;  // hundredths of a second
 // The stops of a list with a pick, ahead of its pre-list stop and the list field.
@@ -31,7 +31,7 @@ std::string fitted(std::string text, int width) {
 // A quarter of the key's index stays in memory while the list runs.
 class IndexKept {
  public:
-  IndexKept(data::KeyedFile& file, int key) : file_(file), key_(key) {
+  IndexKept(store::KeyedFile& file, int key) : file_(file), key_(key) {
     file_.buffer_index(key_, 0.25);
   }
   ~IndexKept() { file_.release_index(key_); }
@@ -39,7 +39,7 @@ class IndexKept {
   IndexKept& operator=(const IndexKept&) = delete;
 
  private:
-  data::KeyedFile& file_;
+  store::KeyedFile& file_;
   int key_;
 };
 
@@ -59,7 +59,7 @@ BrowseList::Entry BrowseList::ROW_FROM_RECORD() {
   e.PTR = file().pointer();
   for (const ListColumn& c : s_.columns) e.columns.push_back(fitted(c.text(), c.width));
   for (std::size_t field : file().def().keys[static_cast<std::size_t>(s_.key - 1)].components) {
-    const data::FieldDef& f = file().def().fields[field];
+    const store::FieldDef& f = file().def().fields[field];
     const std::uint8_t* at = s_.record.data() + f.offset;
     e.key.insert(e.key.end(), at, at + f.width);
   }
@@ -69,7 +69,7 @@ BrowseList::Entry BrowseList::ROW_FROM_RECORD() {
 void BrowseList::KEY_FROM_ROW(const Entry& entry) {
   const std::uint8_t* from = entry.key.data();
   for (std::size_t field : file().def().keys[static_cast<std::size_t>(s_.key - 1)].components) {
-    const data::FieldDef& f = file().def().fields[field];
+    const store::FieldDef& f = file().def().fields[field];
     std::memcpy(s_.record.data() + f.offset, from, f.width);
     from += f.width;
   }

@@ -27,7 +27,7 @@ class BrowseList {
     std::vector<std::uint8_t> key;
   };
 
-  data::KeyedFile& file() { return *s_.file; }
+  store::KeyedFile& file() { return *s_.file; }
   int list_field() const { return stations_ + 1; }
   Admit admit(Direction d) { return s_.admit ? s_.admit(d) : Admit::take; }
 

@@ -1,14 +1,14 @@
-#include "app/screen/screen.h"
+#include "book/buffers.h"
+#include "book/program_files.h"
 #include "browse/browse_list.h"
 #include "browse/list_hooks.h"
 #include "browse/list_screen.h"
 #include "browse/lists.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
+#include "screen/screen.h"
 
 namespace kithly::browse {
 
-using data::CAT;
+using book::CAT;
 
 void CATEGORY_TAB() {
   const screen::Colour window_colour = screen::on(screen::kYellow, screen::kGreen);
@@ -19,9 +19,9 @@ void CATEGORY_TAB() {
   e.push_back(screen::text(20, 7, "<F1> Help", kKeyHelpColour));
 
   ListSettings s;
-  s.file = &data::CATEGORY();
-  s.record = data::record_bytes(CAT);
-  s.key = data::CAT_BY_CATEGORY;
+  s.file = &book::CATEGORY();
+  s.record = book::record_bytes(CAT);
+  s.key = book::CAT_BY_CATEGORY;
   s.page_size = 15;
   s.top_row = 5;
   s.bar_col = 3;

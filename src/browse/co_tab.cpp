@@ -1,15 +1,15 @@
-#include "app/screen/screen.h"
+#include "book/buffers.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
 #include "browse/list_hooks.h"
 #include "browse/list_screen.h"
 #include "browse/lists.h"
-#include "data/buffers.h"
 #include "platform/key_codes.h"
+#include "screen/screen.h"
 
 namespace kithly::browse {
 
-using data::NAM;
+using book::NAM;
 
 void CO_TAB() {
   Elements e;
@@ -23,7 +23,7 @@ void CO_TAB() {
   e.push_back(screen::text(24, 19, "<F6> Co. Rpt.", kKeyHelpColour));
   e.push_back(screen::text(24, 36, " <F1> HELP ", kKeyHelpColour));
 
-  ListSettings s = people_list(data::NAM_BY_COMPANY);
+  ListSettings s = people_list(book::NAM_BY_COMPANY);
   s.page_size = 17;
   s.top_row = 7;
   s.bar_col = 19;

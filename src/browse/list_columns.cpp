@@ -1,13 +1,13 @@
 #include "browse/list_columns.h"
 
-#include "app/screen/screen.h"
-#include "data/buffers.h"
+#include "book/buffers.h"
+#include "screen/screen.h"
 
 namespace kithly::browse {
 
 std::string full_name_centred() {
-  if (data::NAM.FULL_NAME.blank()) return std::string(kNoneAvailable);
-  return screen::centre(data::NAM.FULL_NAME.view(), 34);
+  if (book::NAM.FULL_NAME.blank()) return std::string(kNoneAvailable);
+  return screen::centre(book::NAM.FULL_NAME.view(), 34);
 }
 
 std::string or_not_available(std::string_view text, int width) {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/screen/elements.h"
+#include "screen/elements.h"
 
 // The look every list shares: a double-line frame with a shadow, titles on the frame, the
 // light-grey rows of the list and the key help.

@@ -1,15 +1,15 @@
 #include "browse/list_settings.h"
 
+#include "book/buffers.h"
+#include "book/program_files.h"
 #include "browse/list_hooks.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
 
 namespace kithly::browse {
 
 ListSettings people_list(int key) {
   ListSettings s;
-  s.file = &data::NAMES();
-  s.record = data::record_bytes<data::NamesRecord>(data::NAM);
+  s.file = &book::NAMES();
+  s.record = book::record_bytes<book::NamesRecord>(book::NAM);
   s.key = key;
   s.form = list_hooks().names_form;
   return s;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/screen/elements.h"
-#include "data/keyed_file.h"
+#include "screen/elements.h"
+#include "store/keyed_file.h"
 
 // What makes one list of the browse engine: its file and key, its page, the columns of a
 // row, the locator, the filter or range, its own function keys, the update form and the
@@ -45,7 +45,7 @@ struct ListKey {
 };
 
 struct ListSettings {
-  data::KeyedFile* file = nullptr;
+  store::KeyedFile* file = nullptr;
   std::span<std::uint8_t> record;  // the file's record buffer
   int key = 1;
   int page_size = 15;

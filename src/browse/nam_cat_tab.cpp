@@ -1,21 +1,21 @@
-#include "app/action.h"
-#include "app/globals.h"
-#include "app/screen/screen.h"
+#include "book/action.h"
+#include "book/buffers.h"
+#include "book/globals.h"
+#include "book/program_files.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
 #include "browse/list_hooks.h"
 #include "browse/list_screen.h"
 #include "browse/lists.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
 #include "platform/key_codes.h"
+#include "screen/screen.h"
 
 namespace kithly::browse {
 
-using data::NAM;
+using book::NAM;
 
 void NAM_CAT_TAB() {
-  data::Text<15> SAVED_CATEGORY = NAM.CATEGORY;
+  base::Text<15> SAVED_CATEGORY = NAM.CATEGORY;
   const screen::Colour help = kKeyHelpColour;
   Elements e;
   add_frame(e, 2, 11, 23, 70, kFrameColour);
@@ -37,7 +37,7 @@ void NAM_CAT_TAB() {
   e.push_back(screen::text(23, 63, "<F7> ", help));
   add_rows(e, 8, 13, 15, 56);
 
-  ListSettings s = people_list(data::NAM_BY_CATEGORY);
+  ListSettings s = people_list(book::NAM_BY_CATEGORY);
   s.page_size = 15;
   s.top_row = 8;
   s.bar_col = 13;
@@ -66,13 +66,13 @@ void NAM_CAT_TAB() {
   };
   s.position_first = [&] {
     NAM.CATEGORY = SAVED_CATEGORY;
-    data::NAMES().set_at(data::NAM_BY_CATEGORY, 0);
+    book::NAMES().set_at(book::NAM_BY_CATEGORY, 0);
   };
   // Past the category's last person: after the first entry beyond it, when there is one.
   s.position_last = [&] {
-    data::KeyedFile& names = data::NAMES();
+    store::KeyedFile& names = book::NAMES();
     NAM.CATEGORY = SAVED_CATEGORY;
-    names.set_at(data::NAM_BY_CATEGORY, static_cast<std::uint32_t>(data::kHighestLong));
+    names.set_at(book::NAM_BY_CATEGORY, static_cast<std::uint32_t>(base::kHighestLong));
     if (names.eof()) return;
     names.next();
     names.skip_back();
@@ -83,12 +83,12 @@ void NAM_CAT_TAB() {
     screen::display();
   };
   s.pick = [&] {
-    data::CAT.CATEGORY = NAM.CATEGORY;
-    data::CATEGORY().get_by_key(data::CAT_BY_CATEGORY);
-    if (data::CATEGORY().error_code() != 0) data::CATEGORY().get(0);
-    if (app::call_keeping_action(CATEGORY_TAB, app::kPick) != app::kDone) return false;
-    NAM.CATEGORY = data::CAT.CATEGORY;
-    app::CUR_CATEGORY = NAM.CATEGORY;
+    book::CAT.CATEGORY = NAM.CATEGORY;
+    book::CATEGORY().get_by_key(book::CAT_BY_CATEGORY);
+    if (book::CATEGORY().error_code() != 0) book::CATEGORY().get(0);
+    if (book::call_keeping_action(CATEGORY_TAB, book::kPick) != book::kDone) return false;
+    NAM.CATEGORY = book::CAT.CATEGORY;
+    book::CUR_CATEGORY = NAM.CATEGORY;
     SAVED_CATEGORY = NAM.CATEGORY;
     screen::display();
     return true;

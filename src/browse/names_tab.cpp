@@ -1,13 +1,13 @@
-#include "app/screen/screen.h"
+#include "book/buffers.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
 #include "browse/list_screen.h"
 #include "browse/lists.h"
-#include "data/buffers.h"
+#include "screen/screen.h"
 
 namespace kithly::browse {
 
-using data::NAM;
+using book::NAM;
 
 void NAMES_TAB() {
   Elements e;
@@ -18,7 +18,7 @@ void NAMES_TAB() {
   add_rows(e, 9, 24, 15, 36);
   e.push_back(screen::text(24, 37, " <F1> HELP ", kKeyHelpColour));
 
-  ListSettings s = people_list(data::NAM_BY_LNAME);
+  ListSettings s = people_list(book::NAM_BY_LNAME);
   s.page_size = 15;
   s.top_row = 9;
   s.bar_col = 24;

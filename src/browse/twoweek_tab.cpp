@@ -1,29 +1,29 @@
-#include "app/screen/screen.h"
+#include "base/dates.h"
+#include "book/buffers.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
 #include "browse/list_screen.h"
 #include "browse/lists.h"
-#include "data/buffers.h"
-#include "data/dates.h"
+#include "screen/screen.h"
 
 namespace kithly::browse {
 namespace {
 
-using data::NAM;
+using book::NAM;
 
 // Days from today to this year's birthday, "Past" when it has gone by; a day past the end
 // of its month counts on into the next.
 std::string days_to_go(std::int32_t today) {
-  data::Date t = data::from_day_number(today);
-  std::int64_t days = data::proleptic_day_number(t.year, NAM.MONTH, NAM.DAY) -
-                      data::proleptic_day_number(t.year, t.month, t.day);
+  base::Date t = base::from_day_number(today);
+  std::int64_t days = base::proleptic_day_number(t.year, NAM.MONTH, NAM.DAY) -
+                      base::proleptic_day_number(t.year, t.month, t.day);
   return days < 0 ? "Past" : std::to_string(days);
 }
 
 // Birthdays in this month and the next; in December, December's alone. In key order the
 // months before come first and the later ones last, so a read past them ends the list.
 Admit this_month_and_next(std::int32_t today, Direction d) {
-  int first = data::month_of(today);
+  int first = base::month_of(today);
   int month = NAM.MONTH;
   if (month == first || month == first + 1) return Admit::take;
   bool before = month < first;
@@ -53,7 +53,7 @@ void TWOWEEK_TAB() {
   add_rows(e, 7, 11, 17, 62);
   e.push_back(screen::text(24, 34, " <F1> HELP ", kKeyHelpColour));
 
-  ListSettings s = people_list(data::NAM_BY_MONTH);
+  ListSettings s = people_list(book::NAM_BY_MONTH);
   s.page_size = 17;
   s.top_row = 7;
   s.bar_col = 11;

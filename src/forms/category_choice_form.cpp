@@ -1,22 +1,22 @@
 #include "forms/category_choice_form.h"
 
-#include "app/action.h"
-#include "app/globals.h"
-#include "app/screen/screen.h"
-#include "app/shadow.h"
+#include "book/action.h"
+#include "book/buffers.h"
+#include "book/globals.h"
+#include "book/program_files.h"
 #include "browse/lists.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
 #include "forms/form_engine.h"
 #include "forms/print_again.h"
 #include "reports/report_menus.h"
+#include "screen/screen.h"
+#include "screen/shadow.h"
 
 namespace kithly::forms {
 namespace {
 
-using app::ACTION;
-using app::CUR_CATEGORY;
-using data::CAT;
+using book::ACTION;
+using book::CAT;
+using book::CUR_CATEGORY;
 
 screen::ScreenDef category_choice_screen() {
   using namespace screen;  // NOLINT: the colour and element names read like the screen
@@ -31,8 +31,8 @@ screen::ScreenDef category_choice_screen() {
       }, on(kLightGrey, kRed)),
       text(1, 6, " Currently "),
       text(2, 3, "Selected Category"),
-      app::shadow(2, 22, 4, 1, on(kDarkGrey, kBlack)),
-      app::shadow(5, 3, 1, 19, on(kDarkGrey, kBlack)),
+      screen::shadow(2, 22, 4, 1, on(kDarkGrey, kBlack)),
+      screen::shadow(5, 3, 1, 19, on(kDarkGrey, kBlack)),
       display(3, 6, Picture::text(15), CUR_CATEGORY, on(kYellow, kRed)),
       stop(2, 20),
       stop(3, 6),
@@ -48,8 +48,8 @@ screen::ScreenDef category_choice_screen() {
 // the form (and F4 ended the accept already).
 void pick_a_category() {
   CAT.CATEGORY = CUR_CATEGORY;
-  data::CATEGORY().get_by_key(data::CAT_BY_CATEGORY);
-  if (app::call_keeping_action(browse::CATEGORY_TAB, app::kPick) != app::kDone) {
+  book::CATEGORY().get_by_key(book::CAT_BY_CATEGORY);
+  if (book::call_keeping_action(browse::CATEGORY_TAB, book::kPick) != book::kDone) {
     screen::select(1);
     return;
   }

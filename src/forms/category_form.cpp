@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "app/globals.h"
-#include "app/shadow.h"
-#include "app/sound_cues.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
+#include "book/buffers.h"
+#include "book/globals.h"
+#include "book/program_files.h"
+#include "book/sound_cues.h"
 #include "forms/form_engine.h"
+#include "screen/shadow.h"
 
 namespace kithly::forms {
 namespace {
@@ -29,11 +29,11 @@ screen::ScreenDef category_form_screen() {
           "└──────────────────────────────────┘",
       }),
       text(4, 7, "Category:"),
-      app::shadow(2, 37, 5, 1, shadow),
-      app::shadow(7, 3, 1, 35, shadow),
-      display(1, 4, Picture::text(30), app::FORM_MESSAGE, on(kYellow, kCyan)),
+      screen::shadow(2, 37, 5, 1, shadow),
+      screen::shadow(7, 3, 1, 35, shadow),
+      display(1, 4, Picture::text(30), book::FORM_MESSAGE, on(kYellow, kCyan)),
       stop(1, 34),
-      entry(4, 17, Picture::text(15), data::CAT.CATEGORY,
+      entry(4, 17, Picture::text(15), book::CAT.CATEGORY,
             {.required = true, .upper = true, .left_justify = true, .auto_advance = true},
             on(kBlack, kCyan), selected(kBlack, kLightGrey)),
       stop(4, 32),
@@ -49,9 +49,9 @@ screen::ScreenDef category_form_screen() {
 void CATEGORY_FRM() {
   run_form({
       .screen = category_form_screen(),
-      .file = data::CATEGORY,
+      .file = book::CATEGORY,
       .file_name = "CATEGORY",
-      .fields = {{2, app::three_tone_cue}},
+      .fields = {{2, book::three_tone_cue}},
   });
 }
 

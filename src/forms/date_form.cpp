@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
-#include "app/globals.h"
-#include "app/screen/elements.h"
-#include "app/screen/picture.h"
-#include "app/screen/screen.h"
-#include "app/shadow.h"
+#include "book/globals.h"
 #include "forms/form_engine.h"
+#include "screen/elements.h"
+#include "screen/picture.h"
+#include "screen/screen.h"
+#include "screen/shadow.h"
 
 namespace kithly::forms {
 namespace {
 
-using app::ENTERED_DATE;
+using book::ENTERED_DATE;
 
 screen::ScreenDef date_form_screen() {
   using namespace screen;  // NOLINT: the colour and element names read like the screen
@@ -32,8 +32,8 @@ screen::ScreenDef date_form_screen() {
           "╚════════════════════════════════╝",
       }),
       text(4, 11, "Enter", on(kYellow, kRed)),
-      app::shadow(2, 35, 7, 1, on(kDarkGrey, kBlack)),
-      app::shadow(8, 3, 1, 32, on(kDarkGrey, kBlack)),
+      screen::shadow(2, 35, 7, 1, on(kDarkGrey, kBlack)),
+      screen::shadow(8, 3, 1, 32, on(kDarkGrey, kBlack)),
       stop(5, 26),
       entry(3, 22, Picture::date(), ENTERED_DATE, date_options, {}, selected(kBlack, kLightGrey)),
       stop(3, 30),

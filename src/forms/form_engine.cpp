@@ -2,14 +2,14 @@
 
 #include <variant>
 
-#include "app/globals.h"
-#include "app/screen/screen.h"
+#include "book/globals.h"
+#include "screen/screen.h"
 
 namespace kithly::forms {
 namespace {
 
-using app::ACTION;
-using app::FORM_MESSAGE;
+using book::ACTION;
+using book::FORM_MESSAGE;
 
 constexpr std::size_t kWriteErrorWidth = 32;
 
@@ -51,11 +51,11 @@ const KeyAction* key_action(const std::vector<KeyAction>& keys, int key) {
 
 std::string_view action_message(int action) {
   switch (action) {
-    case app::kAdd:
+    case book::kAdd:
       return "Record will be Added";
-    case app::kChange:
+    case book::kChange:
       return "Record will be Changed";
-    case app::kDelete:
+    case book::kDelete:
       return "Press Enter to Delete";
     default:
       return {};
@@ -64,26 +64,26 @@ std::string_view action_message(int action) {
 
 std::string what_was_done(int action, const std::string& file_name) {
   switch (action) {
-    case app::kAdd:
+    case book::kAdd:
       return "Adding to " + file_name;
-    case app::kChange:
+    case book::kChange:
       return "Changing " + file_name;
-    case app::kDelete:
+    case book::kDelete:
       return "Deleting from " + file_name;
     default:
       return {};
   }
 }
 
-void write(data::KeyedFile& file) {
+void write(store::KeyedFile& file) {
   switch (ACTION) {
-    case app::kAdd:
+    case book::kAdd:
       file.add();
       return;
-    case app::kChange:
+    case book::kChange:
       file.put();
       return;
-    case app::kDelete:
+    case book::kDelete:
       file.remove();
       return;
     default:
@@ -94,9 +94,9 @@ void write(data::KeyedFile& file) {
 enum class AfterSave { go_on, leave };
 
 AfterSave save(const Form& form) {
-  data::KeyedFile& file = form.file();
+  store::KeyedFile& file = form.file();
   write(file);
-  if (file.error_code() == data::error::kDuplicateKey) {
+  if (file.error_code() == store::error::kDuplicateKey) {
     FORM_MESSAGE = file.error_text();
     screen::select(screen::Relative::current);  // ends an advance
     screen::select(2);
@@ -104,7 +104,7 @@ AfterSave save(const Form& form) {
   }
   if (!file.error_text().empty())
     screen::stop(write_error_text(file.error_text(), ACTION, form.file_name));
-  ACTION = app::kDone;
+  ACTION = book::kDone;
   return AfterSave::leave;
 }
 
@@ -152,9 +152,9 @@ void run_form(const Form& form) {
     const int field = screen::field_number();
     if (field == 1) {
       if (key == key::kEsc) return;
-      if (ACTION == app::kDelete) screen::select(delete_stop);
+      if (ACTION == book::kDelete) screen::select(delete_stop);
     } else if (field == save_stop) {
-      if (ACTION == app::kDelete && !delete_confirmed) return;
+      if (ACTION == book::kDelete && !delete_confirmed) return;
       if (save(form) == AfterSave::leave) return;
     } else if (field == delete_stop) {
       if (confirms(key)) {
@@ -189,7 +189,7 @@ void run_dialog(const Dialog& dialog) {
       if (key == key::kEsc) return;
     } else if (field == last) {
       if (!dialog.finish) {
-        ACTION = app::kDone;
+        ACTION = book::kDone;
         return;
       }
       if (dialog.finish()) return;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/screen/elements.h"
-#include "data/keyed_file.h"
+#include "screen/elements.h"
+#include "store/keyed_file.h"
 
 // The update-form engine. A form is its screen plus a short list of actions; the engine runs
 // the field-entry loop that every form shares.
@@ -19,9 +19,9 @@
 //   void CATEGORY_FRM() {
 //     forms::run_form({
 //         .screen = category_form_screen(),
-//         .file = data::CATEGORY,
+//         .file = book::CATEGORY,
 //         .file_name = "CATEGORY",
-//         .fields = {{2, app::three_tone_cue}},
+//         .fields = {{2, book::three_tone_cue}},
 //     });
 //   }
 //
@@ -49,8 +49,8 @@ void show_fields();
 
 struct Form {
   screen::ScreenDef screen;
-  data::KeyedFile& (*file)() = nullptr;  // written at the save stop
-  std::string file_name = {};            // as the write-error texts name it: "NAMES"
+  store::KeyedFile& (*file)() = nullptr;  // written at the save stop
+  std::string file_name = {};             // as the write-error texts name it: "NAMES"
   std::vector<KeyAction> keys = {};
   std::vector<FieldAction> fields = {};
   // Before each field is entered (except while F10 advances forward): puts FORM_MESSAGE in

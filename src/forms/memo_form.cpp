@@ -1,9 +1,9 @@
 #include "forms/memo_form.h"
 
-#include "app/globals.h"
-#include "app/sound_cues.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
+#include "book/buffers.h"
+#include "book/globals.h"
+#include "book/program_files.h"
+#include "book/sound_cues.h"
 #include "forms/form_engine.h"
 
 namespace kithly::forms {
@@ -37,9 +37,9 @@ screen::ScreenDef memo_form_screen() {
     e.push_back(text(row, 1, "│"));
     e.push_back(text(row, 80, "│"));
   }
-  e.push_back(display(1, 26, Picture::text(30), app::FORM_MESSAGE, on(kYellow, kRed)));
+  e.push_back(display(1, 26, Picture::text(30), book::FORM_MESSAGE, on(kYellow, kRed)));
   e.push_back(stop(1, 56));
-  e.push_back(text_box(5, 3, 20, 76, data::NAM.MEMO, on(kBlack, kLightGrey)));
+  e.push_back(text_box(5, 3, 20, 76, book::NAM.MEMO, on(kBlack, kLightGrey)));
   e.push_back(stop(5, 79));
   e.push_back(pause(5, 79, ""));
   return full_screen(attribute(kWhite, kGreen), "MEMO", std::move(e));
@@ -50,9 +50,9 @@ screen::ScreenDef memo_form_screen() {
 void MEMO() {
   run_form({
       .screen = memo_form_screen(),
-      .file = data::NAMES,
+      .file = book::NAMES,
       .file_name = "NAMES",
-      .fields = {{2, app::three_tone_cue}},
+      .fields = {{2, book::three_tone_cue}},
   });
 }
 

@@ -4,19 +4,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/screen/screen.h"
-#include "app/shadow.h"
-#include "data/month_names.h"
+#include "book/globals.h"
+#include "book/month_names.h"
 #include "forms/form_engine.h"
 #include "forms/print_again.h"
 #include "reports/reports.h"
+#include "screen/screen.h"
+#include "screen/shadow.h"
 
 namespace kithly::forms {
 namespace {
 
-using app::ACTION;
-using app::PICKED_MONTH;
+using book::ACTION;
+using book::PICKED_MONTH;
 
 // The box on the right; the rest of the window keeps what is underneath.
 screen::ScreenDef month_form_screen() {
@@ -47,8 +47,8 @@ screen::ScreenDef month_form_screen() {
       }),
       text(1, 44, " Pick a Month ", box),
       text(16, 45, "  <F1> HELP  ", box),
-      app::shadow(2, 60, 16, 1, on(kDarkGrey, kBlack)),
-      app::shadow(17, 44, 1, 16, on(kDarkGrey, kBlack)),
+      screen::shadow(2, 60, 16, 1, on(kDarkGrey, kBlack)),
+      screen::shadow(17, 44, 1, 16, on(kDarkGrey, kBlack)),
       text(20, 7, "═══════════════════════════════", on(kLightCyan, kBlue)),
   });
   // clang-format on
@@ -58,7 +58,7 @@ screen::ScreenDef month_form_screen() {
     const int row = 2 + month;
     // The numbers stand right-aligned at column 46.
     items.push_back(item(row, 47 - static_cast<int>(number.size()), number, box, bar));
-    s.elements.push_back(text(row, 48, month == 0 ? "None" : data::month_name(month), label));
+    s.elements.push_back(text(row, 48, month == 0 ? "None" : book::month_name(month), label));
   }
   s.elements.push_back(stop(16, 58));
   Element months = menu(2, 44, PICKED_MONTH, std::move(items));
@@ -78,8 +78,8 @@ void stay_unless_chosen() {
 // The last stop, reached once a month has been chosen: None ends the form; a month is
 // printed and the menu is offered again, as the report leaves ACTION as it found it.
 bool print_the_month() {
-  if (ACTION != app::kDelete && PICKED_MONTH.clip() == "0") {
-    ACTION = app::kChange;
+  if (ACTION != book::kDelete && PICKED_MONTH.clip() == "0") {
+    ACTION = book::kChange;
     return true;
   }
   return print_again(reports::BDAY_MO_RPT);

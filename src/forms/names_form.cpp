@@ -2,23 +2,23 @@
 
 #include <cstdint>
 
-#include "app/action.h"
-#include "app/globals.h"
-#include "app/screen/screen.h"
+#include "book/action.h"
+#include "book/age_text.h"
+#include "book/buffers.h"
+#include "book/derived_fields.h"
+#include "book/globals.h"
+#include "book/program_files.h"
 #include "browse/lists.h"
-#include "data/age_text.h"
-#include "data/buffers.h"
-#include "data/derived_fields.h"
-#include "data/program_files.h"
 #include "forms/form_engine.h"
 #include "forms/memo_form.h"
 #include "forms/names_form_screen.h"
+#include "screen/screen.h"
 
 namespace kithly::forms {
 namespace {
 
-using app::ACTION;
-using data::NAM;
+using book::ACTION;
+using book::NAM;
 
 enum Field {
   kLastName = 2,
@@ -39,33 +39,33 @@ void refresh(NamesFormTexts& texts) {
   texts.full_name = screen::centre(NAM.FULL_NAME.view(), 34);
   texts.memo_hint = NAM.CATEGORY.blank() ? "" : " F5 = Memo ";
   texts.memo_mark = NAM.MEMO.blank() ? "" : "memo";
-  texts.age = NAM.BDAY == 0 ? "" : data::age_text(NAM.BDAY, screen::today(), 7);
+  texts.age = NAM.BDAY == 0 ? "" : book::age_text(NAM.BDAY, screen::today(), 7);
   screen::display();
 }
 
 // Only a category on file is accepted: any other opens the pick list, and leaving it
 // without a pick keeps the cursor on the category (an F10 advance ends there).
 void check_category() {
-  data::CATEGORY().get(0);  // the pick list then opens at the nearest category
-  data::CAT.CATEGORY = NAM.CATEGORY;
-  data::CATEGORY().get_by_key(data::CAT_BY_CATEGORY);
-  if (data::CATEGORY().error_code() != 0) {
-    if (app::call_keeping_action(browse::CATEGORY_TAB, app::kPick) != app::kDone) {
+  book::CATEGORY().get(0);  // the pick list then opens at the nearest category
+  book::CAT.CATEGORY = NAM.CATEGORY;
+  book::CATEGORY().get_by_key(book::CAT_BY_CATEGORY);
+  if (book::CATEGORY().error_code() != 0) {
+    if (book::call_keeping_action(browse::CATEGORY_TAB, book::kPick) != book::kDone) {
       screen::select(kCategory);
       return;
     }
-    NAM.CATEGORY = data::CAT.CATEGORY;
+    NAM.CATEGORY = book::CAT.CATEGORY;
     screen::display(kCategory, kCategory);
   }
-  data::mark_category_accepted(NAM);
+  book::mark_category_accepted(NAM);
 }
 
 // The memo writes the whole person, so what it writes carries derived fields that agree
 // with the names, the birthday and the address typed so far.
 void derive_all() {
-  data::derive_full_name(NAM);
-  data::derive_csz(NAM);
-  data::derive_birthday_fields(NAM);
+  book::derive_full_name(NAM);
+  book::derive_csz(NAM);
+  book::derive_birthday_fields(NAM);
 }
 
 }  // namespace
@@ -81,39 +81,39 @@ void NAMES_FRM() {
   auto open_memo = [&added_by_memo] {
     screen::update_current();
     screen::select(screen::Relative::current);
-    if (ACTION == app::kDelete) {
+    if (ACTION == book::kDelete) {
       screen::beep();
       return;
     }
     derive_all();
     const std::int16_t kept = ACTION;
-    const std::int16_t outcome = app::call_keeping_action(MEMO);
-    if (kept == app::kAdd && outcome == app::kDone && data::NAMES().error_code() == 0) {
+    const std::int16_t outcome = book::call_keeping_action(MEMO);
+    if (kept == book::kAdd && outcome == book::kDone && book::NAMES().error_code() == 0) {
       added_by_memo = true;
-      ACTION = app::kChange;
-      app::FORM_MESSAGE = "Record will be Changed";
+      ACTION = book::kChange;
+      book::FORM_MESSAGE = "Record will be Changed";
     }
   };
   run_form({
       .screen = names_form_screen(texts),
-      .file = data::NAMES,
+      .file = book::NAMES,
       .file_name = "NAMES",
       .keys = {{key::kF5, open_memo}},
       .fields =
           {
-              {kLastName, [] { data::reset_birthday_month(NAM); }},
-              {kMiddleInitial, [] { data::derive_full_name(NAM); }},
-              {kBirthday, [] { data::derive_birthday_fields(NAM); }},
+              {kLastName, [] { book::reset_birthday_month(NAM); }},
+              {kMiddleInitial, [] { book::derive_full_name(NAM); }},
+              {kBirthday, [] { book::derive_birthday_fields(NAM); }},
               {kHomePhone, [] { screen::select(kWorkPhone); }},
               {kWorkPhone, [] { screen::select(kPhone1); }},
               {kLabel1, [] { screen::select(kPhone2); }},
               {kLabel2, [] { screen::select(kAddress); }},
-              {kZip, [] { data::derive_csz(NAM); }},
+              {kZip, [] { book::derive_csz(NAM); }},
               {kCategory, check_category},
           },
       .refresh = [&texts] { refresh(texts); },
   });
-  if (added_by_memo) ACTION = app::kDone;
+  if (added_by_memo) ACTION = book::kDone;
 }
 
 }  // namespace kithly::forms

@@ -1,12 +1,12 @@
 #include "forms/names_form_screen.h"
 
-#include "app/globals.h"
-#include "data/buffers.h"
+#include "book/buffers.h"
+#include "book/globals.h"
 
 namespace kithly::forms {
 namespace {
 
-using data::NAM;
+using book::NAM;
 
 screen::Picture phone_picture() {
   return screen::Picture::pattern("P(<<<)###-####PB");
@@ -89,7 +89,7 @@ screen::ScreenDef names_form_screen(NamesFormTexts& texts) {
           "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░",
       }, on(kDarkGrey, kBlack)),
 
-      display(1, 26, Picture::text(30), app::FORM_MESSAGE, on(kYellow, kRed)),
+      display(1, 26, Picture::text(30), book::FORM_MESSAGE, on(kYellow, kRed)),
       display(3, 24, Picture::text(34), texts.full_name, banner),
       display(4, 4, Picture::text(12), texts.memo_hint, frame),
       display(5, 8, Picture::text(4), texts.memo_mark, blinking(on(kLightGreen, kBlue))),

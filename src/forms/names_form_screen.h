@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/screen/elements.h"
+#include "screen/elements.h"
 
 namespace kithly::forms {
 

@@ -1,25 +1,25 @@
 #include "forms/print_again.h"
 
-#include "app/action.h"
-#include "app/globals.h"
-#include "app/screen/screen.h"
+#include "book/action.h"
+#include "book/globals.h"
+#include "screen/screen.h"
 
 namespace kithly::forms {
 
-using app::ACTION;
+using book::ACTION;
 
 bool print_again(const std::function<void()>& print) {
-  if (ACTION == app::kDelete) {
-    ACTION = app::kDone;
+  if (ACTION == book::kDelete) {
+    ACTION = book::kDone;
     return true;
   }
-  ACTION = app::kChange;
+  ACTION = book::kChange;
   print();
-  if (ACTION != app::kDone) {
+  if (ACTION != book::kDone) {
     screen::select(2);
     return false;
   }
-  ACTION = app::kDone;
+  ACTION = book::kDone;
   return true;
 }
 

@@ -1,19 +1,19 @@
 #include "forms/setup_form.h"
 
-#include "app/globals.h"
-#include "app/screen/elements.h"
-#include "app/shadow.h"
-#include "app/sound_cues.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
+#include "book/buffers.h"
+#include "book/globals.h"
+#include "book/program_files.h"
+#include "book/sound_cues.h"
 #include "forms/form_engine.h"
+#include "screen/elements.h"
+#include "screen/shadow.h"
 
 namespace kithly::forms {
 namespace {
 
-using data::SET;
+using book::SET;
 
-screen::Element two_item_menu(int row, data::Text<3>& var, const char* first, int first_col,
+screen::Element two_item_menu(int row, base::Text<3>& var, const char* first, int first_col,
                               const char* second, int second_col) {
   using namespace screen;  // NOLINT: the colour and element names read like the screen
   const Colour label = on(kLightGrey, kRed);
@@ -49,8 +49,8 @@ screen::ScreenDef setup_form_screen() {
       text(1, 37, " Setup ", on(kBlack, kLightGrey)),
       text(1, 44, "▄", on(kBlack, kRed)),
       text(10, 36, "<F1> HELP", on(kYellow, kRed)),
-      app::shadow(2, 62, 9, 1, on(kDarkGrey, kBlack)),
-      app::shadow(11, 21, 1, 42, on(kDarkGrey, kBlack)),
+      screen::shadow(2, 62, 9, 1, on(kDarkGrey, kBlack)),
+      screen::shadow(11, 21, 1, 42, on(kDarkGrey, kBlack)),
       text(3, 20, "Your Name:", label),
       text(4, 20, "& Address:", label),
       text(5, 29, ":", label),
@@ -73,15 +73,15 @@ screen::ScreenDef setup_form_screen() {
 }  // namespace
 
 void SETUP_FRM() {
-  app::ACTION = app::kChange;
+  book::ACTION = book::kChange;
   run_form({
       .screen = setup_form_screen(),
-      .file = data::SETUP,
+      .file = book::SETUP,
       .file_name = "SETUP",
       .fields =
           {
               {5, [] { SET.SHO_TAB = "No"; }},
-              {6, app::three_tone_cue},
+              {6, book::three_tone_cue},
           },
       .refresh = {},
   });

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
+#include "base/cp437.h"
 #include "platform/civil_days.h"
-#include "platform/cp437.h"
 #include "platform/directory_resources.h"
 
 namespace kithly::platform {
@@ -115,7 +115,7 @@ std::string ScreenCapture::text_at(int row, int col, int width) const {
   assert(row >= 1 && row <= kScreenRows && col >= 1 && width >= 0 &&
          col + width - 1 <= kScreenCols);
   std::string out;
-  for (int c = col; c < col + width; ++c) out += cp437::to_utf8(cell(row, c).ch);
+  for (int c = col; c < col + width; ++c) out += base::cp437::to_utf8(cell(row, c).ch);
   return out;
 }
 

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
+#include "base/utf8.h"
 #include "platform/key_codes.h"
-#include "platform/utf8.h"
 
 namespace kithly::platform {
 namespace {
@@ -127,8 +127,8 @@ bool take_quoted(std::string_view& rest, std::vector<int>& codes) {
       rest.remove_prefix(1);
       return true;
     }
-    const std::optional<char32_t> c = utf8::take(rest);
-    const std::optional<std::uint8_t> byte = c ? cp437::from_unicode(*c) : std::nullopt;
+    const std::optional<char32_t> c = base::utf8::take(rest);
+    const std::optional<std::uint8_t> byte = c ? base::cp437::from_unicode(*c) : std::nullopt;
     codes.push_back(byte ? *byte : key::kUnknown);
   }
   return false;
@@ -188,7 +188,7 @@ std::string key_name(int code) {
   if (code >= 0x20 && code <= 0xFF && code != 0x7F) {
     std::string text = "'";
     if (code == '\'') text += '\'';
-    text += cp437::to_utf8(static_cast<std::uint8_t>(code));
+    text += base::cp437::to_utf8(static_cast<std::uint8_t>(code));
     return text + "'";
   }
   return "#" + std::to_string(code);

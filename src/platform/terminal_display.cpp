@@ -11,7 +11,7 @@
 // ncursesw: only the terminal driver's .cpp files see it.
 #include <curses.h>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/terminal_signals.h"
 
 namespace kithly::platform {
@@ -202,7 +202,7 @@ void TerminalDisplay::draw_row(int row) {
   cchar_t line[kScreenCols];
   for (int col = 0; col < kScreenCols; ++col) {
     const Cell& cell = cells_[row * kScreenCols + col];
-    const wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(cell.ch)), L'\0'};
+    const wchar_t text[2] = {static_cast<wchar_t>(base::cp437::to_unicode(cell.ch)), L'\0'};
     const CellStyle style = style_for(cell.attr, depth_);
     attr_t attributes = A_NORMAL;
     if (style.bold) attributes |= A_BOLD;

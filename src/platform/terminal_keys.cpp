@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/cp437.h"
+#include "base/cp437.h"
 #include "platform/key_codes.h"
 
 namespace kithly::platform {
@@ -374,7 +374,7 @@ int key_for_char(char32_t c) {
       break;
   }
   if (c >= 0x01 && c <= 0x1A) return key::ctrl(static_cast<char>('A' + c - 1));
-  if (const std::optional<std::uint8_t> byte = cp437::from_unicode(c)) return *byte;
+  if (const std::optional<std::uint8_t> byte = base::cp437::from_unicode(c)) return *byte;
   return key::kUnknown;
 }
 

@@ -1,14 +1,14 @@
-#include "app/menu_loop.h"
-#include "app/screen/screen.h"
-#include "app/shadow.h"
-#include "data/field_types.h"
+#include "base/field_types.h"
 #include "reports/report_menus.h"
 #include "reports/reports.h"
+#include "screen/menu_loop.h"
+#include "screen/screen.h"
+#include "screen/shadow.h"
 
 namespace kithly::reports {
 namespace {
 
-screen::ScreenDef category_menu_screen(data::Text<32>& choice) {
+screen::ScreenDef category_menu_screen(base::Text<32>& choice) {
   using namespace screen;  // NOLINT: the colour and element names read like the screen
   const Colour panel = on(kBlack, kLightGrey);
   const Colour band = on(kWhite, kMagenta);
@@ -37,10 +37,10 @@ screen::ScreenDef category_menu_screen(data::Text<32>& choice) {
       text(1, 9, "Print What?", on(kLightCyan, kMagenta)),
       area(3, 4, 12, 19, panel),
       area(10, 4, 2, 19, band),
-      app::shadow(4, 23, 7, 1, panel_shadow),
-      app::shadow(10, 5, 1, 18, panel_shadow),
-      app::shadow(13, 23, 3, 1, panel_shadow),
-      app::shadow(15, 5, 1, 18, panel_shadow),
+      screen::shadow(4, 23, 7, 1, panel_shadow),
+      screen::shadow(10, 5, 1, 18, panel_shadow),
+      screen::shadow(13, 23, 3, 1, panel_shadow),
+      screen::shadow(15, 5, 1, 18, panel_shadow),
       stop(4, 7),
       stop(4, 7),
       menu(4, 7, choice, {
@@ -75,11 +75,11 @@ void run_item(int item) {
 }  // namespace
 
 void CATEGORY_MEN() {
-  data::Text<32> choice;
+  base::Text<32> choice;
   screen::ScreenHandle menu = screen::open_screen(category_menu_screen(choice));
   screen::hide_cursor();
   choice = "";
-  app::run_menu({.choose = run_item});
+  screen::run_menu({.choose = run_item});
 }
 
 }  // namespace kithly::reports

@@ -1,14 +1,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/menu_loop.h"
-#include "app/screen/screen.h"
-#include "app/shadow.h"
-#include "data/field_types.h"
+#include "base/field_types.h"
 #include "forms/category_choice_form.h"
 #include "forms/month_form.h"
 #include "reports/report_menus.h"
 #include "reports/reports.h"
+#include "screen/menu_loop.h"
+#include "screen/screen.h"
+#include "screen/shadow.h"
 
 namespace kithly::reports {
 namespace {
@@ -23,7 +23,7 @@ void add_birthdays_title(std::vector<screen::Element>& e) {
     e.push_back(text(15, 50 + static_cast<int>(i), kWord.substr(i, 1), on(kLetters[i], kBlue)));
 }
 
-screen::ScreenDef report_menu_screen(data::Text<32>& choice) {
+screen::ScreenDef report_menu_screen(base::Text<32>& choice) {
   using namespace screen;  // NOLINT: the colour and element names read like the screen
   const Colour frame = on(kLightCyan, kBlue);
   const Colour panel = on(kBlack, kLightGrey);
@@ -66,14 +66,14 @@ screen::ScreenDef report_menu_screen(data::Text<32>& choice) {
       text(15, 47, "of ", frame),
       text(22, 35, " <F1> HELP ", on(kYellow, kRed)),
       area(9, 43, 3, 21, panel),
-      app::shadow(10, 64, 3, 1, panel_shadow),
-      app::shadow(12, 44, 1, 20, panel_shadow),
+      screen::shadow(10, 64, 3, 1, panel_shadow),
+      screen::shadow(12, 44, 1, 20, panel_shadow),
       area(11, 17, 7, 21, panel),
-      app::shadow(12, 38, 7, 1, panel_shadow),
-      app::shadow(18, 18, 1, 20, panel_shadow),
+      screen::shadow(12, 38, 7, 1, panel_shadow),
+      screen::shadow(18, 18, 1, 20, panel_shadow),
       area(17, 43, 3, 20, panel),
-      app::shadow(18, 63, 3, 1, panel_shadow),
-      app::shadow(20, 44, 1, 19, panel_shadow),
+      screen::shadow(18, 63, 3, 1, panel_shadow),
+      screen::shadow(20, 44, 1, 19, panel_shadow),
   });
   add_birthdays_title(s.elements);
   s.elements.insert(s.elements.end(), {
@@ -117,11 +117,11 @@ void run_item(int item) {
 }  // namespace
 
 void RPT_MENU() {
-  data::Text<32> choice;
+  base::Text<32> choice;
   screen::ScreenHandle menu = screen::open_screen(report_menu_screen(choice));
   screen::hide_cursor();
   choice = "";
-  app::run_menu({.choose = run_item});
+  screen::run_menu({.choose = run_item});
 }
 
 }  // namespace kithly::reports

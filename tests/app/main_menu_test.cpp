@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "app/menu_calls.h"
-#include "app/screen/colour.h"
-#include "app/screen/screen.h"
-#include "data/buffers.h"
-#include "data/keyed_file.h"
-#include "data/program_files.h"
-#include "data/records.h"
+#include "book/buffers.h"
+#include "book/globals.h"
+#include "book/program_files.h"
+#include "book/records.h"
+#include "screen/colour.h"
+#include "screen/screen.h"
+#include "store/keyed_file.h"
 #include "support/session.h"
 
 // The main menu as the user meets it: the start of the day, the menu's keys, and the
@@ -33,15 +33,15 @@ std::string joined(std::initializer_list<std::string_view> lines) {
 // main menu.
 void add_settings(Session& s, const std::string& sound, const std::string& phones = "No") {
   s.with_files([&] {
-    data::SET = {};
-    data::SET.NAME = "Ann Smith";
-    data::SET.ADDR1 = "1 Main Street";
-    data::SET.ADDR2 = "Springfield";
-    data::SET.SOUND = sound;
-    data::SET.SHO_TAB = phones;
-    data::SETUP().add();
+    book::SET = {};
+    book::SET.NAME = "Ann Smith";
+    book::SET.ADDR1 = "1 Main Street";
+    book::SET.ADDR2 = "Springfield";
+    book::SET.SOUND = sound;
+    book::SET.SHO_TAB = phones;
+    book::SETUP().add();
   });
-  data::SET = {};
+  book::SET = {};
 }
 
 class MainMenu : public ::testing::Test {
@@ -203,9 +203,9 @@ TEST_F(MainMenu, TheQuitScreenEndsTheProgramWithTheFilesClosed) {
   });
   EXPECT_EQ(s.run(), End::ended);
   EXPECT_EQ(s.exit_code(), 0);
-  data::SetupRecord buffer;
-  data::KeyedFile setup(data::setup_def(), data::record_bytes(buffer), {}, s.files,
-                        Session::kDirectory);
+  book::SetupRecord buffer;
+  store::KeyedFile setup(book::setup_def(), book::record_bytes(buffer), {}, s.files,
+                         Session::kDirectory);
   setup.open();
   EXPECT_EQ(setup.error_code(), 0) << setup.error_text();
 }

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "app/run_program.h"
-#include "data/buffers.h"
-#include "data/derived_fields.h"
-#include "data/file_check.h"
-#include "data/program_files.h"
-#include "data/records.h"
+#include "book/buffers.h"
+#include "book/derived_fields.h"
+#include "book/program_files.h"
+#include "book/records.h"
 #include "platform/headless_platform.h"
 #include "platform/key_codes.h"
 #include "platform/memory_file_system.h"
+#include "store/file_check.h"
 
 // A storm of random keys against the whole program, started again each time it ends, over
 // data files in memory; after each run the files must be consistent and every stored person
@@ -85,25 +85,25 @@ class KeyStorm {
 // The names form is the only writer of the derived fields, and every write of a person
 // passes through their derivations.
 void expect_derived_fields_agree(platform::MemoryFileSystem& files) {
-  data::install_program_files(files, "data");
-  data::KeyedFile& names = data::NAMES();
+  book::install_program_files(files, "data");
+  store::KeyedFile& names = book::NAMES();
   names.open();
   ASSERT_EQ(names.error_code(), 0) << names.error_text();
   for (std::uint32_t k = 1; k <= names.highest_record_number(); ++k) {
     names.get(k);
     if (names.error_code() != 0) continue;
-    data::NamesRecord derived = data::NAM;
-    data::derive_full_name(derived);
-    data::derive_csz(derived);
-    data::derive_birthday_fields(derived);
+    book::NamesRecord derived = book::NAM;
+    book::derive_full_name(derived);
+    book::derive_csz(derived);
+    book::derive_birthday_fields(derived);
     SCOPED_TRACE("record " + std::to_string(k));
-    EXPECT_EQ(data::NAM.FULL_NAME, derived.FULL_NAME);
-    EXPECT_EQ(data::NAM.CSZ, derived.CSZ);
-    EXPECT_EQ(data::NAM.MONTH, derived.MONTH);
-    EXPECT_EQ(data::NAM.DAY, derived.DAY);
-    EXPECT_EQ(data::NAM.MO_NAME, derived.MO_NAME);
+    EXPECT_EQ(book::NAM.FULL_NAME, derived.FULL_NAME);
+    EXPECT_EQ(book::NAM.CSZ, derived.CSZ);
+    EXPECT_EQ(book::NAM.MONTH, derived.MONTH);
+    EXPECT_EQ(book::NAM.DAY, derived.DAY);
+    EXPECT_EQ(book::NAM.MO_NAME, derived.MO_NAME);
   }
-  data::remove_program_files();
+  book::remove_program_files();
 }
 
 TEST(Monkey, ARandomStormOfKeysLeavesConsistentFiles) {
@@ -134,19 +134,19 @@ TEST(Monkey, ARandomStormOfKeysLeavesConsistentFiles) {
     } catch (const platform::ScriptEnded&) {
       keys_left = false;
     }
-    for (const data::FileDef* def :
-         {&data::names_def(), &data::category_def(), &data::setup_def()}) {
-      data::CheckResult check = data::check_file(*def, files, "data");
-      ASSERT_EQ(check.outcome, data::CheckResult::Outcome::consistent)
+    for (const store::FileDef* def :
+         {&book::names_def(), &book::category_def(), &book::setup_def()}) {
+      store::CheckResult check = store::check_file(*def, files, "data");
+      ASSERT_EQ(check.outcome, store::CheckResult::Outcome::consistent)
           << "run " << run << ", seed " << seed << ": " << check.summary;
     }
     expect_derived_fields_agree(files);
     ASSERT_FALSE(::testing::Test::HasFailure()) << "run " << run << ", seed " << seed;
   }
   EXPECT_GE(machine.keys.keys_read(), budget);
-  data::NAM = {};
-  data::CAT = {};
-  data::SET = {};
+  book::NAM = {};
+  book::CAT = {};
+  book::SET = {};
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/screen/colour.h"
-#include "data/buffers.h"
-#include "data/dates.h"
-#include "data/derived_fields.h"
-#include "data/program_files.h"
+#include "base/dates.h"
+#include "book/buffers.h"
+#include "book/derived_fields.h"
+#include "book/program_files.h"
+#include "screen/colour.h"
 #include "support/session.h"
 
 // The whole program from the main menu: the lists it reaches, the names form they open,
@@ -23,52 +23,52 @@ constexpr std::uint8_t kBar = reversed(attribute(kBlack, kLightGrey));
 class People : public ::testing::Test {
  protected:
   People() {
-    data::NAM = {};
-    data::CAT = {};
+    book::NAM = {};
+    book::CAT = {};
     s.with_files([] {
-      data::SET = {};
-      data::SET.NAME = "Ann Smith";
-      data::SET.SOUND = "Off";
-      data::SET.SHO_TAB = "No";
-      data::SETUP().add();
+      book::SET = {};
+      book::SET.NAME = "Ann Smith";
+      book::SET.SOUND = "Off";
+      book::SET.SHO_TAB = "No";
+      book::SETUP().add();
     });
-    data::SET = {};
+    book::SET = {};
     s.machine.clock.set({2024, 6, 15}, 9 * 360000);
     s.keys("Enter");  // today's date, then the main menu
   }
   ~People() override {
-    data::NAM = {};
-    data::CAT = {};
-    data::SET = {};
+    book::NAM = {};
+    book::CAT = {};
+    book::SET = {};
   }
 
   void store(const std::string& lname, const std::string& fname, const std::string& category,
              const std::string& company = "") {
     s.with_files([&] {
-      data::NAMES().clear_blank();
-      data::NAM.LNAME = lname;
-      data::NAM.FNAME = fname;
-      data::NAM.CATEGORY = category;
-      data::NAM.COMPANY = company;
-      data::NAM.BDAY = data::to_day_number(1990, 6, 20);
-      data::derive_full_name(data::NAM);
-      data::derive_birthday_fields(data::NAM);
-      data::NAMES().add();
+      book::NAMES().clear_blank();
+      book::NAM.LNAME = lname;
+      book::NAM.FNAME = fname;
+      book::NAM.CATEGORY = category;
+      book::NAM.COMPANY = company;
+      book::NAM.BDAY = base::to_day_number(1990, 6, 20);
+      book::derive_full_name(book::NAM);
+      book::derive_birthday_fields(book::NAM);
+      book::NAMES().add();
       if (!category.empty()) {
-        data::CAT.CATEGORY = category;
-        data::CATEGORY().add();
+        book::CAT.CATEGORY = category;
+        book::CATEGORY().add();
       }
     });
   }
   std::vector<std::string> stored(int what) {
     std::vector<std::string> out;
     s.with_files([&] {
-      data::KeyedFile& file = what == 0 ? data::NAMES() : data::CATEGORY();
+      store::KeyedFile& file = what == 0 ? book::NAMES() : book::CATEGORY();
       for (std::uint32_t k = 1; k <= file.highest_record_number(); ++k) {
         file.get(k);
         if (file.error_code() != 0) continue;
-        out.push_back(what == 0 ? data::NAM.FULL_NAME.clip() + "/" + data::NAM.CATEGORY.clip()
-                                : data::CAT.CATEGORY.clip());
+        out.push_back(what == 0 ? book::NAM.FULL_NAME.clip() + "/" + book::NAM.CATEGORY.clip()
+                                : book::CAT.CATEGORY.clip());
       }
     });
     return out;
@@ -156,11 +156,11 @@ TEST_F(People, DeletingTheOnlyPersonOpensTheInsertFormAtOnce) {
 
 TEST_F(People, TheSettingsCanOpenWithThePhoneList) {
   s.with_files([] {
-    data::SETUP().get(1);
-    data::SET.SHO_TAB = "Yes";
-    data::SETUP().put();
+    book::SETUP().get(1);
+    book::SET.SHO_TAB = "Yes";
+    book::SETUP().put();
   });
-  data::SET = {};
+  book::SET = {};
   store("Smith", "Anne", "FAMILY");
   s.then([&] {
     EXPECT_TRUE(shows("  Phone List "));

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/screen/screen.h"
-#include "data/buffers.h"
-#include "data/keyed_file.h"
-#include "data/records.h"
+#include "book/buffers.h"
+#include "book/records.h"
+#include "screen/screen.h"
+#include "store/keyed_file.h"
 #include "support/session.h"
 
 // Opening the data files at start: created when missing, keys rebuilt when they must be,
@@ -71,7 +71,7 @@ TEST(StartUp, KeysThatMustBeRebuiltAreRebuiltUnderAReverseStatusLine) {
 // `damage` may return a file that another program holds open during the run.
 struct Fatal {
   const char* name;
-  std::function<std::unique_ptr<data::KeyedFile>(Session&)> damage;
+  std::function<std::unique_ptr<store::KeyedFile>(Session&)> damage;
   std::string message;
 };
 
@@ -80,7 +80,7 @@ class StartUpStops : public ::testing::TestWithParam<Fatal> {};
 TEST_P(StartUpStops, TheStopMessageRepeatsUntilEsc) {
   const Fatal& c = GetParam();
   Session s;
-  std::unique_ptr<data::KeyedFile> held = c.damage(s);
+  std::unique_ptr<store::KeyedFile> held = c.damage(s);
   s.keys("Enter");
   s.then([&] {
     EXPECT_TRUE(on_screen(s, "'" + c.message + "'")) << s.machine.screen.text();
@@ -96,7 +96,7 @@ TEST_P(StartUpStops, TheStopMessageRepeatsUntilEsc) {
   EXPECT_EQ(s.machine.keys.keys_left(), 0u);
 }
 
-data::CategoryRecord other_programs_buffer;
+book::CategoryRecord other_programs_buffer;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpStops,
@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Fatal{"Locked",
                             [](Session& s) {
                               make_files(s);
-                              auto other = std::make_unique<data::KeyedFile>(
-                                  data::category_def(), data::record_bytes(other_programs_buffer),
+                              auto other = std::make_unique<store::KeyedFile>(
+                                  book::category_def(), book::record_bytes(other_programs_buffer),
                                   std::span<char>{}, s.files, Session::kDirectory);
                               other->open();
                               return other;

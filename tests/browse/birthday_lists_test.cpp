@@ -27,7 +27,7 @@ class BirthdayList : public ListSession {
 TEST_F(BirthdayList, ShowsEachBirthdayWithTheAgeToday) {
   today({2024, 6, 15});
   struct Case {
-    data::Date born;
+    base::Date born;
     const char* row;
   };
   const Case cases[] = {
@@ -98,7 +98,7 @@ TEST_F(BirthdayList, F6PrintsAndF7OpensTheBirthdaysNearToday) {
   add({.lname = "Ames", .full_name = "Ames", .bday = {1980, 6, 20}});
   add({.lname = "Bell", .full_name = "Bell", .bday = {1980, 9, 1}});
   std::string printed_for;
-  list_hooks().all_bday_report = [&] { printed_for = data::NAM.LNAME.clip(); };
+  list_hooks().all_bday_report = [&] { printed_for = book::NAM.LNAME.clip(); };
   keys("Down F6 F7");
   at_wait(
       [&] {

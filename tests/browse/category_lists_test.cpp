@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "book/globals.h"
 #include "browse/list_session.h"
 #include "browse/lists.h"
 
@@ -28,15 +28,15 @@ class CategoryLists : public ListSession {
 
   static Outcome adds_category(std::string name) {
     return [name] {
-      data::CAT.CATEGORY = name;
-      data::CATEGORY().add();
-      app::ACTION = 0;
+      book::CAT.CATEGORY = name;
+      book::CATEGORY().add();
+      book::ACTION = 0;
     };
   }
   static Outcome removes_category() {
     return [] {
-      data::CATEGORY().remove();
-      app::ACTION = 0;
+      book::CATEGORY().remove();
+      book::ACTION = 0;
     };
   }
 };
@@ -48,20 +48,20 @@ TEST_F(CategoryLists, ThePickOpensOnTheCallersCategoryOrTheNextOne) {
   };
   for (Case c : {Case{"hobby", "Hobby"}, {"G", "Hobby"}, {"", "Family"}, {"zzz", "Family"}}) {
     SCOPED_TRACE(c.wanted);
-    data::CAT.CATEGORY = c.wanted;
-    data::CATEGORY().get_by_key(data::CAT_BY_CATEGORY);
-    if (data::CATEGORY().error_code() != 0) data::CATEGORY().get(0);
-    app::ACTION = 4;
+    book::CAT.CATEGORY = c.wanted;
+    book::CATEGORY().get_by_key(book::CAT_BY_CATEGORY);
+    if (book::CATEGORY().error_code() != 0) book::CATEGORY().get(0);
+    book::ACTION = 4;
     keys("Enter");
     run(CATEGORY_TAB);
-    EXPECT_EQ(app::ACTION, 0);
-    EXPECT_EQ(data::CAT.CATEGORY, c.bar_on);
+    EXPECT_EQ(book::ACTION, 0);
+    EXPECT_EQ(book::CAT.CATEGORY, c.bar_on);
   }
 }
 
 TEST_F(CategoryLists, ThePickChangesAddsAndDeletesThroughTheCategoryForm) {
   category_outcomes = {cancels(), adds_category("Games"), removes_category()};
-  app::ACTION = 4;
+  book::ACTION = 4;
   keys("Down F10 Ins");
   at_wait(
       [&] {
@@ -76,7 +76,7 @@ TEST_F(CategoryLists, ThePickChangesAddsAndDeletesThroughTheCategoryForm) {
       },
       "Esc");
   run(CATEGORY_TAB);
-  EXPECT_EQ(app::ACTION, 4) << "nothing picked";
+  EXPECT_EQ(book::ACTION, 4) << "nothing picked";
   ASSERT_EQ(category_calls.size(), 3u);
   EXPECT_EQ(category_calls[0].action, 2);
   EXPECT_EQ(category_calls[1].action, 1);
@@ -98,7 +98,7 @@ TEST_F(CategoryLists, TheNamesOfACategoryEndWhereTheCategoryDiffersEvenInCase) {
         EXPECT_EQ(text(8, 53, 15), "     Paris     ");
         EXPECT_EQ(text(9, 53, 15), "      N/A      ");
         EXPECT_EQ(text(2, 39, 15), "Friends        ");
-        EXPECT_EQ(app::CUR_CATEGORY, "Friends");
+        EXPECT_EQ(book::CUR_CATEGORY, "Friends");
       },
       "F4");
   run(NAM_CAT_TAB);
@@ -109,7 +109,7 @@ TEST_F(CategoryLists, PagesStayInsideTheCategory) {
     add({.lname = "W" + std::to_string(i), .fname = "Al", .category = "Work"});
   add({.lname = "Aaron", .fname = "Al", .city = "Paris", .category = "Zoo"});
   add({.lname = "Zed", .fname = "Al", .category = "Hobby"});
-  data::NAM.CATEGORY = "Work";
+  book::NAM.CATEGORY = "Work";
   keys("Enter Ctrl-PgDn");
   at_wait(
       [&] {
@@ -157,8 +157,8 @@ TEST_F(CategoryLists, AnEmptyCategoryOpensTheInsertFormWithTheCategoryFilledIn) 
     EXPECT_EQ(call.action, 1);
     EXPECT_EQ(call.record.CATEGORY, "Family");
   }
-  EXPECT_EQ(data::NAM.CATEGORY, "Family") << "the saved person is filed under it";
-  EXPECT_EQ(app::ACTION, 0);
+  EXPECT_EQ(book::NAM.CATEGORY, "Family") << "the saved person is filed under it";
+  EXPECT_EQ(book::ACTION, 0);
 }
 
 TEST_F(CategoryLists, LeavingThePickOfAnEmptyCategoryEndsTheList) {
@@ -186,15 +186,15 @@ TEST_F(CategoryLists, EscStepsBackToThePickAndThePickEndsTheList) {
       },
       "Esc Esc");
   run(NAM_CAT_TAB);
-  EXPECT_EQ(app::CUR_CATEGORY, "Hobby");
+  EXPECT_EQ(book::CUR_CATEGORY, "Hobby");
 }
 
 TEST_F(CategoryLists, F4InTheListEndsItAtOnce) {
   add({.lname = "Adams", .fname = "Al", .category = "Friends"});
-  data::NAM.CATEGORY = "Friends";
+  book::NAM.CATEGORY = "Friends";
   keys("Enter F4");
   run(NAM_CAT_TAB);
-  EXPECT_EQ(app::ACTION, 0);
+  EXPECT_EQ(book::ACTION, 0);
 }
 
 TEST_F(CategoryLists, F6AndF7PrintTheCategoryFromTheHighlightedPerson) {
@@ -202,12 +202,12 @@ TEST_F(CategoryLists, F6AndF7PrintTheCategoryFromTheHighlightedPerson) {
   add({.lname = "Baker", .fname = "Bo", .category = "Work"});
   std::vector<std::string> printed;
   list_hooks().phone_cat_report = [&] {
-    printed.push_back("phones " + app::CUR_CATEGORY.clip() + " " + data::NAM.LNAME.clip());
+    printed.push_back("phones " + book::CUR_CATEGORY.clip() + " " + book::NAM.LNAME.clip());
   };
   list_hooks().add_cat_report = [&] {
-    printed.push_back("addresses " + app::CUR_CATEGORY.clip() + " " + data::NAM.LNAME.clip());
+    printed.push_back("addresses " + book::CUR_CATEGORY.clip() + " " + book::NAM.LNAME.clip());
   };
-  data::NAM.CATEGORY = "Work";
+  book::NAM.CATEGORY = "Work";
   keys("Enter Down F6 F7 F4");
   run(NAM_CAT_TAB);
   EXPECT_EQ(printed, (std::vector<std::string>{"phones Work Baker", "addresses Work Baker"}));
@@ -216,7 +216,7 @@ TEST_F(CategoryLists, F6AndF7PrintTheCategoryFromTheHighlightedPerson) {
 TEST_F(CategoryLists, InsFilesTheNewPersonUnderTheListedCategory) {
   add({.lname = "Adams", .fname = "Al", .category = "Work"});
   names_outcomes = {saves({.lname = "Baker", .fname = "Bo"})};
-  data::NAM.CATEGORY = "Work";
+  book::NAM.CATEGORY = "Work";
   keys("Enter Ins");
   at_wait(
       [&] {

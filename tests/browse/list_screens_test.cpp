@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/screen/colour.h"
 #include "browse/list_session.h"
 #include "browse/lists.h"
+#include "screen/colour.h"
 
 namespace kithly::browse {
 namespace {

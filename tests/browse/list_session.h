@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/screen/colour.h"
-#include "app/screen/layer.h"
+#include "base/dates.h"
+#include "book/buffers.h"
+#include "book/derived_fields.h"
+#include "book/globals.h"
+#include "book/program_files.h"
 #include "browse/list_hooks.h"
-#include "data/buffers.h"
-#include "data/dates.h"
-#include "data/derived_fields.h"
-#include "data/program_files.h"
 #include "platform/headless_platform.h"
 #include "platform/memory_file_system.h"
+#include "screen/colour.h"
+#include "screen/layer.h"
 
 namespace kithly::browse::testing {
 
@@ -26,13 +26,13 @@ struct Person {
   std::string lname = "", fname = "", mname = "";
   std::string full_name = "";  // derived from the names when empty; "-" for blank
   std::string city = "", category = "", company = "", h_phone = "", w_phone = "";
-  data::Date bday = {};
+  base::Date bday = {};
 };
 
 // What a form saw when a list called it.
 struct FormCall {
   int action = 0;
-  data::NamesRecord record;
+  book::NamesRecord record;
   std::uint32_t pointer = 0;
 };
 
@@ -42,51 +42,51 @@ class ListSession : public ::testing::Test {
  protected:
   ListSession() {
     screen::install(platform_);
-    data::install_program_files(fs_, "data");
-    data::NAMES().create();
-    data::CATEGORY().create();
-    data::SETUP().create();
+    book::install_program_files(fs_, "data");
+    book::NAMES().create();
+    book::CATEGORY().create();
+    book::SETUP().create();
     list_hooks() = {};
     list_hooks().names_form = [this] { run_form(names_calls, names_outcomes); };
     list_hooks().category_form = [this] { run_form(category_calls, category_outcomes); };
-    app::ACTION = 0;
-    data::NAMES().clear_blank();
-    data::CATEGORY().clear_blank();
+    book::ACTION = 0;
+    book::NAMES().clear_blank();
+    book::CATEGORY().clear_blank();
     hp_.clock.set({2024, 6, 15}, 9 * 360000);
   }
   ~ListSession() override {
     list_hooks() = program_hooks_;
-    data::remove_program_files();
+    book::remove_program_files();
   }
 
-  void today(data::Date d) { hp_.clock.set({d.year, d.month, d.day}, 9 * 360000); }
+  void today(base::Date d) { hp_.clock.set({d.year, d.month, d.day}, 9 * 360000); }
 
   std::uint32_t add(const Person& p) {
-    using data::NAM;
-    data::NAMES().clear_blank();
+    using book::NAM;
+    book::NAMES().clear_blank();
     NAM.LNAME = p.lname;
     NAM.FNAME = p.fname;
     NAM.MNAME = p.mname;
-    data::derive_full_name(NAM);
+    book::derive_full_name(NAM);
     if (!p.full_name.empty()) NAM.FULL_NAME = p.full_name == "-" ? "" : p.full_name;
     NAM.CITY = p.city;
     NAM.CATEGORY = p.category;
     NAM.COMPANY = p.company;
     NAM.H_PHONE = p.h_phone;
     NAM.W_PHONE = p.w_phone;
-    NAM.BDAY = data::to_day_number(p.bday);
-    data::derive_birthday_fields(NAM);
-    data::NAMES().add();
-    EXPECT_EQ(data::NAMES().error_code(), 0) << data::NAMES().error_detail();
-    NAM = data::NamesBuffer();
-    return data::NAMES().pointer();
+    NAM.BDAY = base::to_day_number(p.bday);
+    book::derive_birthday_fields(NAM);
+    book::NAMES().add();
+    EXPECT_EQ(book::NAMES().error_code(), 0) << book::NAMES().error_detail();
+    NAM = book::NamesBuffer();
+    return book::NAMES().pointer();
   }
   std::uint32_t add_category(std::string_view name) {
-    data::CAT.CATEGORY = name;
-    data::CATEGORY().add();
-    EXPECT_EQ(data::CATEGORY().error_code(), 0);
-    data::CAT = data::CategoryRecord();
-    return data::CATEGORY().pointer();
+    book::CAT.CATEGORY = name;
+    book::CATEGORY().add();
+    EXPECT_EQ(book::CATEGORY().error_code(), 0);
+    book::CAT = book::CategoryRecord();
+    return book::CATEGORY().pointer();
   }
 
   void keys(std::string_view script) { ASSERT_TRUE(hp_.type(script)) << hp_.keys.script_error(); }
@@ -150,7 +150,7 @@ class ListSession : public ::testing::Test {
  private:
   ListHooks program_hooks_ = list_hooks();
   void run_form(std::vector<FormCall>& calls, std::deque<Outcome>& outcomes) {
-    calls.push_back({app::ACTION, data::NAM, data::NAMES().pointer()});
+    calls.push_back({book::ACTION, book::NAM, book::NAMES().pointer()});
     if (outcomes.empty()) return;
     Outcome next = std::move(outcomes.front());
     outcomes.pop_front();
@@ -164,29 +164,29 @@ class ListSession : public ::testing::Test {
 // buffer's (a category preset by the list stays unless the person has one).
 inline ListSession::Outcome ListSession::saves(Person p) {
   return [p] {
-    using data::NAM;
+    using book::NAM;
     if (!p.lname.empty()) NAM.LNAME = p.lname;
     if (!p.fname.empty()) NAM.FNAME = p.fname;
     NAM.MNAME = p.mname;
-    data::derive_full_name(NAM);
+    book::derive_full_name(NAM);
     if (!p.category.empty()) NAM.CATEGORY = p.category;
     if (p.bday.year != 0) {
-      NAM.BDAY = data::to_day_number(p.bday);
-      data::derive_birthday_fields(NAM);
+      NAM.BDAY = base::to_day_number(p.bday);
+      book::derive_birthday_fields(NAM);
     }
-    if (app::ACTION == 1) {
-      data::NAMES().add();
+    if (book::ACTION == 1) {
+      book::NAMES().add();
     } else {
-      data::NAMES().put();
+      book::NAMES().put();
     }
-    app::ACTION = 0;
+    book::ACTION = 0;
   };
 }
 
 inline ListSession::Outcome ListSession::deletes() {
   return [] {
-    data::NAMES().remove();
-    app::ACTION = 0;
+    book::NAMES().remove();
+    book::ACTION = 0;
   };
 }
 

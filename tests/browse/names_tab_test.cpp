@@ -38,13 +38,13 @@ class NamesList : public ListSession {
 };
 
 TEST_F(NamesList, AnEmptyFileOpensTheInsertFormAndCancellingItEndsTheList) {
-  data::NAM.LNAME = "Left over";
+  book::NAM.LNAME = "Left over";
   run(NAMES_TAB);
   ASSERT_EQ(names_calls.size(), 1u);
   EXPECT_EQ(names_calls[0].action, 1);
   EXPECT_TRUE(names_calls[0].record.LNAME.blank()) << "the buffer is cleared for the insert";
   EXPECT_EQ(names_calls[0].pointer, 0u) << "no current record";
-  EXPECT_EQ(app::ACTION, 0) << "ACTION comes back as it was";
+  EXPECT_EQ(book::ACTION, 0) << "ACTION comes back as it was";
 }
 
 TEST_F(NamesList, SavingTheFirstPersonShowsThemHighlighted) {
@@ -248,7 +248,7 @@ TEST_F(NamesList, DeletingTheOnlyRecordOpensTheInsertFormAtOnce) {
   run(NAMES_TAB);
   ASSERT_EQ(names_calls.size(), 2u);
   EXPECT_EQ(names_calls[1].action, 1);
-  EXPECT_EQ(data::NAMES().record_count(), 0u);
+  EXPECT_EQ(book::NAMES().record_count(), 0u);
 }
 
 TEST_F(NamesList, ABlankFullNameShowsTheInsertHintAndCanBeOpened) {
@@ -270,8 +270,8 @@ class NamesPick : public NamesList {
  protected:
   void SetUp() override {
     add_numbered(30);
-    app::ACTION = 4;
-    data::NAMES().get(20);  // the caller's current record
+    book::ACTION = 4;
+    book::NAMES().get(20);  // the caller's current record
   }
 };
 
@@ -283,16 +283,16 @@ TEST_F(NamesPick, EnterPicksTheHighlightedRecord) {
       },
       "Up Enter");
   run(NAMES_TAB);
-  EXPECT_EQ(app::ACTION, 0);
-  EXPECT_EQ(data::NAM.LNAME, "Name19");
+  EXPECT_EQ(book::ACTION, 0);
+  EXPECT_EQ(book::NAM.LNAME, "Name19");
 }
 
 TEST_F(NamesPick, EscAndF4PickNothing) {
   for (const char* way_out : {"Esc", "F4"}) {
-    app::ACTION = 4;
+    book::ACTION = 4;
     keys(way_out);
     run(NAMES_TAB);
-    EXPECT_EQ(app::ACTION, 4) << way_out;
+    EXPECT_EQ(book::ACTION, 4) << way_out;
   }
 }
 
@@ -305,14 +305,14 @@ TEST_F(NamesPick, F10AndInsUseTheFormAndTheListStaysAPick) {
   EXPECT_EQ(names_calls[0].action, 2);
   EXPECT_EQ(names_calls[0].record.LNAME, "Name20");
   EXPECT_EQ(names_calls[1].action, 1);
-  EXPECT_EQ(app::ACTION, 0) << "Enter after the insert still picks";
-  EXPECT_EQ(data::NAM.LNAME, "Name00");
+  EXPECT_EQ(book::ACTION, 0) << "Enter after the insert still picks";
+  EXPECT_EQ(book::NAM.LNAME, "Name00");
 }
 
 TEST_F(NamesPick, ARecordGoneFromTheFileIsNeitherOpenedNorPicked) {
   names_outcomes.push_back([] {  // takes the next record away and is left with F4
-    data::NAMES().get(21);
-    data::NAMES().remove();
+    book::NAMES().get(21);
+    book::NAMES().remove();
   });
   keys("F10 Down Del Enter");
   at_wait(
@@ -322,16 +322,16 @@ TEST_F(NamesPick, ARecordGoneFromTheFileIsNeitherOpenedNorPicked) {
       },
       "F4");
   run(NAMES_TAB);
-  EXPECT_EQ(app::ACTION, 4) << "nothing was picked";
+  EXPECT_EQ(book::ACTION, 4) << "nothing was picked";
 }
 
 TEST_F(NamesPick, ABufferWithoutACurrentRecordStartsAtItsKeyValue) {
-  data::NAMES().get(0);
-  data::NAM.LNAME = "name05";
-  data::NAM.FNAME = "";
+  book::NAMES().get(0);
+  book::NAM.LNAME = "name05";
+  book::NAM.FNAME = "";
   keys("Enter");
   run(NAMES_TAB);
-  EXPECT_EQ(data::NAM.LNAME, "Name05");
+  EXPECT_EQ(book::NAM.LNAME, "Name05");
 }
 
 // Adds the rows of `page` that `seen` does not end (begin) with yet; false when there are
@@ -370,14 +370,14 @@ TEST_F(NamesList, PagingVisitsEveryRecordOnceInKeyOrderBothWays) {
     std::string shown;
   };
   std::vector<Expected> expected;
-  data::NAMES().begin_batch();
+  book::NAMES().begin_batch();
   for (int i = 0; i < 3000; ++i) {
     std::string l = last_names[(i * 7) % 12], f = first_names[(i * 5) % 4];
     std::string shown = "P" + std::to_string(10000 + i);
     std::uint32_t n = add({.lname = l, .fname = f, .full_name = shown});
     expected.push_back({key_text(l, 20) + key_text(f, 10), n, shown});
   }
-  data::NAMES().commit_batch();
+  book::NAMES().commit_batch();
   std::sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
     return a.key != b.key ? a.key < b.key : a.number < b.number;
   });

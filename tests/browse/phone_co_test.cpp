@@ -89,7 +89,7 @@ TEST_F(CompanyList, F6PrintsTheReportAndRefreshesThePageFromItsFirstRow) {
   add({.lname = "Bell", .company = "Bolt"});
   std::string highlighted;
   list_hooks().co_report = [&] {
-    highlighted = data::NAM.COMPANY.clip();
+    highlighted = book::NAM.COMPANY.clip();
     add({.lname = "Cole", .company = "Acme Two"});  // a change made meanwhile
   };
   keys("Down F6");

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/screen/screen.h"
 #include "forms/form_session.h"
+#include "screen/screen.h"
 
 // The category form: a small window by the cursor, the name required and in capitals, the
 // three tones as it is completed, and its add, change and delete.
 namespace kithly::testing {
 namespace {
 
-using app::ACTION;
+using book::ACTION;
 
 class CategoryForm : public FormSession {
  protected:
@@ -23,10 +23,10 @@ class CategoryForm : public FormSession {
     ACTION = action;
     return s.run([number] {
       if (number != 0) {
-        data::CATEGORY().get(number);
+        book::CATEGORY().get(number);
       } else {
-        data::CATEGORY().clear_blank();
-        data::CATEGORY().get(0);
+        book::CATEGORY().clear_blank();
+        book::CATEGORY().get(0);
       }
       screen::place_cursor(6, 12);
       forms::CATEGORY_FRM();
@@ -37,7 +37,7 @@ class CategoryForm : public FormSession {
 TEST_F(CategoryForm, AddsInCapitalsWithTheCueOnlyWhenTheSoundIsOn) {
   for (const char* sound : {"On", "Off"}) {
     SCOPED_TRACE(sound);
-    data::SET.SOUND = sound;
+    book::SET.SOUND = sound;
     s.machine.speaker.clear();
     s.keys("'friends'");
     s.then([&] {
@@ -50,13 +50,13 @@ TEST_F(CategoryForm, AddsInCapitalsWithTheCueOnlyWhenTheSoundIsOn) {
       EXPECT_EQ(screen.attr(9, 28), screen::attribute(screen::kBlack, screen::kLightGrey));
       s.keys("Enter");
     });
-    EXPECT_EQ(run_category_form(app::kAdd), End::returned);
-    EXPECT_EQ(ACTION, app::kDone);
+    EXPECT_EQ(run_category_form(book::kAdd), End::returned);
+    EXPECT_EQ(ACTION, book::kDone);
     EXPECT_EQ(categories().back(), "FRIENDS");
     std::vector<int> hertz;
     for (const platform::Tone& t : s.tones()) hertz.push_back(t.hertz);
     const std::vector<int> cue = {333, 777, 1212};
-    EXPECT_EQ(hertz, data::SET.SOUND == "On" ? cue : std::vector<int>());
+    EXPECT_EQ(hertz, book::SET.SOUND == "On" ? cue : std::vector<int>());
   }
   EXPECT_EQ(categories().size(), 2u);
 }
@@ -65,36 +65,36 @@ TEST_F(CategoryForm, AddsInCapitalsWithTheCueOnlyWhenTheSoundIsOn) {
 TEST_F(CategoryForm, ABlankCategoryIsRefused) {
   s.keys("F10");
   s.then([&] {
-    EXPECT_EQ(data::CATEGORY().record_count(), 0u);
+    EXPECT_EQ(book::CATEGORY().record_count(), 0u);
     EXPECT_EQ(s.machine.screen.text_at(9, 18, 9), "Category:");
     s.keys("Enter");
   });
   s.then([&] {
-    EXPECT_EQ(data::CATEGORY().record_count(), 0u);
+    EXPECT_EQ(book::CATEGORY().record_count(), 0u);
     s.keys("F4");
   });
-  EXPECT_EQ(run_category_form(app::kAdd), End::returned);
-  EXPECT_EQ(ACTION, app::kAdd);
+  EXPECT_EQ(run_category_form(book::kAdd), End::returned);
+  EXPECT_EQ(ACTION, book::kAdd);
   EXPECT_TRUE(categories().empty());
 }
 
 // Changing or deleting a category touches nobody filed under it.
 TEST_F(CategoryForm, ChangesAndDeletesOnlyTheCategory) {
   store_categories({"WORK", "FAMILY"});
-  data::NamesBuffer p = anne();
+  book::NamesBuffer p = anne();
   p.CATEGORY = "WORK";
   store(p);
   s.keys("Ctrl-Home 'office' Enter");
-  EXPECT_EQ(run_category_form(app::kChange, 1), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(run_category_form(book::kChange, 1), End::returned);
+  EXPECT_EQ(ACTION, book::kDone);
   EXPECT_EQ(categories(), (std::vector<std::string>{"OFFICE", "FAMILY"}));
 
   s.keys("'x' F4");
-  EXPECT_EQ(run_category_form(app::kDelete, 2), End::returned);
-  EXPECT_EQ(ACTION, app::kDelete);
+  EXPECT_EQ(run_category_form(book::kDelete, 2), End::returned);
+  EXPECT_EQ(ACTION, book::kDelete);
   s.keys("Enter");
-  EXPECT_EQ(run_category_form(app::kDelete, 2), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(run_category_form(book::kDelete, 2), End::returned);
+  EXPECT_EQ(ACTION, book::kDone);
   EXPECT_EQ(categories(), (std::vector<std::string>{"OFFICE"}));
   EXPECT_EQ(person(1).CATEGORY, "WORK");
 }

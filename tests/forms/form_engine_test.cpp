@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/screen/screen.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
+#include "book/buffers.h"
+#include "book/globals.h"
+#include "book/program_files.h"
 #include "platform/memory_file_system.h"
+#include "screen/screen.h"
 #include "support/session.h"
 
 // The form loop on a small form over CATEGORY: the message line, F4 and Esc, the F10
@@ -17,14 +17,14 @@
 namespace kithly::testing {
 namespace {
 
-using app::ACTION;
+using book::ACTION;
 using End = Session::End;
 
 class FormEngine : public ::testing::Test {
  protected:
   void SetUp() override {
-    app::FORM_MESSAGE = "";
-    data::CAT = {};
+    book::FORM_MESSAGE = "";
+    book::CAT = {};
   }
 
   // Message line, entry stop, the category, save stop, delete stop.
@@ -33,13 +33,13 @@ class FormEngine : public ::testing::Test {
     return {
         .screen = window(7, 37, Position{5, 20}, attribute(kWhite, kCyan), "CATEGORY",
                          {
-                             display(1, 4, Picture::text(30), app::FORM_MESSAGE),
+                             display(1, 4, Picture::text(30), book::FORM_MESSAGE),
                              stop(1, 34),
-                             entry(4, 17, Picture::text(15), data::CAT.CATEGORY, {.upper = true}),
+                             entry(4, 17, Picture::text(15), book::CAT.CATEGORY, {.upper = true}),
                              stop(4, 32),
                              pause(4, 32, ""),
                          }),
-        .file = data::CATEGORY,
+        .file = book::CATEGORY,
         .file_name = "CATEGORY",
         .fields = {{2, [this] { ++category_completed; }}},
     };
@@ -52,14 +52,14 @@ class FormEngine : public ::testing::Test {
 
   void add_category(const std::string& name) {
     s.with_files([&] {
-      data::CAT.CATEGORY = name;
-      data::CATEGORY().add();
+      book::CAT.CATEGORY = name;
+      book::CATEGORY().add();
     });
   }
 
   std::uint32_t categories() {
     std::uint32_t n = 0;
-    s.with_files([&] { n = data::CATEGORY().record_count(); });
+    s.with_files([&] { n = book::CATEGORY().record_count(); });
     return n;
   }
 
@@ -68,16 +68,16 @@ class FormEngine : public ::testing::Test {
 };
 
 TEST_F(FormEngine, AddsWithTheMessageLineCentredBeforeTheFirstField) {
-  app::FORM_MESSAGE = "old message";
+  book::FORM_MESSAGE = "old message";
   s.then([&] {
     EXPECT_EQ(s.machine.screen.text_at(5, 23, 30), "     Record will be Added     ");
     s.keys("'friends' Enter");
   });
-  EXPECT_EQ(run_form(app::kAdd), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(run_form(book::kAdd), End::returned);
+  EXPECT_EQ(ACTION, book::kDone);
   EXPECT_EQ(category_completed, 1);
   EXPECT_EQ(categories(), 1u);
-  EXPECT_EQ(data::CAT.CATEGORY.clip(), "FRIENDS");
+  EXPECT_EQ(book::CAT.CATEGORY.clip(), "FRIENDS");
 }
 
 TEST_F(FormEngine, F4AndEscLeaveWithoutWritingAndKeepTheAction) {
@@ -86,8 +86,8 @@ TEST_F(FormEngine, F4AndEscLeaveWithoutWritingAndKeepTheAction) {
     std::int16_t action;
   };
   // Esc first restores a changed field, then moves back to the entry stop, which leaves.
-  for (Case c : {Case{"'work' F4", app::kAdd}, Case{"'work' Esc Esc", app::kAdd},
-                 Case{"'work' F4", app::kChange}}) {
+  for (Case c : {Case{"'work' F4", book::kAdd}, Case{"'work' Esc Esc", book::kAdd},
+                 Case{"'work' F4", book::kChange}}) {
     SCOPED_TRACE(c.keys);
     s.keys(c.keys);
     EXPECT_EQ(run_form(c.action), End::returned);
@@ -99,8 +99,8 @@ TEST_F(FormEngine, F4AndEscLeaveWithoutWritingAndKeepTheAction) {
 
 TEST_F(FormEngine, F10CompletesTheRemainingFieldsAndSaves) {
   s.keys("'family' F10");
-  EXPECT_EQ(run_form(app::kAdd), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(run_form(book::kAdd), End::returned);
+  EXPECT_EQ(ACTION, book::kDone);
   EXPECT_EQ(category_completed, 1);
   EXPECT_EQ(categories(), 1u);
 }
@@ -109,9 +109,9 @@ TEST_F(FormEngine, TheDeleteStopDeletesOnlyOnEnter) {
   add_category("OLD");
   auto delete_with = [&](const char* keys) {
     s.keys(keys);
-    ACTION = app::kDelete;
+    ACTION = book::kDelete;
     return s.run([this] {
-      data::CATEGORY().get(1);
+      book::CATEGORY().get(1);
       forms::run_form(form());
     });
   };
@@ -122,28 +122,28 @@ TEST_F(FormEngine, TheDeleteStopDeletesOnlyOnEnter) {
   });
   EXPECT_EQ(delete_with(""), End::returned);
   EXPECT_EQ(s.tones().size(), 1u);
-  EXPECT_EQ(ACTION, app::kDelete);
+  EXPECT_EQ(ACTION, book::kDelete);
   EXPECT_EQ(categories(), 1u);
   EXPECT_EQ(category_completed, 0);  // the data fields are skipped
 
   EXPECT_EQ(delete_with("F4"), End::returned);
-  EXPECT_EQ(ACTION, app::kDelete);
+  EXPECT_EQ(ACTION, book::kDelete);
   EXPECT_EQ(categories(), 1u);
 
   EXPECT_EQ(delete_with("Enter"), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(ACTION, book::kDone);
   EXPECT_EQ(categories(), 0u);
 
   add_category("OLD");
   EXPECT_EQ(delete_with("F10"), End::returned);  // F10 confirms as Enter does
-  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(ACTION, book::kDone);
   EXPECT_EQ(categories(), 0u);
 }
 
 // The message line and computed fields are refreshed before each field is entered, but not
 // while F10 advances forward through the remaining fields.
 TEST_F(FormEngine, TheRefreshStepIsSkippedWhileF10AdvancesForward) {
-  data::Text<10> note;
+  base::Text<10> note;
   std::vector<int> refreshed_after;
   forms::Form f = form();
   auto& elements = f.screen.elements;
@@ -153,9 +153,9 @@ TEST_F(FormEngine, TheRefreshStepIsSkippedWhileF10AdvancesForward) {
     forms::show_fields();
   };
   s.keys("'home' Enter 'x' F10");
-  ACTION = app::kAdd;
+  ACTION = book::kAdd;
   EXPECT_EQ(s.run([&] { forms::run_form(f); }), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(ACTION, book::kDone);
   EXPECT_EQ(categories(), 1u);
   EXPECT_EQ(refreshed_after, (std::vector<int>{0, 1, 2, 3}));
 }
@@ -170,15 +170,15 @@ TEST_F(FormEngine, AFailedWriteIsReportedInAStopMessageCutTo32Characters) {
         << s.machine.screen.text();
     s.keys("Enter");
   });
-  ACTION = app::kAdd;
+  ACTION = book::kAdd;
   End end = s.run([this] {
     s.files.inject(1, platform::MemoryFileSystem::Fault::no_space);
     forms::run_form(form());
   });
   EXPECT_EQ(end, End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(ACTION, book::kDone);
   EXPECT_EQ(categories(), 0u);
-  EXPECT_EQ(forms::write_error_text("CREATES DUPLI", app::kAdd, "NAMES"),
+  EXPECT_EQ(forms::write_error_text("CREATES DUPLI", book::kAdd, "NAMES"),
             "Error: CREATES DUPLI Adding to N");
 }
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
-#include "data/buffers.h"
-#include "data/dates.h"
-#include "data/derived_fields.h"
-#include "data/program_files.h"
+#include "base/dates.h"
+#include "book/buffers.h"
+#include "book/derived_fields.h"
+#include "book/globals.h"
+#include "book/program_files.h"
 #include "support/session.h"
 
 // Sessions of the forms over files in memory, on 15 June 2024: people and categories
@@ -25,106 +25,106 @@ class FormSession : public ::testing::Test {
   using End = Session::End;
 
   FormSession() {
-    app::ACTION = 0;
-    app::FORM_MESSAGE = "";
-    data::NAM = {};
-    data::CAT = {};
-    data::SET = {};
+    book::ACTION = 0;
+    book::FORM_MESSAGE = "";
+    book::NAM = {};
+    book::CAT = {};
+    book::SET = {};
     s.machine.clock.set({2024, 6, 15}, 9 * 360000);
   }
   ~FormSession() override {
-    data::NAM = {};
-    data::CAT = {};
-    data::SET = {};
+    book::NAM = {};
+    book::CAT = {};
+    book::SET = {};
   }
 
-  static std::int32_t today() { return data::to_day_number(2024, 6, 15); }
+  static std::int32_t today() { return base::to_day_number(2024, 6, 15); }
 
   // Anne B. Smith of Springfield, a friend, with her derived fields as the form left them.
-  static data::NamesBuffer anne() {
-    data::NamesBuffer p;
+  static book::NamesBuffer anne() {
+    book::NamesBuffer p;
     p.LNAME = "Smith";
     p.FNAME = "Anne";
     p.MNAME = "B";
     p.CITY = "Springfield";
     p.STATE = "IL";
     p.ZIP = "62701";
-    p.BDAY = data::to_day_number(1990, 3, 4);
+    p.BDAY = base::to_day_number(1990, 3, 4);
     p.CATEGORY = "FRIENDS";
-    data::derive_full_name(p);
-    data::derive_csz(p);
-    data::derive_birthday_fields(p);
+    book::derive_full_name(p);
+    book::derive_csz(p);
+    book::derive_birthday_fields(p);
     return p;
   }
 
-  std::uint32_t store(const data::NamesBuffer& person) {
+  std::uint32_t store(const book::NamesBuffer& person) {
     std::uint32_t number = 0;
     s.with_files([&] {
-      data::NAM = person;
-      data::NAMES().add();
-      EXPECT_EQ(data::NAMES().error_code(), 0);
-      number = data::NAMES().pointer();
+      book::NAM = person;
+      book::NAMES().add();
+      EXPECT_EQ(book::NAMES().error_code(), 0);
+      number = book::NAMES().pointer();
     });
-    data::NAM = {};
+    book::NAM = {};
     return number;
   }
   void store_categories(std::initializer_list<std::string_view> names) {
     s.with_files([&] {
       for (std::string_view name : names) {
-        data::CAT.CATEGORY = name;
-        data::CATEGORY().add();
+        book::CAT.CATEGORY = name;
+        book::CATEGORY().add();
       }
     });
-    data::CAT = {};
+    book::CAT = {};
   }
 
   // The people stored, in record-number order.
-  std::vector<data::NamesBuffer> people() {
-    std::vector<data::NamesBuffer> out;
-    const data::NamesBuffer kept = data::NAM;
+  std::vector<book::NamesBuffer> people() {
+    std::vector<book::NamesBuffer> out;
+    const book::NamesBuffer kept = book::NAM;
     s.with_files([&] {
-      for (std::uint32_t k = 1; k <= data::NAMES().highest_record_number(); ++k) {
-        data::NAMES().get(k);
-        if (data::NAMES().error_code() == 0) out.push_back(data::NAM);
+      for (std::uint32_t k = 1; k <= book::NAMES().highest_record_number(); ++k) {
+        book::NAMES().get(k);
+        if (book::NAMES().error_code() == 0) out.push_back(book::NAM);
       }
     });
-    data::NAM = kept;
+    book::NAM = kept;
     return out;
   }
-  data::NamesBuffer person(std::uint32_t number) {
-    data::NamesBuffer out;
-    const data::NamesBuffer kept = data::NAM;
+  book::NamesBuffer person(std::uint32_t number) {
+    book::NamesBuffer out;
+    const book::NamesBuffer kept = book::NAM;
     s.with_files([&] {
-      data::NAMES().get(number);
-      EXPECT_EQ(data::NAMES().error_code(), 0);
-      out = data::NAM;
+      book::NAMES().get(number);
+      EXPECT_EQ(book::NAMES().error_code(), 0);
+      out = book::NAM;
     });
-    data::NAM = kept;
+    book::NAM = kept;
     return out;
   }
   std::vector<std::string> categories() {
     std::vector<std::string> out;
-    const data::CategoryRecord kept = data::CAT;
+    const book::CategoryRecord kept = book::CAT;
     s.with_files([&] {
-      for (std::uint32_t k = 1; k <= data::CATEGORY().highest_record_number(); ++k) {
-        data::CATEGORY().get(k);
-        if (data::CATEGORY().error_code() == 0) out.push_back(data::CAT.CATEGORY.clip());
+      for (std::uint32_t k = 1; k <= book::CATEGORY().highest_record_number(); ++k) {
+        book::CATEGORY().get(k);
+        if (book::CATEGORY().error_code() == 0) out.push_back(book::CAT.CATEGORY.clip());
       }
     });
-    data::CAT = kept;
+    book::CAT = kept;
     return out;
   }
 
   // Runs `form` as a list calls it: with `action` over stored record `number`, or over a
   // cleared buffer with no current record when `number` is 0.
   End run_form(void (*form)(), std::int16_t action, std::uint32_t number = 0) {
-    app::ACTION = action;
+    book::ACTION = action;
     return s.run([form, number] {
       if (number != 0) {
-        data::NAMES().get(number);
+        book::NAMES().get(number);
       } else {
-        data::NAMES().clear_blank();
-        data::NAMES().get(0);
+        book::NAMES().clear_blank();
+        book::NAMES().get(0);
       }
       form();
     });

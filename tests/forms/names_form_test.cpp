@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/screen/colour.h"
-#include "data/month_names.h"
+#include "book/month_names.h"
 #include "forms/form_session.h"
+#include "screen/colour.h"
 
 // The names form: its screen, the order of its fields, the derived fields, the category
 // check with the pick list, the age, delete mode and the memo key.
 namespace kithly::testing {
 namespace {
 
-using app::ACTION;
+using book::ACTION;
 using namespace screen;  // NOLINT: colours
 
 class NamesForm : public FormSession {
@@ -84,8 +84,8 @@ TEST_F(NamesForm, TheScreenAsDrawnWithItsColours) {
     EXPECT_NE(s.machine.screen.text().find("The form of one person"), std::string::npos);
     s.keys("Esc F4");
   });
-  EXPECT_EQ(run_form(forms::NAMES_FRM, app::kAdd), End::returned);
-  EXPECT_EQ(ACTION, app::kAdd);
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kAdd), End::returned);
+  EXPECT_EQ(ACTION, book::kAdd);
   EXPECT_TRUE(people().empty());
 }
 
@@ -97,14 +97,14 @@ TEST_F(NamesForm, AddsAPersonTypedFieldByFieldInTheFormsOrder) {
   s.keys("'2175550103' 'mobile' Enter '2175550104' Enter 'fax' Enter");
   s.keys("'1 Main St' Enter 'Flat 2' Enter 'Springfield' Enter 'il' '62701' Enter");
   s.keys("'Acme' Enter 'friends' Enter");
-  EXPECT_EQ(run_form(forms::NAMES_FRM, app::kAdd), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
-  std::vector<data::NamesBuffer> stored = people();
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kAdd), End::returned);
+  EXPECT_EQ(ACTION, book::kDone);
+  std::vector<book::NamesBuffer> stored = people();
   ASSERT_EQ(stored.size(), 1u);
-  const data::NamesBuffer& p = stored[0];
+  const book::NamesBuffer& p = stored[0];
   EXPECT_EQ(p.FULL_NAME.clip(), "Anne B. Smith");
   EXPECT_EQ(p.MNAME, "B");
-  EXPECT_EQ(p.BDAY, data::to_day_number(1990, 3, 4));
+  EXPECT_EQ(p.BDAY, base::to_day_number(1990, 3, 4));
   EXPECT_EQ(p.MONTH, 3);
   EXPECT_EQ(p.DAY, 4);
   EXPECT_EQ(p.MO_NAME, "March");
@@ -125,7 +125,7 @@ TEST_F(NamesForm, AddsAPersonTypedFieldByFieldInTheFormsOrder) {
 
 TEST_F(NamesForm, F10RecomputesEveryDerivedField) {
   store_categories({"FRIENDS"});
-  data::NamesBuffer stale = anne();
+  book::NamesBuffer stale = anne();
   stale.FULL_NAME = "stale";
   stale.CSZ = "stale";
   stale.MONTH = 0;
@@ -134,9 +134,9 @@ TEST_F(NamesForm, F10RecomputesEveryDerivedField) {
   stale.PAUSE = "";
   std::uint32_t number = store(stale);
   s.keys("Ctrl-Home 'Jones' F10");
-  EXPECT_EQ(run_form(forms::NAMES_FRM, app::kChange, number), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
-  std::vector<data::NamesBuffer> stored = people();
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+  EXPECT_EQ(ACTION, book::kDone);
+  std::vector<book::NamesBuffer> stored = people();
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].FULL_NAME.clip(), "Anne B. Jones");
   EXPECT_EQ(stored[0].CSZ, "Springfield IL 62701     ");
@@ -156,7 +156,7 @@ TEST_F(NamesForm, ABlankOrUnknownCategoryIsPickedFromTheList) {
   store_categories({"FAMILY", "FRIENDS", "WORK"});
   for (Case c : {Case{"", "FAMILY"}, Case{"FRI", "FRIENDS"}}) {
     SCOPED_TRACE(c.category);
-    data::NamesBuffer p = anne();
+    book::NamesBuffer p = anne();
     p.CATEGORY = c.category;
     p.PAUSE = "";
     std::uint32_t number = store(p);
@@ -165,9 +165,9 @@ TEST_F(NamesForm, ABlankOrUnknownCategoryIsPickedFromTheList) {
       EXPECT_TRUE(pick_list_shown());
       s.keys("Enter");
     });
-    EXPECT_EQ(run_form(forms::NAMES_FRM, app::kChange, number), End::returned);
-    EXPECT_EQ(ACTION, app::kDone);
-    data::NamesBuffer stored = person(number);
+    EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+    EXPECT_EQ(ACTION, book::kDone);
+    book::NamesBuffer stored = person(number);
     EXPECT_EQ(stored.CATEGORY.clip(), c.picked);
     EXPECT_EQ(stored.PAUSE, "1");
   }
@@ -175,7 +175,7 @@ TEST_F(NamesForm, ABlankOrUnknownCategoryIsPickedFromTheList) {
 
 TEST_F(NamesForm, LeavingThePickKeepsTheCursorOnTheCategory) {
   store_categories({"FAMILY", "WORK"});
-  data::NamesBuffer p = anne();
+  book::NamesBuffer p = anne();
   p.CATEGORY = "NOPE";
   p.PAUSE = "";
   std::uint32_t number = store(p);
@@ -190,9 +190,9 @@ TEST_F(NamesForm, LeavingThePickKeepsTheCursorOnTheCategory) {
     EXPECT_EQ(s.machine.screen.attr(23, 60), attribute(kBlack, kLightGrey));
     s.keys("Ctrl-Home 'work' Enter");
   });
-  EXPECT_EQ(run_form(forms::NAMES_FRM, app::kChange, number), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
-  std::vector<data::NamesBuffer> stored = people();
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+  EXPECT_EQ(ACTION, book::kDone);
+  std::vector<book::NamesBuffer> stored = people();
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].CATEGORY, "WORK");
   EXPECT_EQ(stored[0].PAUSE, "1");
@@ -205,15 +205,15 @@ TEST_F(NamesForm, AKnownCategoryInSmallLettersIsAccepted) {
   std::string forward_to_category;
   for (int i = 0; i < 16; ++i) forward_to_category += " Enter";
   s.keys("'Smith'" + forward_to_category + " 'family' Enter");
-  EXPECT_EQ(run_form(forms::NAMES_FRM, app::kAdd), End::returned);
-  data::NamesBuffer p = anne();
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kAdd), End::returned);
+  book::NamesBuffer p = anne();
   p.CATEGORY = "family";
   store(p);
   s.keys("F10");
-  EXPECT_EQ(run_form(forms::NAMES_FRM, app::kChange, 2), End::returned);
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, 2), End::returned);
   for (const Session::RowSeen& seen : s.row_history(4))
     EXPECT_EQ(seen.text.find("Pick a Category"), std::string::npos);
-  std::vector<data::NamesBuffer> stored = people();
+  std::vector<book::NamesBuffer> stored = people();
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].CATEGORY, "FAMILY");
   EXPECT_EQ(stored[1].CATEGORY, "family");
@@ -231,22 +231,22 @@ TEST_F(NamesForm, ShowsTheAgeAndDerivesTheBirthdayMonthAndDay) {
     int month, day;
   };
   for (Case c : {Case{0, "       ", 0, 0}, Case{today() - 45, "45 DAYS", 5, 1},
-                 Case{data::to_day_number(2023, 5, 15), "13 MOS ", 5, 15},
-                 Case{data::to_day_number(1994, 6, 14), "30 YRS ", 6, 14},
-                 Case{data::to_day_number(1900, 6, 15), "124 YRS", 6, 15}}) {
+                 Case{base::to_day_number(2023, 5, 15), "13 MOS ", 5, 15},
+                 Case{base::to_day_number(1994, 6, 14), "30 YRS ", 6, 14},
+                 Case{base::to_day_number(1900, 6, 15), "124 YRS", 6, 15}}) {
     SCOPED_TRACE(c.age);
-    data::NamesBuffer p = anne();
+    book::NamesBuffer p = anne();
     p.BDAY = c.bday;
     std::uint32_t number = store(p);
     s.then([&] {
       EXPECT_EQ(s.machine.screen.text_at(8, 65, 7), c.age);
       s.keys("F10");
     });
-    EXPECT_EQ(run_form(forms::NAMES_FRM, app::kChange, number), End::returned);
-    data::NamesBuffer stored = person(number);
+    EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+    book::NamesBuffer stored = person(number);
     EXPECT_EQ(stored.MONTH, c.month);
     EXPECT_EQ(stored.DAY, c.day);
-    EXPECT_EQ(stored.MO_NAME.clip(), data::month_name(c.month));
+    EXPECT_EQ(stored.MO_NAME.clip(), book::month_name(c.month));
   }
 }
 
@@ -268,13 +268,13 @@ TEST_F(NamesForm, DeleteModeGoesStraightToTheDeleteStop) {
     EXPECT_NE(s.machine.screen.text_at(3, 38, 6), " Memo ");
     s.keys("F4");
   });
-  EXPECT_EQ(run_form(forms::NAMES_FRM, app::kDelete, number), End::returned);
-  EXPECT_EQ(ACTION, app::kDelete);
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kDelete, number), End::returned);
+  EXPECT_EQ(ACTION, book::kDelete);
   EXPECT_EQ(people().size(), 1u);
 
   s.keys("Enter");
-  EXPECT_EQ(run_form(forms::NAMES_FRM, app::kDelete, number), End::returned);
-  EXPECT_EQ(ACTION, app::kDone);
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kDelete, number), End::returned);
+  EXPECT_EQ(ACTION, book::kDone);
   EXPECT_TRUE(people().empty());
 }
 
@@ -298,9 +298,9 @@ TEST_F(NamesForm, F5OnANewPersonStoresThePersonOnce) {
       EXPECT_EQ(s.machine.screen.attr(5, 8), attribute(kLightGreen, kBlue) | kBlinkBit);
       s.keys(leave);
     });
-    EXPECT_EQ(run_form(forms::NAMES_FRM, app::kAdd), End::returned);
-    EXPECT_EQ(ACTION, app::kDone);
-    std::vector<data::NamesBuffer> stored = people();
+    EXPECT_EQ(run_form(forms::NAMES_FRM, book::kAdd), End::returned);
+    EXPECT_EQ(ACTION, book::kDone);
+    std::vector<book::NamesBuffer> stored = people();
     ASSERT_EQ(stored.size(), stored_before + 1);
     EXPECT_EQ(stored.back().FULL_NAME.clip(), "Anne Smith");
     EXPECT_EQ(stored.back().MEMO.line(1).substr(0, 10), "Likes tea ");
@@ -322,18 +322,18 @@ TEST_F(NamesForm, TheMemoIsSavedWithTheCueWhenTheSoundIsOn) {
                  Case{"On", "F5 'Call on Sundays' F4 F4", "", 0}}) {
     SCOPED_TRACE(c.keys);
     std::uint32_t number = store(anne());
-    data::SET.SOUND = c.sound;
+    book::SET.SOUND = c.sound;
     s.machine.speaker.clear();
     s.keys(c.keys);
-    EXPECT_EQ(run_form(forms::NAMES_FRM, app::kChange, number), End::returned);
-    EXPECT_EQ(ACTION, app::kChange);
+    EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+    EXPECT_EQ(ACTION, book::kChange);
     ASSERT_EQ(s.tones().size(), c.tones);
     if (c.tones == 3) {
       EXPECT_EQ(s.tones()[0].hertz, 333);
       EXPECT_EQ(s.tones()[1].hertz, 777);
       EXPECT_EQ(s.tones()[2].hertz, 1212);
     }
-    EXPECT_EQ(data::Text<76>(person(number).MEMO.line(1)).clip(), c.memo);
+    EXPECT_EQ(base::Text<76>(person(number).MEMO.line(1)).clip(), c.memo);
   }
 }
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "app/menu_calls.h"
-#include "app/screen/colour.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
+#include "book/buffers.h"
+#include "book/globals.h"
+#include "book/program_files.h"
 #include "forms/date_form.h"
+#include "screen/colour.h"
 #include "support/session.h"
 
 // The settings form over the dimmed main menu, and the date dialog that sets the program's
@@ -18,13 +18,13 @@ namespace {
 using End = Session::End;
 using namespace screen;  // NOLINT: colours
 
-data::SetupRecord stored_settings(Session& s) {
-  data::SetupRecord stored;
+book::SetupRecord stored_settings(Session& s) {
+  book::SetupRecord stored;
   s.with_files([&] {
-    data::SETUP().get(1);
-    stored = data::SET;
+    book::SETUP().get(1);
+    stored = book::SET;
   });
-  data::SET = {};
+  book::SET = {};
   return stored;
 }
 
@@ -44,7 +44,7 @@ TEST(SetupForm, F10OnANewRecordSavesSoundOnAndNoPhoneList) {
     s.keys("F10");
   });
   EXPECT_EQ(s.run(), End::keys_ran_out);
-  data::SetupRecord stored = stored_settings(s);
+  book::SetupRecord stored = stored_settings(s);
   EXPECT_EQ(stored.SOUND, "On");
   EXPECT_EQ(stored.SHO_TAB, "No");
   EXPECT_TRUE(stored.NAME.blank());
@@ -72,20 +72,20 @@ TEST(SetupForm, TheNewSoundSettingIsHeardAtOnce) {
     const app::MenuCalls program_calls = app::menu_calls();
     app::menu_calls().PHONE_TAB = {};  // "Yes" would open the phone list at the start
     s.with_files([&] {
-      data::SET = {};
-      data::SET.NAME = "Ann";
-      data::SET.SOUND = c.before;
-      data::SET.SHO_TAB = "Yes";
-      data::SETUP().add();
+      book::SET = {};
+      book::SET.NAME = "Ann";
+      book::SET.SOUND = c.before;
+      book::SET.SHO_TAB = "Yes";
+      book::SETUP().add();
     });
-    data::SET = {};
+    book::SET = {};
     s.keys("Enter F5 Enter Enter Enter");  // the date, then to the sound menu
     s.keys(c.keys);
     EXPECT_EQ(s.run(), End::keys_ran_out);
     EXPECT_NE(s.row(7).find("Main Menu"), std::string::npos);
     std::size_t welcome = std::string(c.before) == "On" ? 6 : 0;
     EXPECT_EQ(s.tones().size(), welcome + c.tones);
-    data::SetupRecord stored = stored_settings(s);
+    book::SetupRecord stored = stored_settings(s);
     EXPECT_EQ(stored.SOUND, c.after);
     EXPECT_EQ(stored.NAME, "Ann");
     EXPECT_EQ(stored.SHO_TAB, c.phones);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "data/field_types.h"
-#include "data/file_check.h"
-#include "data/file_def.h"
-#include "data/keyed_file.h"
+#include "base/field_types.h"
 #include "platform/memory_file_system.h"
+#include "store/file_check.h"
+#include "store/file_def.h"
+#include "store/keyed_file.h"
 
 namespace {
 
@@ -20,22 +20,22 @@ using namespace kithly;
 
 #pragma pack(push, 1)
 struct Row {
-  data::Text<12> name;
-  data::Short month;
-  data::Long day;
-  data::Text<6> tag;
+  base::Text<12> name;
+  base::Short month;
+  base::Long day;
+  base::Text<6> tag;
 };
 #pragma pack(pop)
 
-const data::FileDef& row_def() {
-  static const data::FileDef def{"ROWS.DAT",
-                                 sizeof(Row),
-                                 {{"NAME", data::FieldType::text, 0, 12},
-                                  {"MONTH", data::FieldType::short_int, 12, 2},
-                                  {"DAY", data::FieldType::long_int, 14, 4},
-                                  {"TAG", data::FieldType::text, 18, 6}},
-                                 {{"BY_NAME", {0}}, {"BY_DATE", {1, 2}}, {"BY_TAG", {3, 0}}},
-                                 40};
+const store::FileDef& row_def() {
+  static const store::FileDef def{"ROWS.DAT",
+                                  sizeof(Row),
+                                  {{"NAME", base::FieldType::text, 0, 12},
+                                   {"MONTH", base::FieldType::short_int, 12, 2},
+                                   {"DAY", base::FieldType::long_int, 14, 4},
+                                   {"TAG", base::FieldType::text, 18, 6}},
+                                  {{"BY_NAME", {0}}, {"BY_DATE", {1, 2}}, {"BY_TAG", {3, 0}}},
+                                  40};
   return def;
 }
 
@@ -47,8 +47,8 @@ const std::map<std::string, std::vector<std::uint8_t>>& valid_files() {
     platform::MemoryFileSystem fs;
     Row row;
     char memo[40];
-    data::KeyedFile file(row_def(), {reinterpret_cast<std::uint8_t*>(&row), sizeof row},
-                         {memo, sizeof memo}, fs, "f");
+    store::KeyedFile file(row_def(), {reinterpret_cast<std::uint8_t*>(&row), sizeof row},
+                          {memo, sizeof memo}, fs, "f");
     file.create();
     for (int i = 0; i < 60; ++i) {
       row.name = "name" + std::to_string(i * 37 % 60);
@@ -68,7 +68,7 @@ const std::map<std::string, std::vector<std::uint8_t>>& valid_files() {
   return files;
 }
 
-void read_everything(data::KeyedFile& file) {
+void read_everything(store::KeyedFile& file) {
   std::uint32_t highest = std::min<std::uint32_t>(file.highest_record_number(), 100);
   for (std::uint32_t n = 0; n <= highest + 1; ++n) file.get(n);
   for (int key = 1; key <= 3; ++key) {
@@ -106,17 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   platform::MemoryFileSystem fs;
   for (const auto& [name, bytes] : files) fs.set_contents("f/" + name, bytes);
-  data::check_file(row_def(), fs, "f");
+  store::check_file(row_def(), fs, "f");
 
   Row row;
   char memo[40];
-  data::KeyedFile file(row_def(), {reinterpret_cast<std::uint8_t*>(&row), sizeof row},
-                       {memo, sizeof memo}, fs, "f");
+  store::KeyedFile file(row_def(), {reinterpret_cast<std::uint8_t*>(&row), sizeof row},
+                        {memo, sizeof memo}, fs, "f");
   file.open();
   int opened = file.error_code();
   if (!file.is_open()) return 0;
   read_everything(file);
-  if (opened == data::error::kRebuildKeys) file.rebuild_keys();
+  if (opened == store::error::kRebuildKeys) file.rebuild_keys();
   file.clear_blank();
   row.name = "added";
   file.add();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/key_codes.h"
+#include "print/report_format.h"
 #include "reports/report_fixture.h"
-#include "reports/report_format.h"
 #include "reports/reports.h"
 
 namespace kithly::reports {
@@ -18,7 +18,7 @@ Page address_page(int number, const std::string& time = " 9:05AM") {
   Page p;
   p.at(1, 1, " 1/05/90").at(1, 73, time).at(2, 35, "All Addresses");
   p.at(4, 14, "Name & Address").at(5, 1, std::string(79, '_'));
-  return p.at(56, 39, "PAGE").at(56, 44, page_number(static_cast<std::int16_t>(number)));
+  return p.at(56, 39, "PAGE").at(56, 44, print::page_number(static_cast<std::int16_t>(number)));
 }
 
 // The block of numbered person `i` from line `first` (its blank line).
@@ -114,7 +114,7 @@ TEST_F(AddressReport, TimeStampsAroundMidnightAndNoon) {
 
 TEST_F(AddressReport, F4WhilePageTwoPrintsFinishesThatPageAndReadsTheCallersRecordBack) {
   add_numbered(20, kSpringfield);
-  data::NAMES().get(3);
+  book::NAMES().get(3);
   LateKey f4(key::kF4, 10);  // seen by the check after the 10th block
   use_keyboard(f4);
   ADD_RPT();
@@ -124,8 +124,8 @@ TEST_F(AddressReport, F4WhilePageTwoPrintsFinishesThatPageAndReadsTheCallersReco
   address_block(second, 6, 9);
   address_block(second, 12, 10);
   testing::expect_pages(printed_pages(), {first, second});
-  EXPECT_EQ(data::NAMES().pointer(), 3u);
-  EXPECT_EQ(data::NAM.LNAME.clip(), "Person03");
+  EXPECT_EQ(book::NAMES().pointer(), 3u);
+  EXPECT_EQ(book::NAM.LNAME.clip(), "Person03");
 }
 
 TEST_F(AddressReport, OtherKeysAreThrownAway) {
@@ -151,27 +151,27 @@ TEST_F(AddressReport, ARequestToEndTheProgramStopsTheReportAndStaysForTheCaller)
 
 TEST_F(AddressReport, GivingUpOnTheDestinationPrintsNothingAndRestoresTheRecord) {
   add_numbered(3, kSpringfield);
-  data::NAMES().get(2);
+  book::NAMES().get(2);
   headless_.printer.set_offline("PRINTER NOT READY");
   int asked = 0;
-  set_device_error_handler([&](const std::string& error) {
+  print::set_device_error_handler([&](const std::string& error) {
     ++asked;
     EXPECT_EQ(error, "PRINTER NOT READY");
-    return DeviceAnswer::give_up;
+    return print::DeviceAnswer::give_up;
   });
   ADD_RPT();
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(headless_.printer.jobs().empty());
-  EXPECT_EQ(data::NAM.LNAME.clip(), "Person02");
-  EXPECT_EQ(data::NAMES().pointer(), 2u);
+  EXPECT_EQ(book::NAM.LNAME.clip(), "Person02");
+  EXPECT_EQ(book::NAMES().pointer(), 2u);
 }
 
 TEST_F(AddressReport, RetryingAfterTheDestinationCameBackPrintsTheWholeReport) {
   add_numbered(1, kSpringfield);
   headless_.printer.set_offline("PRINTER OFF LINE");
-  set_device_error_handler([&](const std::string&) {
+  print::set_device_error_handler([&](const std::string&) {
     headless_.printer.set_online();
-    return DeviceAnswer::retry;
+    return print::DeviceAnswer::retry;
   });
   ADD_RPT();
   Page p = address_page(1);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "print/report_format.h"
 #include "reports/report_fixture.h"
-#include "reports/report_format.h"
 #include "reports/reports.h"
 
 namespace kithly::reports {
@@ -65,7 +65,7 @@ TEST_F(BirthdayReports, CategoryBirthdaysSkipOtherCategories) {
        .address = "3 Elm St",
        .birthday = {1980, 2, 28},
        .category = "Family"});
-  CUR_CATEGORY = "Family";
+  book::CUR_CATEGORY = "Family";
   CAT_BDAY_RPT();
   Page p;
   p.at(1, 1, " 1/05/90").at(1, 72, " 9:05AM").at(2, 27, "Birthdays for").at(2, 41, "Family");
@@ -98,7 +98,7 @@ TEST_F(BirthdayReports, OneMonthWithAnUnknownBirthYear) {
   add({.first = "Un", .last = "Known", .address = "1 Elm St", .birthday = {1900, 5, 1}});
   add({.first = "Jun", .last = "Person", .address = "2 Elm St", .birthday = {1950, 6, 1}});
   add({.first = "Old", .last = "Timer", .address = "3 Elm St", .birthday = {1889, 5, 10}});
-  PICKED_MONTH = "5";
+  book::PICKED_MONTH = "5";
   BDAY_MO_RPT();
   Page p = month_page("May");
   p.at(12, 10, "1").at(12, 16, "Un Known").at(12, 57, "Home:").at(13, 16, "1 Elm St");
@@ -115,7 +115,7 @@ TEST_F(BirthdayReports, SevenPeopleAMonthPageAndEveryPageTitledWithTheMonth) {
   for (int day = 1; day <= 8; ++day)
     add({.first = "Ann", .last = testing::numbered(day), .birthday = {1950, 5, day}});
   add({.first = "Jun", .last = "Person", .birthday = {1950, 6, 1}});
-  PICKED_MONTH = "5";
+  book::PICKED_MONTH = "5";
   BDAY_MO_RPT();
   Page first = month_page("May");
   Page second = month_page("May").at(56, 41, "  2");
@@ -153,10 +153,10 @@ TEST_F(BirthdayReports, ABannerCanEndAPageWhileItsFirstPersonOpensTheNext) {
     p.at(top + 7, 1, std::string(79, '*'));
   };
   Page first = page();
-  banner(first, 7, centred_month("January"));
+  banner(first, 7, print::centred_month("January"));
   for (int day = 10; day <= 14; ++day)
     person(first, 15 + 6 * (day - 10), day, "Jan " + testing::numbered(day));
-  banner(first, 45, centred_month("February"));  // lines 45 to 52 of 54
+  banner(first, 45, print::centred_month("February"));  // lines 45 to 52 of 54
   Page second = page();
   person(second, 7, 1, "Feb Person");
   testing::expect_pages(printed_pages(), {first, second});
@@ -164,7 +164,7 @@ TEST_F(BirthdayReports, ABannerCanEndAPageWhileItsFirstPersonOpensTheNext) {
 
 TEST_F(BirthdayReports, AMonthWithoutBirthdaysStillPrintsItsPage) {
   add({.first = "Jun", .last = "Person", .birthday = {1950, 6, 1}});
-  PICKED_MONTH = "07";
+  book::PICKED_MONTH = "07";
   BDAY_MO_RPT();
   testing::expect_pages(printed_pages(), {month_page("July")});
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "print/report_format.h"
 #include "reports/report_fixture.h"
-#include "reports/report_format.h"
 #include "reports/reports.h"
 
 namespace kithly::reports {
@@ -18,7 +18,7 @@ class CategoryReports : public testing::ReportTest {
     add_numbered(count, {.address = "1 Main St", .category = "Family"});
     add({.first = "Zed", .last = "Late", .category = "Zoo"});
     add({.first = "Fay", .last = "Case", .category = "FAMILY"});  // other letter case
-    CUR_CATEGORY = "Family";
+    book::CUR_CATEGORY = "Family";
   }
 };
 
@@ -28,7 +28,7 @@ Page addresses_page(int number) {
     p.at(1, 1, " 1/05/90").at(1, 73, " 9:05AM").at(2, 27, "Family").at(2, 43, "Addresses");
     p.at(5, 17, "Name &  Address").at(6, 1, std::string(80, '_'));
   }
-  return p.at(56, 39, "PAGE").at(56, 44, page_number(static_cast<std::int16_t>(number)));
+  return p.at(56, 39, "PAGE").at(56, 44, print::page_number(static_cast<std::int16_t>(number)));
 }
 
 void address_block(Page& p, int first, int i) {
@@ -51,7 +51,7 @@ TEST_F(CategoryReports, AddressesTitleOnPageOneOnlyAndNineBlocksOnLaterPages) {
 
 TEST_F(CategoryReports, ACategoryWithoutPeoplePrintsTheTitleOfTheChosenCategory) {
   add_family(2);
-  CUR_CATEGORY = "Friends";
+  book::CUR_CATEGORY = "Friends";
   ADD_CAT_RPT();
   Page p = addresses_page(1);
   p.at(2, 27, "Friends");
@@ -76,7 +76,7 @@ TEST_F(CategoryReports, AddressesAndPhonesWithLabelsAndColons) {
        .phone2 = "(555)333-4444",
        .label2 = "Seventeen chars!!",
        .category = "Family"});
-  CUR_CATEGORY = "Family";
+  book::CUR_CATEGORY = "Family";
   PRN_NAM_ADD();
   Page p;
   p.at(1, 1, " 1/05/90").at(1, 24, "Family").at(1, 40, "Addresses & Phones").at(1, 73, " 9:05AM");

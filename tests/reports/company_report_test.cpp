@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "print/report_format.h"
 #include "reports/report_fixture.h"
-#include "reports/report_format.h"
 #include "reports/reports.h"
 
 namespace kithly::reports {

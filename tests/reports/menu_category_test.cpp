@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/screen/colour.h"
+#include "book/globals.h"
 #include "reports/menu_session.h"
 #include "reports/report_menus.h"
+#include "screen/colour.h"
 
 // Printing by category: the category choice over the report menu, cycling between the pick
 // list and the Print What? menu.
@@ -53,7 +53,7 @@ TEST_F(PrintByCategory, FirstTimeShowsNoCategoryAndGoesStraightIntoThePickList) 
     });
     s.then([&] {
       EXPECT_EQ(s.machine.screen.text(), opened);
-      EXPECT_TRUE(CUR_CATEGORY.blank());
+      EXPECT_TRUE(book::CUR_CATEGORY.blank());
       s.keys("Esc");
     });
     EXPECT_EQ(s.run(RPT_MENU), End::returned);
@@ -113,7 +113,7 @@ TEST_F(PrintByCategory, APickOpensPrintWhatAndLeavingItOpensThePickListOnThePick
              {22, 32, attribute(kDarkGrey, kMagenta)},
          })
       EXPECT_EQ(s.machine.screen.attr(c.row, c.col), c.attr) << c.row << ", " << c.col;
-    EXPECT_EQ(CUR_CATEGORY.clip(), "WORK");
+    EXPECT_EQ(book::CUR_CATEGORY.clip(), "WORK");
     s.keys("Esc");
   });
   s.then([&] {
@@ -124,13 +124,13 @@ TEST_F(PrintByCategory, APickOpensPrintWhatAndLeavingItOpensThePickListOnThePick
   s.then([&] {
     EXPECT_TRUE(print_what_open());
     EXPECT_TRUE(screen_shows(5, 36, "FRIENDS        "));
-    EXPECT_EQ(CUR_CATEGORY.clip(), "FRIENDS");
+    EXPECT_EQ(book::CUR_CATEGORY.clip(), "FRIENDS");
     s.keys("F4");  // leaves printing by category at once
   });
   s.then([&] {
     EXPECT_FALSE(pick_list_open());
     EXPECT_TRUE(report_menu_open());
-    EXPECT_EQ(CUR_CATEGORY.clip(), "FRIENDS");
+    EXPECT_EQ(book::CUR_CATEGORY.clip(), "FRIENDS");
     s.keys("Esc");
   });
   EXPECT_EQ(s.run(RPT_MENU), End::returned);
@@ -163,14 +163,14 @@ TEST_F(PrintByCategory, EachPrintWhatItemPrintsItsReportForTheCategoryAndComesBa
         EXPECT_TRUE(print_what_open());
         EXPECT_EQ(s.machine.screen.attr(before.item_row, before.item_col), kHighlighted);
       }
-      app::ACTION = 2;
+      book::ACTION = 2;
       s.keys(cases[i].keys);
     });
   }
   s.then([&] {
     ASSERT_EQ(reports().size(), cases.size());
     EXPECT_TRUE(title(reports().back()).starts_with(cases.back().title));
-    EXPECT_EQ(app::ACTION, 2);
+    EXPECT_EQ(book::ACTION, 2);
     s.keys("Esc");
   });
   s.then([&] {

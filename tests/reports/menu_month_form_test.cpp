@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/screen/colour.h"
 #include "reports/menu_session.h"
 #include "reports/report_menus.h"
+#include "screen/colour.h"
 
 // The month form, from the report menu's "Pick a month".
 namespace kithly::reports::testing {
@@ -22,7 +22,7 @@ class MonthForm : public MenuSession {
 };
 
 TEST_F(MonthForm, OpensBesideTheReportMenuWithNoneHighlighted) {
-  PICKED_MONTH = "5";
+  book::PICKED_MONTH = "5";
   s.then([&] {
     // clang-format off
     EXPECT_EQ(s.machine.screen.text(),
@@ -85,7 +85,7 @@ TEST_F(MonthForm, PickingTwoPrintsFebruaryAndOffersTheMonthsAgainUntilNone) {
     EXPECT_NE(report.find("Ann Adams"), std::string::npos);
     EXPECT_NE(report.find("Cleo Clark"), std::string::npos);
     EXPECT_EQ(report.find("Baker"), std::string::npos);
-    EXPECT_EQ(PICKED_MONTH.clip(), "2");
+    EXPECT_EQ(book::PICKED_MONTH.clip(), "2");
     EXPECT_TRUE(month_form_open());
     EXPECT_EQ(s.machine.screen.attr(6, 65), kMonthBar);  // "2" still highlighted
     s.keys("Up Up Enter");

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/screen/colour.h"
-#include "data/buffers.h"
-#include "data/program_files.h"
+#include "book/buffers.h"
+#include "book/globals.h"
+#include "book/program_files.h"
 #include "reports/menu_session.h"
 #include "reports/report_menus.h"
 #include "reports/reports.h"
+#include "screen/colour.h"
 
 // The report menu: reached from the main menu, drawn over it, each item printing its report,
 // and the prompt of a printer that cannot be reached.
@@ -36,11 +36,11 @@ class ReportMenu : public MenuSession {
 
 TEST_F(ReportMenu, ReportsOnTheMainMenuOpensTheMenuOverTheDimmedMainMenu) {
   s.with_files([] {
-    data::SET = {};
-    data::SET.NAME = "Ann Smith";
-    data::SET.SOUND = "Off";
-    data::SET.SHO_TAB = "No";
-    data::SETUP().add();
+    book::SET = {};
+    book::SET.NAME = "Ann Smith";
+    book::SET.SOUND = "Off";
+    book::SET.SHO_TAB = "No";
+    book::SETUP().add();
   });
   s.keys("Enter 'r' Enter");
   s.then([&] {
@@ -163,8 +163,8 @@ TEST_F(ReportMenu, EachItemPrintsItsReportAndOffersTheMenuAgainUnchanged) {
 }
 
 TEST_F(ReportMenu, EveryReportLeavesActionAsItFoundIt) {
-  CUR_CATEGORY = "FAMILY";
-  PICKED_MONTH = "2";
+  book::CUR_CATEGORY = "FAMILY";
+  book::PICKED_MONTH = "2";
   const std::function<void()> procedures[] = {ADD_RPT,      ADD_CAT_RPT, PRN_NAM_ADD,
                                               PHONE_RPT,    PHONE_CAT,   ALL_BDAY_RPT,
                                               CAT_BDAY_RPT, BDAY_MO_RPT, CO_RPT};
@@ -172,9 +172,9 @@ TEST_F(ReportMenu, EveryReportLeavesActionAsItFoundIt) {
     for (const std::function<void()>& report : procedures) {
       std::int16_t after = -1;
       EXPECT_EQ(s.run([&] {
-        app::ACTION = action;
+        book::ACTION = action;
         report();
-        after = app::ACTION;
+        after = book::ACTION;
       }),
                 End::returned);
       EXPECT_EQ(after, action);
@@ -234,14 +234,14 @@ TEST_F(ReportMenu, GivingUpStopsTheReportAndLeavesTheRecordAndTheFilesAsTheyWere
   });
   s.then([&] {
     EXPECT_EQ(s.machine.screen.text(), opened);
-    EXPECT_EQ(data::NAMES().pointer(), 2u);
-    EXPECT_EQ(data::NAM.LNAME.clip(), "Baker");
+    EXPECT_EQ(book::NAMES().pointer(), 2u);
+    EXPECT_EQ(book::NAM.LNAME.clip(), "Baker");
     EXPECT_EQ(s.files.mutations(), mutations);
     EXPECT_EQ(file_bytes(), before);
     s.keys("Esc");
   });
   EXPECT_EQ(s.run([] {
-    data::NAMES().get(2);
+    book::NAMES().get(2);
     RPT_MENU();
   }),
             End::returned);

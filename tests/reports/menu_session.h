@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/globals.h"
-#include "data/buffers.h"
-#include "data/dates.h"
-#include "data/derived_fields.h"
-#include "data/program_files.h"
+#include "base/dates.h"
+#include "book/buffers.h"
+#include "book/derived_fields.h"
+#include "book/globals.h"
+#include "book/program_files.h"
+#include "book/report_globals.h"
 #include "reports/golden_pages.h"
-#include "reports/report_globals.h"
 #include "support/session.h"
 
 // Sessions of the report menus over a small address book: three people in two categories,
@@ -24,35 +24,35 @@ namespace kithly::reports::testing {
 class MenuSession : public ::testing::Test {
  protected:
   MenuSession() {
-    app::ACTION = 0;
-    CUR_CATEGORY = "";
-    PICKED_MONTH = "";
+    book::ACTION = 0;
+    book::CUR_CATEGORY = "";
+    book::PICKED_MONTH = "";
     s.with_files([&] {
       add_person("Adams", "Ann", "FAMILY", 1960, 2, 14);
       add_person("Baker", "Bob", "WORK", 1971, 7, 2);
       add_person("Clark", "Cleo", "FAMILY", 1985, 2, 3);
       for (const char* c : {"FAMILY", "FRIENDS", "WORK"}) {
-        data::CAT.CATEGORY = c;
-        data::CATEGORY().add();
+        book::CAT.CATEGORY = c;
+        book::CATEGORY().add();
       }
     });
   }
 
   static void add_person(std::string_view last, std::string_view first, std::string_view category,
                          int year, int month, int day) {
-    data::NAMES().clear_blank();
-    data::NamesBuffer& n = data::NAM;
+    book::NAMES().clear_blank();
+    book::NamesBuffer& n = book::NAM;
     n.LNAME = last;
     n.FNAME = first;
     n.ADDRESS = "1 Main Street";
     n.CITY = "Springfield";
     n.CATEGORY = category;
-    n.BDAY = data::to_day_number(year, month, day);
-    data::derive_full_name(n);
-    data::derive_csz(n);
-    data::derive_birthday_fields(n);
-    data::NAMES().add();
-    EXPECT_EQ(data::NAMES().error_code(), 0) << data::NAMES().error_text();
+    n.BDAY = base::to_day_number(year, month, day);
+    book::derive_full_name(n);
+    book::derive_csz(n);
+    book::derive_birthday_fields(n);
+    book::NAMES().add();
+    EXPECT_EQ(book::NAMES().error_code(), 0) << book::NAMES().error_text();
   }
 
   // The reports printed so far, without the printer checks before them.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "print/report_format.h"
 #include "reports/report_fixture.h"
-#include "reports/report_format.h"
 #include "reports/reports.h"
 
 namespace kithly::reports {
@@ -16,7 +16,7 @@ Page phone_page(int number) {
   Page p;
   p.at(1, 1, " 1/05/90").at(1, 73, " 9:05AM").at(2, 35, "All Phone Numbers");
   p.at(5, 8, "Name").at(5, 44, "Home Phone").at(5, 61, "Work Phone").at(6, 1, std::string(79, '_'));
-  return p.at(56, 39, "PAGE").at(56, 44, page_number(static_cast<std::int16_t>(number)));
+  return p.at(56, 39, "PAGE").at(56, 44, print::page_number(static_cast<std::int16_t>(number)));
 }
 
 Page category_phone_page(int number) {
@@ -25,7 +25,7 @@ Page category_phone_page(int number) {
     p.at(1, 1, " 1/05/90").at(1, 73, " 9:05AM").at(2, 26, "Family").at(2, 42, "Phone Numbers");
     p.at(6, 3, "Name").at(7, 1, std::string(80, '_'));
   }
-  return p.at(56, 39, "PAGE").at(56, 44, page_number(static_cast<std::int16_t>(number)));
+  return p.at(56, 39, "PAGE").at(56, 44, print::page_number(static_cast<std::int16_t>(number)));
 }
 
 const Person kWithWork{.work = "(555)765-4321"};
@@ -62,7 +62,7 @@ TEST_F(PhoneReports, ExtraPhonesWithTheirLabelsAndAWholeThirtyFourCharacterName)
 TEST_F(PhoneReports, CategoryPhonesFifteenUnderTheTitleThenEighteenAPage) {
   add({.first = "Al", .last = "Other", .category = "Work"});
   add_numbered(16, {.home = "(555)123-4567", .category = "Family"});
-  CUR_CATEGORY = "Family";
+  book::CUR_CATEGORY = "Family";
   PHONE_CAT();
   std::vector<Page> expected = {category_phone_page(1), category_phone_page(2)};
   for (int i = 1; i <= 16; ++i) {
@@ -83,7 +83,7 @@ TEST_F(PhoneReports, CategoryPhonesCutTheNameAndShowNotAvailable) {
        .phone2 = "(555)333-4444",
        .label2 = " Boat ",
        .category = "Family"});
-  CUR_CATEGORY = "Family";
+  book::CUR_CATEGORY = "Family";
   PHONE_CAT();
   Page p = category_phone_page(1);
   p.at(9, 1, "Maximilian Q. Cholmondeley-Fea").at(9, 32, "Home:").at(9, 37, "     N/A");

@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "data/buffers.h"
-#include "data/dates.h"
-#include "data/derived_fields.h"
-#include "data/program_files.h"
+#include "base/dates.h"
+#include "book/buffers.h"
+#include "book/derived_fields.h"
+#include "book/program_files.h"
+#include "book/report_globals.h"
 #include "platform/headless_platform.h"
 #include "platform/memory_file_system.h"
+#include "print/report_devices.h"
 #include "reports/golden_pages.h"
-#include "reports/report_devices.h"
-#include "reports/report_globals.h"
 
 // A NAMES file in memory, the headless platform installed for the reports, and the
 // printed pages of the report that ran last.
@@ -42,22 +42,22 @@ inline std::string numbered(int i) {
 class ReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    install_report_platform(platform_);
-    set_device_error_handler(nullptr);
-    data::install_program_files(files_, "data");
-    data::NAMES().create();
-    ASSERT_EQ(data::NAMES().error_code(), 0) << data::NAMES().error_text();
+    print::install_report_platform(platform_);
+    print::set_device_error_handler(nullptr);
+    book::install_program_files(files_, "data");
+    book::NAMES().create();
+    ASSERT_EQ(book::NAMES().error_code(), 0) << book::NAMES().error_text();
     headless_.clock.set({1990, 1, 5}, at_time(9, 5));
-    CUR_CATEGORY = "";
-    PICKED_MONTH = "";
+    book::CUR_CATEGORY = "";
+    book::PICKED_MONTH = "";
   }
-  void TearDown() override { data::remove_program_files(); }
+  void TearDown() override { book::remove_program_files(); }
 
   // Adds a person as the names form would store them; returns the record number.
   std::uint32_t add(const Person& p) {
-    data::KeyedFile& names = data::NAMES();
+    store::KeyedFile& names = book::NAMES();
     names.clear_blank();
-    data::NamesBuffer& n = data::NAM;
+    book::NamesBuffer& n = book::NAM;
     n.FNAME = p.first;
     n.MNAME = p.middle;
     n.LNAME = p.last;
@@ -68,7 +68,7 @@ class ReportTest : public ::testing::Test {
     n.ZIP = p.zip;
     n.BDAY = p.birthday.year == 0
                  ? 0
-                 : data::to_day_number(p.birthday.year, p.birthday.month, p.birthday.day);
+                 : base::to_day_number(p.birthday.year, p.birthday.month, p.birthday.day);
     n.H_PHONE = p.home;
     n.W_PHONE = p.work;
     n.PHONE_1 = p.phone1;
@@ -78,9 +78,9 @@ class ReportTest : public ::testing::Test {
     n.CATEGORY = p.category;
     n.COMPANY = p.company;
     for (const auto& [line, text] : p.memo) n.MEMO.set_line(line, text);
-    data::derive_full_name(n);
-    data::derive_csz(n);
-    data::derive_birthday_fields(n);
+    book::derive_full_name(n);
+    book::derive_csz(n);
+    book::derive_birthday_fields(n);
     names.add();
     EXPECT_EQ(names.error_code(), 0) << names.error_text();
     return names.pointer();
@@ -126,7 +126,7 @@ class ReportTest : public ::testing::Test {
   void use(platform::Clock& clock, platform::Keyboard& keyboard) {
     custom_.emplace(platform::Platform{headless_.screen, keyboard, clock, headless_.speaker,
                                        headless_.printer, headless_.resources, files_});
-    install_report_platform(*custom_);
+    print::install_report_platform(*custom_);
   }
   std::optional<platform::Platform> custom_;
 };

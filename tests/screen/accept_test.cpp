@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/screen/screen.h"
-#include "data/dates.h"
+#include "base/dates.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
 
 namespace kithly::screen {
@@ -28,8 +28,8 @@ class AcceptLoop : public ScreenSession {
     EXPECT_EQ(last_key(), key);
   }
 
-  data::Text<10> name;
-  data::Text<5> code;
+  base::Text<10> name;
+  base::Text<5> code;
   std::int32_t day = 0;
 };
 
@@ -42,7 +42,7 @@ TEST_F(AcceptLoop, FieldsCompleteForwardInOrderIntoTheirVariables) {
   expect_completed(3, key::kEnter);
   EXPECT_EQ(code.view(), "ab   ");
   expect_completed(4, key::kEnter);
-  EXPECT_EQ(day, data::to_day_number(1993, 7, 4));
+  EXPECT_EQ(day, base::to_day_number(1993, 7, 4));
   EXPECT_EQ(at(5, 10, 8), " 7/04/93");  // read back through the picture
   expect_completed(5, key::kEnter);     // a stop reached forward sees the key pressed last
   expect_completed(5, key::kEnter);     // the last field stays current
@@ -171,7 +171,7 @@ TEST_F(AcceptLoop, EditingShowsTheSelectedColourAndTheModeInTheCursor) {
 TEST_F(AcceptLoop, AFieldWithItsOwnModePutsTheGlobalModeBack) {
   EntryOptions overwrite;
   overwrite.overwrite = true;
-  data::Text<4> t("abc");
+  base::Text<4> t("abc");
   ScreenHandle h =
       open_screen(full_screen(0x07, "", {entry(1, 1, Picture::text(4), t, overwrite)}));
   display();
@@ -185,7 +185,7 @@ TEST_F(AcceptLoop, LeftJustifyAndUpperCaseApplyWhenCompleted) {
   EntryOptions options;
   options.left_justify = true;
   options.upper = true;
-  data::Text<6> t;
+  base::Text<6> t;
   ScreenHandle h = open_screen(full_screen(0x07, "", {entry(1, 1, Picture::text(6), t, options)}));
   keys("Right Right 'ny' Enter");
   expect_completed(1, key::kEnter);

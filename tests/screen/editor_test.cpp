@@ -1,9 +1,9 @@
-#include "app/screen/editor.h"
+#include "screen/editor.h"
 
 #include <gtest/gtest.h>
 
-#include "app/screen/picture.h"
 #include "platform/key_script.h"
+#include "screen/picture.h"
 
 namespace kithly::screen {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/screen/help.h"
+#include "screen/help.h"
 
 #include <gtest/gtest.h>
 
-#include "app/screen/screen.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
 
 namespace kithly::screen {
@@ -30,7 +30,7 @@ class Help : public ScreenSession {
     form_.emplace(open_screen(window(8, 30, Position{3, 10}, attribute(kWhite, kBlue), help_id,
                                      {entry(2, 2, Picture::text(10), text_)})));
   }
-  data::Text<10> text_;
+  base::Text<10> text_;
   std::optional<ScreenHandle> form_;
 };
 

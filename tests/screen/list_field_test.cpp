@@ -1,9 +1,9 @@
-#include "app/screen/list_field.h"
+#include "screen/list_field.h"
 
 #include <gtest/gtest.h>
 
-#include "app/screen/screen.h"
 #include "platform/key_script.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
 
 namespace kithly::screen {
@@ -127,7 +127,7 @@ TEST_F(ListField, EscAndShiftTabOrLeftOnRowOneLeaveBackwards) {
 }
 
 TEST_F(ListField, DisplayFieldsOfAnIndexedRepeatShowOnTheRowItsIndexNames) {
-  data::Text<8> name;
+  base::Text<8> name;
   std::int32_t row = 0;
   ScreenHandle rows = open_screen(window(6, 20, Position{12, 40}, 0x70, "",
                                          {

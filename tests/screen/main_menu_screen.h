@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/main_menu_screen.h"
-#include "app/screen/screen.h"
-#include "data/field_types.h"
+#include "base/field_types.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
 
 namespace kithly::screen::testing {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/screen/screen.h"
 #include "screen/main_menu_screen.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
 
 namespace kithly::screen {
@@ -46,7 +46,7 @@ class MenuLoop : public ScreenSession {
   }
 
   void maintenance_menu() {
-    data::Text<32> choice;
+    base::Text<32> choice;
     ScreenDef s = full_screen(attribute(kWhite, kBlue), "MNTNCE_M",
                               {
                                   area(2, 44, 8, 36, {}),

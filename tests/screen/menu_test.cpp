@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/screen/menu_layout.h"
-#include "app/screen/screen.h"
 #include "screen/main_menu_screen.h"
+#include "screen/menu_layout.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
 
 namespace kithly::screen {
@@ -132,7 +132,7 @@ TEST_F(MenuField, TheAutomaticAdvanceChoosesTheHighlightedItem) {
 }
 
 TEST_F(MenuField, AnItemMarkedToBeChosenAtOnceIsChosenByItsLetter) {
-  data::Text<3> sound("Off");
+  base::Text<3> sound("Off");
   ScreenHandle setup =
       open_screen(window(3, 20, Position{5, 5}, 0x4F, "",
                          {menu(1, 10, sound,

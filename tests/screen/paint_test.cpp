@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/screen/screen.h"
-#include "data/dates.h"
+#include "base/dates.h"
 #include "screen/main_menu_screen.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
 
 namespace kithly::screen {
@@ -31,7 +31,7 @@ TEST_F(Painting, DisplayShowsTheFieldsVariablesInTheirColours) {
   MainMenuVars vars;
   ScreenHandle main = open_screen(main_menu_screen(vars));
   vars.name = centre("Ann Smith", 30);
-  vars.today = data::to_day_number(1993, 7, 4);
+  vars.today = base::to_day_number(1993, 7, 4);
   display();
   EXPECT_EQ(at(2, 26, 30), "           Ann Smith          ");
   EXPECT_EQ(at(4, 65, 8), " 7/04/93");
@@ -129,7 +129,7 @@ TEST_F(Painting, ShowAndBlankWorkInTheCurrentWindow) {
   show(1, 2, "hello");
   EXPECT_EQ(at(10, 31, 5), "hello");
   EXPECT_EQ(attr(10, 31), attribute(kYellow, kBlue));
-  std::int32_t day = data::to_day_number(2001, 2, 3);
+  std::int32_t day = base::to_day_number(2001, 2, 3);
   show(2, 1, Var(day), Picture::date());
   EXPECT_EQ(at(11, 30, 8), " 2/03/01");
   blank(1, 1, 2, 20);

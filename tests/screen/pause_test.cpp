@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/screen/screen.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
 
 namespace kithly::screen {

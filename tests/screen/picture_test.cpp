@@ -1,8 +1,8 @@
-#include "app/screen/picture.h"
+#include "screen/picture.h"
 
 #include <gtest/gtest.h>
 
-#include "data/dates.h"
+#include "base/dates.h"
 
 namespace kithly::screen {
 namespace {
@@ -10,10 +10,10 @@ namespace {
 constexpr int kThisYear = 2026;
 
 TEST(Picture, DateShowsMonthWithLeadingBlankAndTwoDigitDayAndYear) {
-  std::int32_t day = data::to_day_number(1993, 7, 4);
+  std::int32_t day = base::to_day_number(1993, 7, 4);
   EXPECT_EQ(Picture::date().format(Var(day)), " 7/04/93");
   EXPECT_EQ(Picture::date_blank_zero().format(Var(day)), " 7/04/93");
-  day = data::to_day_number(2005, 12, 25);
+  day = base::to_day_number(2005, 12, 25);
   EXPECT_EQ(Picture::date().format(Var(day)), "12/25/05");
   day = 0;
   EXPECT_EQ(Picture::date_blank_zero().format(Var(day)), "        ");
@@ -23,7 +23,7 @@ TEST(Picture, DateShowsMonthWithLeadingBlankAndTwoDigitDayAndYear) {
 TEST(Picture, DateReadsTheTypedForms) {
   struct Case {
     const char* typed;
-    data::Date date;  // {0,0,0}: reads as 0
+    base::Date date;  // {0,0,0}: reads as 0
   };
   const Case cases[] = {
       {" 7/04/93", {1993, 7, 4}},   {"7/4/93  ", {1993, 7, 4}}, {"07/04/93", {1993, 7, 4}},
@@ -38,7 +38,7 @@ TEST(Picture, DateReadsTheTypedForms) {
     SCOPED_TRACE(c.typed);
     std::int32_t day = -1;
     Picture::date().read(c.typed, Var(day), kThisYear);
-    EXPECT_EQ(day, data::to_day_number(c.date));
+    EXPECT_EQ(day, base::to_day_number(c.date));
   }
 }
 
@@ -107,12 +107,12 @@ TEST(Picture, NumberOfTwoPlaces) {
 }
 
 TEST(Picture, TextIsCutOrPadded) {
-  data::Text<5> t("abc");
+  base::Text<5> t("abc");
   EXPECT_EQ(Picture::text(3).format(Var(t)), "abc");
   EXPECT_EQ(Picture::text(7).format(Var(t)), "abc    ");
   Picture::text(5).read("xy   ", Var(t), kThisYear);
   EXPECT_EQ(t.view(), "xy   ");
-  data::Short s(42);
+  base::Short s(42);
   EXPECT_EQ(Picture::text(4).format(Var(s)), "42  ");
 }
 

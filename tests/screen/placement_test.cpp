@@ -1,4 +1,4 @@
-#include "app/screen/placement.h"
+#include "screen/placement.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/screen/screen.h"
 #include "platform/headless_platform.h"
 #include "platform/memory_file_system.h"
+#include "screen/screen.h"
 
 namespace kithly::screen {
 

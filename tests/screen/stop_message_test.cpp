@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/screen/screen.h"
-#include "app/screen/sound.h"
 #include "screen/main_menu_screen.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
+#include "screen/sound.h"
 
 namespace kithly::screen {
 namespace {

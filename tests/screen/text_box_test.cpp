@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/screen/screen.h"
-#include "app/screen/text_editor.h"
-#include "data/records.h"
+#include "book/records.h"
 #include "platform/key_script.h"
+#include "screen/screen.h"
 #include "screen/screen_session.h"
+#include "screen/text_editor.h"
 
 namespace kithly::screen {
 namespace {
@@ -64,7 +64,7 @@ TEST(TextEditor, KeysOfTheTextBox) {
 class MemoBox : public ScreenSession {};
 
 TEST_F(MemoBox, TheMemoIsEditedInTwentyLinesOfSeventySix) {
-  data::Memo memo;
+  book::Memo memo;
   memo.set_line(1, "Met at the fair.");
   ScreenHandle h = open_screen(full_screen(attribute(kWhite, kGreen), "MEMO",
                                            {

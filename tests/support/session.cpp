@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/run_program.h"
-#include "app/screen/screen.h"
-#include "data/program_files.h"
+#include "book/program_files.h"
+#include "screen/screen.h"
 
 namespace kithly::testing {
 
@@ -103,15 +103,15 @@ void Session::remove_file(const std::string& name) {
 }
 
 void Session::with_files(const std::function<void()>& work) {
-  data::install_program_files(files, kDirectory);
-  for (data::KeyedFile* file : {&data::NAMES(), &data::CATEGORY(), &data::SETUP()}) {
+  book::install_program_files(files, kDirectory);
+  for (store::KeyedFile* file : {&book::NAMES(), &book::CATEGORY(), &book::SETUP()}) {
     file->open();
-    if (file->error_code() == data::error::kFileNotFound) file->create();
-    if (file->error_code() == data::error::kRebuildKeys) file->rebuild_keys();
+    if (file->error_code() == store::error::kFileNotFound) file->create();
+    if (file->error_code() == store::error::kRebuildKeys) file->rebuild_keys();
     ASSERT_EQ(file->error_code(), 0) << file->name() << ": " << file->error_text();
   }
   work();
-  data::remove_program_files();
+  book::remove_program_files();
 }
 
 }  // namespace kithly::testing

@@ -1,0 +1,50 @@
+#include "base/cp437_text.h"
+
+#include <cstdio>
+
+#include "base/cp437.h"
+#include "base/utf8.h"
+
+namespace kithly::base {
+
+std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
+  if (std::optional<std::uint8_t> printable = base::cp437::from_unicode(c)) return printable;
+  // The graphic characters that the keyboard cannot type but a field may hold.
+  for (int b = 0x01; b < 0x20; ++b)
+    if (base::cp437::to_unicode(static_cast<std::uint8_t>(b)) == c)
+      return static_cast<std::uint8_t>(b);
+  if (base::cp437::to_unicode(0x7F) == c) return 0x7F;
+  return std::nullopt;
+}
+
+std::string cp437_to_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char b : bytes) out += base::cp437::to_utf8(static_cast<std::uint8_t>(b));
+  return out;
+}
+
+std::optional<std::string> utf8_to_cp437(std::string_view utf8, std::string* problem) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    std::optional<char32_t> c = base::utf8::take(utf8);
+    if (!c) {
+      if (problem) *problem = "not valid UTF-8";
+      return std::nullopt;
+    }
+    std::optional<std::uint8_t> b = unicode_to_cp437(*c);
+    if (!b) {
+      if (problem) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
+        *problem = std::string("the character ") + code + " is not in code page 437";
+      }
+      return std::nullopt;
+    }
+    out.push_back(static_cast<char>(*b));
+  }
+  return out;
+}
+
+}  // namespace kithly::base

@@ -1,0 +1,12 @@
+#include "book/month_name.h"
+
+#include "book/buffers.h"
+#include "book/month_names.h"
+
+namespace kithly::book {
+
+std::string MO_NAME() {
+  return std::string(book::month_name(book::NAM.MONTH));
+}
+
+}  // namespace kithly::book

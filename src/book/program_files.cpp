@@ -1,0 +1,62 @@
+#include "book/program_files.h"
+
+#include <cassert>
+
+#include "book/buffers.h"
+
+namespace kithly::book {
+
+ProgramFiles::ProgramFiles(platform::FileSystem& files, const std::string& directory)
+    : names_(book::names_def(), record_bytes<NamesRecord>(NAM), memo_chars(NAM.MEMO), files,
+             directory),
+      category_(book::category_def(), record_bytes(CAT), {}, files, directory),
+      setup_(book::setup_def(), record_bytes(SET), {}, files, directory) {}
+
+namespace {
+
+std::unique_ptr<ProgramFiles>& installed() {
+  static std::unique_ptr<ProgramFiles> files;
+  return files;
+}
+
+ProgramFiles& current() {
+  assert(installed() && "program files are not installed");
+  return *installed();
+}
+
+}  // namespace
+
+ProgramFiles& install_program_files(platform::FileSystem& files, const std::string& directory) {
+  installed().reset();
+  installed() = std::make_unique<ProgramFiles>(files, directory);
+  return *installed();
+}
+
+void remove_program_files() {
+  installed().reset();
+}
+
+bool program_files_installed() {
+  return installed() != nullptr;
+}
+
+int open_or_create(store::KeyedFile& file) {
+  file.open();
+  if (file.error_code() == store::error::kFileNotFound)
+    file.create();
+  else if (file.error_code() == store::error::kRebuildKeys)
+    file.rebuild_keys();
+  return file.error_code();
+}
+
+store::KeyedFile& NAMES() {
+  return current().names();
+}
+store::KeyedFile& CATEGORY() {
+  return current().category();
+}
+store::KeyedFile& SETUP() {
+  return current().setup();
+}
+
+}  // namespace kithly::book

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "store/keyed_file.h"
+
+namespace kithly::platform {
+class FileSystem;
+}
+
+// The three data files of the program, bound to the global record buffers NAM, CAT and
+// SET. Start-up installs them for the working directory; tests install a fresh set on a
+// directory of their own.
+namespace kithly::book {
+
+class ProgramFiles {
+ public:
+  ProgramFiles(platform::FileSystem& files, const std::string& directory);
+
+  store::KeyedFile& names() { return names_; }
+  store::KeyedFile& category() { return category_; }
+  store::KeyedFile& setup() { return setup_; }
+
+ private:
+  store::KeyedFile names_;
+  store::KeyedFile category_;
+  store::KeyedFile setup_;
+};
+
+// Replaces the installed set (closing its files) by a new one, not yet opened.
+ProgramFiles& install_program_files(platform::FileSystem& files, const std::string& directory);
+// Closes and drops the installed set.
+void remove_program_files();
+bool program_files_installed();
+
+// Opens a file as start-up does: creates it when it does not exist and rebuilds its keys
+// when they must be rebuilt. The error code of the step that failed, 0 when it is open.
+int open_or_create(store::KeyedFile& file);
+
+// The installed files; only while a set is installed.
+store::KeyedFile& NAMES();
+store::KeyedFile& CATEGORY();
+store::KeyedFile& SETUP();
+
+}  // namespace kithly::book

@@ -1,0 +1,71 @@
+#include "print/device_error_prompt.h"
+
+#include <string_view>
+#include <vector>
+
+#include "screen/cp437.h"
+#include "screen/pause_screen.h"
+#include "screen/screen.h"
+
+namespace kithly::print {
+namespace {
+
+constexpr std::size_t kTextWidth = 58;
+constexpr std::size_t kTextLines = 2;
+
+// The error text in lines of at most `width` characters, broken at blanks where it can be;
+// what does not fit into `lines` lines is cut off.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width, std::size_t lines) {
+  std::vector<std::string> out;
+  while (out.size() < lines) {
+    std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    std::size_t cut = text.size();
+    if (cut > width) {
+      cut = text.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = width;
+    }
+    out.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+  }
+  return out;
+}
+
+screen::ScreenDef prompt_screen(const std::string& error) {
+  using namespace screen;  // NOLINT: the colour and element names read like the screen
+  const Colour key_colour = on(kYellow, kRed);
+  // clang-format off
+  ScreenDef s = window(9, 64, Position{9, 9}, attribute(kWhite, kRed), "", {
+      drawing(1, 1, {
+          "┌────────────────────────── Printer ───────────────────────────┐",
+          "│                                                              │",
+          "│                                                              │",
+          "│                                                              │",
+          "│                                                              │",
+          "│                                                              │",
+          "│                                                              │",
+          "│                                                              │",
+          "└──────────────────────────────────────────────────────────────┘",
+      }),
+      screen::text(3, 4, "The report cannot go to the printer:"),
+      screen::text(7, 4, "Press Enter to try again, Esc to give the report up."),
+      stop(7, 10),
+      pause(7, 10, "Enter", key_colour),
+      stop(7, 10),
+  });
+  // clang-format on
+  int row = 4;
+  for (std::string& line : wrapped(to_cp437(error), kTextWidth, kTextLines))
+    s.elements.push_back(Text{row++, 4, {std::move(line)}, key_colour});
+  return s;
+}
+
+}  // namespace
+
+DeviceAnswer device_error_prompt(const std::string& error) {
+  screen::ScreenHandle prompt = screen::open_screen(prompt_screen(error));
+  return screen::run_pause_screen() ? DeviceAnswer::retry : DeviceAnswer::give_up;
+}
+
+}  // namespace kithly::print

@@ -1,0 +1,104 @@
+#include "print/report_printer.h"
+
+#include "book/report_globals.h"
+
+namespace kithly::print {
+
+namespace {
+
+constexpr std::size_t kBatchBytes = 32 * 1024;
+
+}  // namespace
+
+ReportPrinter::ReportPrinter(platform::Printer& printer, DeviceErrorHandler on_error)
+    : printer_(printer), on_error_(std::move(on_error)) {}
+
+ReportPrinter::~ReportPrinter() = default;
+
+bool ReportPrinter::attempt(const std::function<bool(std::string& error)>& operation) {
+  if (given_up_) return false;
+  for (;;) {
+    std::string error;
+    if (operation(error)) return true;
+    if (!on_error_ || on_error_(error) == DeviceAnswer::give_up) {
+      given_up_ = true;
+      job_.reset();
+      layout_ = nullptr;
+      return false;
+    }
+  }
+}
+
+bool ReportPrinter::open(const PageLayout& layout) {
+  bool acquired = attempt([this](std::string& error) {
+    job_ = printer_.acquire(error);
+    return job_ != nullptr;
+  });
+  if (!acquired) return false;
+  layout_ = &layout;
+  book::RPT_PAGE = 0;
+  page_header();
+  return true;
+}
+
+void ReportPrinter::page_header() {
+  book::RPT_PAGE = static_cast<std::int16_t>(static_cast<std::uint16_t>(book::RPT_PAGE) + 1);
+  lines_on_page_ = 0;
+  if (layout_->header) layout_->header->append_to(pending_);
+}
+
+void ReportPrinter::page_footer() {
+  if (!layout_->footer) return;
+  pending_ += '\r';
+  if (lines_on_page_ < layout_->body_length)
+    pending_.append(layout_->body_length - lines_on_page_, '\n');
+  layout_->footer->append_to(pending_);
+  pending_ += "\f\r";
+}
+
+bool ReportPrinter::print(const Section& section) {
+  if (!is_open()) return false;
+  int body = layout_->body_length;
+  if (section.lines() > 0 && body != 0 && lines_on_page_ + section.lines() > body) {
+    page_footer();
+    // Whole pages go out in batches: one write per page would cost more than the page.
+    if (pending_.size() >= kBatchBytes && !flush()) return false;
+    page_header();
+  }
+  section.append_to(pending_);
+  lines_on_page_ += section.lines();
+  return true;
+}
+
+bool ReportPrinter::flush() {
+  bool sent = attempt([this](std::string& error) {
+    if (job_->write(pending_)) return true;
+    error = job_->error();
+    return false;
+  });
+  pending_.clear();
+  return sent;
+}
+
+bool ReportPrinter::close() {
+  if (!is_open()) return false;
+  page_footer();
+  if (!flush()) return false;
+  bool released = attempt([this](std::string& error) {
+    if (job_->finish()) return true;
+    error = job_->error();
+    return false;
+  });
+  job_.reset();
+  layout_ = nullptr;
+  return released;
+}
+
+bool check_printer(platform::Printer& printer, const DeviceErrorHandler& on_error) {
+  static const PageLayout check_layout{56, std::nullopt, std::nullopt};
+  static const Section carriage_return;
+  ReportPrinter check(printer, on_error);
+  return check.open(check_layout) && check.print(carriage_return) && check.close();
+}
+
+}  // namespace kithly::print

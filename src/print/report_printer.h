@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "print/section.h"
+
+// The report printer: pages of a report layout on the printer destination, one
+// acquisition of the destination per report.
+namespace kithly::print {
+
+// The page frame of a report: header and footer around a body of `body_length` lines.
+// With a body length of 0 pages never break. A layout without header and footer sends
+// only its sections (the printer check).
+struct PageLayout {
+  std::uint8_t body_length = 0;
+  std::optional<Section> header;
+  std::optional<Section> footer;
+};
+
+// What the user answered when the printer destination failed.
+enum class DeviceAnswer { retry, give_up };
+// Asked with the destination's error text; the runtime's device-error prompt.
+using DeviceErrorHandler = std::function<DeviceAnswer(const std::string& error)>;
+
+class ReportPrinter {
+ public:
+  // Without a handler a failed destination is given up at once.
+  ReportPrinter(platform::Printer& printer, DeviceErrorHandler on_error);
+  ~ReportPrinter();
+  ReportPrinter(const ReportPrinter&) = delete;
+  ReportPrinter& operator=(const ReportPrinter&) = delete;
+
+  // Acquires the destination, sets RPT_PAGE to 0 and prints the first page header.
+  // False when the user gave the destination up.
+  bool open(const PageLayout& layout);
+  // Prints a section, first breaking the page when the section does not fit on it.
+  bool print(const Section& section);
+  // Finishes the last page with its footer and releases the destination.
+  bool close();
+
+  bool is_open() const { return layout_ != nullptr; }
+  // True once the user gave the destination up; nothing more is sent then.
+  bool given_up() const { return given_up_; }
+
+ private:
+  void page_header();
+  void page_footer();
+  bool flush();
+  bool attempt(const std::function<bool(std::string& error)>& operation);
+
+  platform::Printer& printer_;
+  DeviceErrorHandler on_error_;
+  std::unique_ptr<platform::PrintJob> job_;
+  const PageLayout* layout_ = nullptr;
+  int lines_on_page_ = 0;
+  std::string pending_;
+  bool given_up_ = false;
+};
+
+// Sends the single carriage return that checks the printer before a report, as a report
+// of its own. False when the user gave the destination up.
+bool check_printer(platform::Printer& printer, const DeviceErrorHandler& on_error);
+
+}  // namespace kithly::print

@@ -1,0 +1,124 @@
+#include "print/report_run.h"
+
+#include <optional>
+
+#include "book/buffers.h"
+#include "book/program_files.h"
+#include "platform/key_codes.h"
+#include "print/report_devices.h"
+#include "print/report_format.h"
+
+namespace kithly::print {
+
+namespace {
+
+const Section& lone_carriage_return() {
+  static const Section section;
+  return section;
+}
+
+}  // namespace
+
+ReportRun::ReportRun(platform::Platform& platform, const DeviceErrorHandler& on_error)
+    : platform_(platform), on_error_(on_error), printer_(platform.printer, on_error) {}
+
+bool ReportRun::stop() {
+  stopped_ = true;
+  return false;
+}
+
+bool ReportRun::abort_check() {
+  while (std::optional<int> key = platform_.keyboard.peek_key()) {
+    // A request to end the program stays waiting for the caller to act on.
+    if (*key == key::kTerminate) return stop();
+    platform_.keyboard.read_key();
+    if (*key == key::kF4) return stop();
+  }
+  return true;
+}
+
+bool ReportRun::print(const Section& section) {
+  if (stopped_ || !printer_.print(section)) return stop();
+  return abort_check();
+}
+
+void ReportRun::read_ahead(const ReportPlan& plan) {
+  store::KeyedFile& names = book::NAMES();
+  for (;;) {
+    if (names.eof()) break;
+    names.next();
+    if (names.error_code() != store::error::kNone) break;
+    if (!plan.select || plan.select()) {
+      found_ = true;
+      if (plan.prepare) plan.prepare();
+      return;
+    }
+  }
+  done_ = true;
+}
+
+bool ReportRun::group_footer(const book::NamesBuffer* last_of_group) {
+  if (!last_of_group) return print(lone_carriage_return());
+  book::NamesBuffer first_of_next = book::NAM;
+  book::NAM = *last_of_group;
+  bool printed = print(lone_carriage_return());
+  book::NAM = first_of_next;
+  return printed;
+}
+
+void ReportRun::print_report(const ReportPlan& plan) {
+  const bool groups = static_cast<bool>(plan.break_value);
+  std::string group;
+  if (groups) {
+    // No record passed: the header must not show what a rejected record left behind.
+    if (!found_) book::NAMES().clear_blank();
+    if (!plan.group_header(*this)) return;
+    group = plan.break_value();
+  }
+  std::optional<book::NamesBuffer> last;
+  while (!done_) {
+    if (!print(*plan.detail)) return;
+    if (groups) last = book::NAM;
+    read_ahead(plan);
+    if (plan.stamp) plan.stamp();
+    if (groups && !done_ && plan.break_value() != group) {
+      if (!group_footer(&*last) || !plan.group_header(*this)) return;
+      group = plan.break_value();
+    }
+  }
+  if (groups && !group_footer(last ? &*last : nullptr)) return;
+  print(lone_carriage_return());
+}
+
+void ReportRun::run(const ReportPlan& plan) {
+  store::KeyedFile& names = book::NAMES();
+  const std::uint32_t remembered = names.pointer();
+  names.clear_lowest();
+  if (check_printer(platform_.printer, on_error_)) {
+    names.set_start(plan.key);
+    read_ahead(plan);
+    if (plan.stamp) plan.stamp();
+    if (printer_.open(*plan.page)) {
+      print_report(plan);
+      // F4 still finishes the page in progress.
+      if (!printer_.given_up()) printer_.close();
+    }
+  }
+  if (remembered != 0) names.get(remembered);
+}
+
+void run_report(const ReportPlan& plan) {
+  ReportRun run(report_platform(), device_error_handler());
+  run.run(plan);
+}
+
+void Stamps::take(platform::Clock& clock) {
+  platform::CivilDate today = clock.today();
+  int minute = clock.hundredths_of_day() / 6000;
+  if (date.empty() || today != day_) date = date_stamp(today);
+  if (minute != minute_) time = time_stamp(minute * 6000);
+  day_ = today;
+  minute_ = minute;
+}
+
+}  // namespace kithly::print

@@ -1,0 +1,24 @@
+#include "screen/cp437.h"
+
+#include <cstdint>
+
+#include "base/cp437.h"
+#include "base/utf8.h"
+
+namespace kithly::screen {
+
+std::string to_cp437(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    std::optional<char32_t> c = base::utf8::take(utf8);
+    if (c == U'\0') {
+      out += '\0';
+      continue;
+    }
+    std::optional<std::uint8_t> byte = c ? base::cp437::from_unicode(*c) : std::nullopt;
+    out += static_cast<char>(byte.value_or('?'));
+  }
+  return out;
+}
+
+}  // namespace kithly::screen

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "store/file_errors.h"
+#include "store/page_cache.h"
+
+// One key file: a B+tree of fixed-size entries (key value, then the record number
+// big-endian) in 4 KiB pages, read through a bounded page cache. Entries are unique and
+// sorted bytewise, so equal key values follow each other by record number. Deleting never
+// merges pages; a rebuild packs the file again.
+namespace kithly::store {
+
+// What a key file must say about itself to be taken for a given key of a given data file.
+struct KeyFileIdentity {
+  std::uint32_t key_number = 0;
+  std::uint32_t entry_size = 0;
+  std::uint32_t signature = 0;
+  std::uint64_t data_identity = 0;
+};
+
+class KeyTree {
+ public:
+  // Takes `file` (owned by the caller) after checking its header: 46 with a detail when it
+  // is another key's file, another data file's, of another generation, or damaged.
+  Status open(platform::File* file, const KeyFileIdentity& identity, std::uint64_t generation);
+  void close();
+
+  // Writes a complete key file of `count` sorted entries and syncs it.
+  static Status build(platform::File& file, const KeyFileIdentity& identity,
+                      std::uint64_t generation, const std::uint8_t* entries, std::size_t count);
+
+  Status insert(const std::uint8_t* entry);
+  // 46 when the entry is not there.
+  Status erase(const std::uint8_t* entry);
+  // The first entry not lower than `probe` (higher, when `strict`), copied to `out`.
+  Status seek_next(const std::uint8_t* probe, bool strict, std::uint8_t* out, bool& found);
+  // The last entry not higher than `probe` (lower, when `strict`).
+  Status seek_prev(const std::uint8_t* probe, bool strict, std::uint8_t* out, bool& found);
+
+  // Writes changed pages, syncs, then writes the header with `generation` and syncs.
+  Status flush(std::uint64_t generation);
+  // Reads every page (nothing is written): problems found, and every entry in order.
+  void verify(std::vector<std::string>& problems, std::vector<std::uint8_t>& entries);
+
+  PageCache& cache() { return cache_; }
+  std::uint32_t page_count() const { return cache_.page_count(); }
+  std::uint32_t entry_count() const { return entry_count_; }
+
+ private:
+  struct LeafLinks {
+    std::uint32_t page;
+    std::uint32_t prev;
+    std::uint32_t next;
+  };
+  Status find_leaf(const std::uint8_t* probe, std::uint32_t& leaf,
+                   std::vector<std::pair<std::uint32_t, std::size_t>>* path);
+  // The leaf and index of the first entry not lower than `probe` (the remembered position
+  // when it holds exactly `probe`); `exact` when that entry equals it.
+  Status locate(const std::uint8_t* probe, std::uint32_t& leaf, std::size_t& index, bool& exact);
+  Status first_from(std::uint32_t leaf, std::size_t index, std::uint8_t* out, bool& found);
+  Status last_before(std::uint32_t leaf, std::size_t index, std::uint8_t* out, bool& found);
+  Status insert_into_parent(std::vector<std::pair<std::uint32_t, std::size_t>>& path,
+                            const std::uint8_t* separator, std::uint32_t right);
+  std::size_t lower_bound(const std::uint8_t* page, const std::uint8_t* probe) const;
+  std::size_t child_index(const std::uint8_t* page, const std::uint8_t* probe) const;
+  std::uint8_t* leaf_entry(std::uint8_t* page, std::size_t i) const;
+  const std::uint8_t* leaf_entry(const std::uint8_t* page, std::size_t i) const;
+  std::uint8_t* separator(std::uint8_t* page, std::size_t i) const;
+  const std::uint8_t* separator(const std::uint8_t* page, std::size_t i) const;
+  void remember(std::uint32_t leaf, std::size_t index);
+  void verify_node(std::uint32_t page, std::uint32_t level, const std::uint8_t* low,
+                   const std::uint8_t* high, std::vector<LeafLinks>& leaves,
+                   std::vector<std::string>& problems, std::vector<std::uint8_t>& entries,
+                   std::vector<std::uint8_t>& visited);
+
+  platform::File* file_ = nullptr;
+  KeyFileIdentity identity_;
+  std::size_t entry_size_ = 0;
+  std::size_t leaf_capacity_ = 0;
+  std::size_t inner_capacity_ = 0;
+  std::uint32_t root_ = 0;
+  std::uint32_t height_ = 0;
+  std::uint32_t entry_count_ = 0;
+  std::uint64_t header_generation_ = 0;
+  bool changed_ = false;  // pages or counts differ from the header on disk
+  PageCache cache_;
+  // Where the last seek ended, so that reading on in key order needs no descent.
+  std::uint32_t hint_leaf_ = 0;
+  std::size_t hint_index_ = 0;
+  std::uint64_t hint_version_ = 0;
+  std::uint64_t version_ = 1;
+  std::vector<std::uint8_t> scratch_;
+  std::vector<std::pair<std::uint32_t, std::size_t>> path_;
+};
+
+}  // namespace kithly::store

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The byte layout of the data file and the memo file (docs/file-format.md): a 512-byte
+// header, then slot k of slot_size bytes at 512 + (k - 1) * slot_size. A slot is a
+// checksum, a state, a link and the payload (the record's fields or the memo's text).
+namespace kithly::store {
+
+inline constexpr std::uint32_t kStoreHeaderSize = 512;
+inline constexpr std::uint32_t kSlotOverhead = 12;
+inline constexpr std::uint32_t kFormatVersion = 1;
+
+enum class StoreKind : std::uint8_t { data, memo };
+
+enum class SlotState : std::uint8_t { live = 1, free = 2 };
+
+// The header's fields; what changes with saves (generation, highest, count, free_head)
+// also travels in every redo-log entry.
+struct StoreHeader {
+  std::uint32_t slot_size = 0;
+  std::uint32_t payload_size = 0;
+  std::uint32_t memo_size = 0;  // data file: the memo's size, so a layout change is seen
+  std::uint64_t identity = 0;   // random, made at create; the memo file and keys carry it
+  std::uint64_t generation = 0;
+  std::uint32_t highest = 0;    // slots 1..highest exist
+  std::uint32_t count = 0;      // live slots
+  std::uint32_t free_head = 0;  // first free slot, 0 when none
+};
+
+void encode_header(StoreKind kind, const StoreHeader& header, std::uint8_t* out);
+// False with `why` when the bytes are not a header of this kind and version.
+bool decode_header(StoreKind kind, const std::uint8_t* in, StoreHeader& header, std::string& why);
+
+inline std::uint64_t slot_offset(std::uint32_t slot, std::uint32_t slot_size) {
+  return kStoreHeaderSize + static_cast<std::uint64_t>(slot - 1) * slot_size;
+}
+
+// `link` is, for a live data slot, its memo block (0 = no memo); for a live memo slot,
+// its record; for a free slot, the next free slot. A free slot's payload is zeros.
+void encode_slot(SlotState state, std::uint32_t link, const std::uint8_t* payload,
+                 std::uint32_t slot_size, std::uint8_t* out);
+// False when the checksum or the state is wrong: a torn or damaged slot.
+bool slot_valid(const std::uint8_t* slot, std::uint32_t slot_size);
+inline SlotState slot_state(const std::uint8_t* slot) {
+  return static_cast<SlotState>(slot[4]);
+}
+std::uint32_t slot_link(const std::uint8_t* slot);
+inline const std::uint8_t* slot_payload(const std::uint8_t* slot) {
+  return slot + kSlotOverhead;
+}
+
+// File names beside the data file "NAMES.DAT": "NAMES.K01" (key 1, two base-36 digits),
+// "NAMES.MEM" (memo), "NAMES.JNL" (redo log).
+std::string key_file_name(const std::string& data_name, int key);
+std::string memo_file_name(const std::string& data_name);
+std::string log_file_name(const std::string& data_name);
+
+}  // namespace kithly::store

@@ -1,0 +1,180 @@
+#include "exchange/names_csv.h"
+
+#include <gtest/gtest.h>
+
+#include "base/dates.h"
+#include "exchange/csv.h"
+#include "exchange/memo_text.h"
+
+namespace kithly::exchange {
+namespace {
+
+book::NamesBuffer anne() {
+  book::NamesBuffer p;
+  p.FULL_NAME = "Anne B. Smith";
+  p.FNAME = "Anne";
+  p.MNAME = "B";
+  p.LNAME = "Smith";
+  p.ADDRESS = "12 \"Quoted\" Lane, Apt 3";
+  p.CITY = "Z\x81rich";  // CP437 u-umlaut
+  p.STATE = "ZH";
+  p.ZIP = "8001";
+  p.CSZ = "Z\x81rich ZH 8001";
+  p.BDAY = base::to_day_number(1970, 2, 28);
+  p.MONTH = 2;
+  p.DAY = 28;
+  p.MO_NAME = "February";
+  p.H_PHONE = "(555)123-4567";
+  p.PHONE_LABEL1 = "cabin";
+  p.CATEGORY = "FRIENDS";
+  p.COMPANY = "Acme";
+  p.PAUSE = "1";
+  p.MEMO.set_line(1, "first line");
+  p.MEMO.set_line(3, "after an empty line, \xE0 alpha");
+  return p;
+}
+
+std::vector<std::pair<book::NamesBuffer, std::size_t>> read_all(const std::string& csv,
+                                                                std::vector<ImportError>& errors) {
+  std::vector<std::pair<book::NamesBuffer, std::size_t>> people;
+  errors = read_names_csv(
+      csv, [&](const book::NamesBuffer& p, std::size_t line) { people.emplace_back(p, line); });
+  return people;
+}
+
+bool same(const book::NamesBuffer& a, const book::NamesBuffer& b) {
+  return std::memcmp(&a, &b, sizeof(book::NamesBuffer)) == 0;
+}
+
+TEST(NamesCsv, HeaderAndValues) {
+  std::vector<std::string> header = names_csv_header();
+  ASSERT_EQ(header.size(), 24u);
+  EXPECT_EQ(header.front(), "FULL_NAME");
+  EXPECT_EQ(header[10], "BDAY");
+  EXPECT_EQ(header.back(), "MEMO");
+
+  std::vector<std::string> values = names_csv_values(anne());
+  EXPECT_EQ(values[0], "Anne B. Smith");
+  EXPECT_EQ(values[6], "Zürich");
+  EXPECT_EQ(values[10], "1970-02-28");
+  EXPECT_EQ(values[11], "2");
+  EXPECT_EQ(values[23], "first line\r\n\r\nafter an empty line, α alpha");
+  EXPECT_EQ(names_csv_values(book::NamesBuffer{})[10], "");
+  EXPECT_EQ(names_csv_values(book::NamesBuffer{})[23], "");
+}
+
+TEST(NamesCsv, RoundTrip) {
+  book::NamesBuffer blank;
+  book::NamesBuffer lead = anne();
+  lead.FNAME = "";
+  lead.FULL_NAME = " Smith";  // a derived value that starts with a blank
+  lead.MONTH = 0;             // as stored, not as it would be derived
+  std::string csv = csv_row(names_csv_header());
+  for (const book::NamesBuffer& p : {anne(), blank, lead}) csv += csv_row(names_csv_values(p));
+
+  std::vector<ImportError> errors;
+  auto people = read_all(csv, errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].text();
+  ASSERT_EQ(people.size(), 3u);
+  EXPECT_TRUE(same(people[0].first, anne()));
+  EXPECT_TRUE(same(people[1].first, blank));
+  EXPECT_TRUE(same(people[2].first, lead));
+  EXPECT_EQ(people[1].second, 5u);  // the memo of the first person spans lines 2 to 4
+}
+
+TEST(NamesCsv, MissingColumnsAreDerivedAsTheFormWould) {
+  std::string csv =
+      "lname,FNAME,MNAME,CITY,STATE,ZIP,BDAY,CATEGORY\n"
+      "Smith,Anne,B,Springfield,IL,62701,2024-02-29,friends\n"
+      "Doe,John,,,,,,\n";
+  std::vector<ImportError> errors;
+  auto people = read_all(csv, errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].text();
+  ASSERT_EQ(people.size(), 2u);
+  const book::NamesBuffer& a = people[0].first;
+  EXPECT_EQ(a.FULL_NAME.clip(), "Anne B. Smith");
+  EXPECT_EQ(a.CSZ.clip(), "Springfield IL 62701");
+  EXPECT_EQ(a.MONTH, 2);
+  EXPECT_EQ(a.DAY, 29);
+  EXPECT_EQ(a.MO_NAME.clip(), "February");
+  EXPECT_EQ(a.CATEGORY.clip(), "FRIENDS");
+  EXPECT_EQ(a.PAUSE, "1");
+  EXPECT_TRUE(a.ADDRESS.blank());
+  const book::NamesBuffer& j = people[1].first;
+  EXPECT_EQ(j.FULL_NAME.clip(), "John Doe");
+  EXPECT_EQ(j.MONTH, 0);
+  EXPECT_EQ(j.MO_NAME.clip(), "0");
+  EXPECT_TRUE(j.PAUSE.blank());  // no category was accepted
+}
+
+TEST(NamesCsv, LongMemoLinesWrapAtAWord) {
+  std::string words;
+  while (words.size() < 150) words += "word ";
+  std::string csv = "LNAME,MEMO\nSmith,\"" + words + "\n" + std::string(80, 'x') + "\n\n\"\n";
+  std::vector<ImportError> errors;
+  auto people = read_all(csv, errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].text();
+  std::vector<std::string> lines = memo_lines(people[0].first.MEMO);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].size(), 74u);  // 15 words and the blanks between them
+  EXPECT_EQ(lines[0].substr(0, 10), "word word ");
+  EXPECT_EQ(lines[1].size(), 74u);
+  EXPECT_EQ(lines[2], std::string(76, 'x'));
+  EXPECT_EQ(lines[3], "xxxx");
+}
+
+TEST(NamesCsv, RowsThatDoNotFitNameLineAndColumn) {
+  struct Case {
+    std::string csv;
+    std::string error;
+  };
+  const std::string header = "LNAME,BDAY,MNAME,MONTH,MEMO\n";
+  const std::string twenty_one = [] {
+    std::string memo;
+    for (int i = 0; i < 21; ++i) memo += "line\n";
+    return memo + "x";
+  }();
+  const Case cases[] = {
+      {"LNAME,NICKNAME\nSmith,Al\n", "line 1, column 2 (NICKNAME): not a column of NAMES"},
+      {"LNAME,lname\nSmith,Al\n", "line 1, column 2 (lname): the column is named twice"},
+      {header + "Smith,1990-02-30,,,\n",
+       "line 2, column 2 (BDAY): not a date from 1801-01-01 to "
+       "2099-12-31 written YYYY-MM-DD"},
+      {header + "Smith,1800-12-31,,,\n",
+       "line 2, column 2 (BDAY): not a date from 1801-01-01 to "
+       "2099-12-31 written YYYY-MM-DD"},
+      {header + "Smith,31/12/1990,,,\n",
+       "line 2, column 2 (BDAY): not a date from 1801-01-01 to "
+       "2099-12-31 written YYYY-MM-DD"},
+      {header + "Smith,,AB,,\n", "line 2, column 3 (MNAME): longer than its 1 characters"},
+      {header + "Sm€th,,,,\n",
+       "line 2, column 1 (LNAME): the character U+20AC is not in code page 437"},
+      {header + "Smith,,,June,\n",
+       "line 2, column 4 (MONTH): not a whole number from -32768 to 32767"},
+      {header + "Smith,,,,\"" + twenty_one + "\"\n",
+       "line 2, column 5 (MEMO): the memo has 22 lines, more than 20"},
+      {header + "Smith,,\n", "line 2: the row has 3 values, the header 5"},
+      {header + "Smith,,,,\"open\n", "line 2, column 5 (MEMO): a quoted value is not closed"},
+      {"", "line 1: the file has no header row"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.csv);
+    std::vector<ImportError> errors;
+    read_all(c.csv, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), c.error);
+  }
+}
+
+TEST(NamesCsv, EveryBadRowIsReportedAndOnlyGoodRowsAreTaken) {
+  std::vector<ImportError> errors;
+  auto people = read_all("LNAME,BDAY\nGood,\nBad,2001-02-29\nAlso good,2000-02-29\nX,y\n", errors);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].line, 3u);
+  EXPECT_EQ(errors[1].line, 5u);
+  ASSERT_EQ(people.size(), 2u);
+  EXPECT_EQ(people[1].second, 4u);
+}
+
+}  // namespace
+}  // namespace kithly::exchange

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "book/buffers.h"
+#include "book/program_files.h"
+#include "exchange/names_export.h"
+#include "exchange/names_import.h"
+#include "platform/memory_file_system.h"
+
+namespace kithly::exchange {
+namespace {
+
+class NamesTransfer : public testing::Test {
+ protected:
+  void SetUp() override {
+    files_ = &book::install_program_files(disk_, "/data");
+    for (store::KeyedFile* f : {&files_->names(), &files_->category(), &files_->setup()})
+      ASSERT_EQ(book::open_or_create(*f), 0) << f->name();
+  }
+  void TearDown() override { book::remove_program_files(); }
+
+  ImportOutcome import(const std::string& csv) { return import_names(*files_, csv); }
+
+  std::string exported() {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_TRUE(export_names(book::NAMES(), book::NAM, out, error)) << error;
+    return out.str();
+  }
+
+  std::vector<std::string> categories() {
+    std::vector<std::string> names;
+    book::CATEGORY().set_start(book::CAT_BY_CATEGORY);
+    while (!book::CATEGORY().eof()) {
+      book::CATEGORY().next();
+      names.push_back(book::CAT.CATEGORY.clip());
+    }
+    return names;
+  }
+
+  platform::MemoryFileSystem disk_;
+  book::ProgramFiles* files_ = nullptr;
+};
+
+const char* const kHeader =
+    "FULL_NAME,FNAME,MNAME,LNAME,ADDRESS,ADDRESS2,CITY,STATE,ZIP,CSZ,BDAY,MONTH,MO_NAME,DAY,"
+    "H_PHONE,W_PHONE,PHONE_1,PHONE_LABEL1,PHONE_2,PHONE_LABEL2,CATEGORY,COMPANY,PAUSE,MEMO\r\n";
+
+TEST_F(NamesTransfer, ExportOfImportGivesTheFileBack) {
+  const std::string rows =
+      "Bob Smith,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,Springfield IL 62701,"
+      "1970-02-28,2,February,28,(555)123-4567,,,,,,FRIENDS,Acme,1,\"first\r\n\r\nsay "
+      "\"\"hi\"\"\"\r\n"
+      ",,,,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n"
+      "Anne Smith,Anne,,Smith,,,,,,,,0,0,0,,,,,,,WORK,Zürich AG,1,\r\n"
+      "Zoë Adams,Zoë,,Adams,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n";
+  ImportOutcome outcome = import(kHeader + rows);
+  ASSERT_TRUE(outcome.ok()) << outcome.file_error;
+  EXPECT_EQ(outcome.people, 4u);
+  EXPECT_EQ(outcome.categories, 2u);
+  // Last-name order first, the person without names after.
+  EXPECT_EQ(exported(), std::string(kHeader) +
+                            "Zoë Adams,Zoë,,Adams,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n"
+                            "Anne Smith,Anne,,Smith,,,,,,,,0,0,0,,,,,,,WORK,Zürich AG,1,\r\n"
+                            "Bob Smith,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,"
+                            "Springfield IL 62701,1970-02-28,2,February,28,(555)123-4567,,,,,,"
+                            "FRIENDS,Acme,1,\"first\r\n\r\nsay \"\"hi\"\"\"\r\n"
+                            ",,,,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n");
+  book::NAMES().get(1);
+  EXPECT_EQ(book::NAM.MEMO.line(3).substr(0, 8), "say \"hi\"");
+  book::NAMES().get(4);
+  EXPECT_EQ(book::NAM.FNAME.view().substr(0, 4), "Zo\x89 ");  // stored in code page 437
+}
+
+TEST_F(NamesTransfer, CategoriesInCapitalsAndOnlyTheNewOnes) {
+  book::CAT.CATEGORY = "FAMILY";
+  book::CATEGORY().add();
+  ASSERT_EQ(book::CATEGORY().error_code(), 0);
+  ImportOutcome outcome = import("LNAME,CATEGORY\nSmith,family\nJones,Club\nDoe,CLUB\nRoe,\n");
+  ASSERT_TRUE(outcome.ok());
+  EXPECT_EQ(outcome.categories, 1u);
+  EXPECT_EQ(categories(), (std::vector<std::string>{"CLUB", "FAMILY"}));
+  book::NAMES().get(2);
+  EXPECT_EQ(book::NAM.CATEGORY.clip(), "CLUB");
+  EXPECT_EQ(book::NAM.PAUSE, "1");
+  EXPECT_EQ(book::NAM.FULL_NAME.clip(), " Jones");
+}
+
+TEST_F(NamesTransfer, ARowThatDoesNotFitImportsNothing) {
+  ImportOutcome outcome =
+      import("LNAME,BDAY,CATEGORY\nSmith,1970-01-01,NEW\nJones,1970-13-01,OTHER\n");
+  ASSERT_EQ(outcome.row_errors.size(), 1u);
+  EXPECT_EQ(outcome.row_errors[0].line, 3u);
+  EXPECT_EQ(book::NAMES().record_count(), 0u);
+  EXPECT_EQ(book::CATEGORY().record_count(), 0u);
+}
+
+TEST_F(NamesTransfer, AFailedWriteImportsNothing) {
+  std::string csv = "LNAME,CATEGORY\n";
+  for (int i = 0; i < 200; ++i)
+    csv += "Person" + std::to_string(i) + ",C" + std::to_string(i % 7) + "\n";
+  disk_.inject(3, platform::MemoryFileSystem::Fault::io_error);
+  ImportOutcome outcome = import(csv);
+  disk_.clear_fault();
+  ASSERT_FALSE(outcome.file_error.empty());
+  EXPECT_EQ(outcome.people, 0u);
+  book::remove_program_files();
+  SetUp();
+  EXPECT_EQ(book::NAMES().record_count(), 0u);
+  EXPECT_EQ(book::CATEGORY().record_count(), 0u);
+}
+
+}  // namespace
+}  // namespace kithly::exchange

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/memory_file_system.h"
+#include "store/file_check.h"
+#include "store/keyed_file.h"
+#include "store/people.h"
+
+// Every save that returned survives a crash at any write or sync, an interrupted one is
+// found whole or not at all, and the keys after the rebuild match the records.
+namespace kithly::store {
+namespace {
+
+using platform::MemoryFileSystem;
+using testing::PeopleBuffers;
+
+// The live records: number -> last name, first name and memo.
+using Contents = std::map<std::uint32_t, std::string>;
+
+Contents contents_of(KeyedFile& file, PeopleBuffers& b) {
+  Contents out;
+  for (std::uint32_t n = 1; n <= file.highest_record_number(); ++n) {
+    file.get(n);
+    if (file.error_code() == error::kRecordNotFound) continue;
+    EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+    out[n] = b.person.lname.clip() + "/" + b.person.fname.clip() + "/" + b.memo_text();
+  }
+  return out;
+}
+
+bool add(KeyedFile& file, PeopleBuffers& b, std::string_view lname, std::string_view memo) {
+  b.set(lname, "F", 1, 2, "Cat", "Co");
+  b.set_memo(memo);
+  file.add();
+  return file.error_code() == 0;
+}
+
+// A file with records 1 to 3 live (1 and 3 with memos) and record 4 deleted.
+void make_start(MemoryFileSystem& fs) {
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.create();
+  add(file, b, "Alpha", "memo of alpha");
+  add(file, b, "Bravo", "");
+  add(file, b, "Charlie", "memo of charlie");
+  add(file, b, "Delta", "memo of delta");
+  file.remove();
+  file.close();
+  ASSERT_EQ(file.error_code(), 0);
+}
+
+// A step returns whether it succeeded.
+using Step = std::function<bool(KeyedFile&, PeopleBuffers&)>;
+
+struct Scenario {
+  std::string name;
+  std::vector<Step> steps;
+};
+
+std::vector<Scenario> scenarios() {
+  auto edit = [](std::uint32_t n, std::string_view lname, std::string_view memo) {
+    return [=](KeyedFile& f, PeopleBuffers& b) {
+      f.get(n);
+      if (f.error_code() != 0) return false;
+      b.person.lname = lname;
+      b.set_memo(memo);
+      f.put();
+      return f.error_code() == 0;
+    };
+  };
+  return {
+      {"add into the free slot, then at the end",
+       {[](KeyedFile& f, PeopleBuffers& b) { return add(f, b, "Echo", "memo of echo"); },
+        [](KeyedFile& f, PeopleBuffers& b) { return add(f, b, "Foxtrot", ""); }}},
+      {"put: new key and memo gone, then memo added",
+       {edit(1, "Zulu", ""), edit(2, "Bravo", "a new memo")}},
+      {"remove", {[](KeyedFile& f, PeopleBuffers&) {
+         f.get(3);
+         if (f.error_code() == 0) f.remove();
+         return f.error_code() == 0;
+       }}},
+      {"batch", {[](KeyedFile& f, PeopleBuffers& b) {
+         f.begin_batch();
+         if (f.error_code() != 0) return false;
+         bool ok = true;
+         for (int i = 0; i < 4 && ok; ++i)
+           ok = add(f, b, "Batch" + std::to_string(i), i % 2 ? "m" : "");
+         if (ok) {
+           f.get(2);
+           b.person.fname = "Changed";
+           f.put();
+           ok = f.error_code() == 0;
+         }
+         if (!ok) {
+           f.rollback_batch();
+           return false;
+         }
+         f.commit_batch();
+         return f.error_code() == 0;
+       }}},
+  };
+}
+
+// The contents after the first `n` steps, run without faults.
+Contents after_steps(const Scenario& s, std::size_t n) {
+  MemoryFileSystem fs;
+  make_start(fs);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  for (std::size_t i = 0; i < n; ++i) EXPECT_TRUE(s.steps[i](file, b)) << file.error_detail();
+  return contents_of(file, b);
+}
+
+struct FaultCase {
+  MemoryFileSystem::Fault fault;
+  bool keep_unsynced;
+  const char* name;
+};
+
+TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
+  const FaultCase faults[] = {
+      {MemoryFileSystem::Fault::crash, false, "power cut"},
+      {MemoryFileSystem::Fault::crash, true, "program killed"},
+      {MemoryFileSystem::Fault::io_error, false, "write error"},
+      {MemoryFileSystem::Fault::no_space, false, "disk full"},
+  };
+  int points = 0;
+  for (const Scenario& scenario : scenarios()) {
+    std::vector<Contents> expected;
+    for (std::size_t n = 0; n <= scenario.steps.size(); ++n)
+      expected.push_back(after_steps(scenario, n));
+    for (const FaultCase& fault : faults) {
+      for (int point = 1;; ++point) {
+        SCOPED_TRACE(scenario.name + ", " + fault.name + " at call " + std::to_string(point));
+        MemoryFileSystem fs;
+        make_start(fs);
+        std::size_t done = 0;
+        bool hit = false;
+        {
+          PeopleBuffers b;
+          KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+          file.open();
+          ASSERT_EQ(file.error_code(), 0);
+          int start = fs.mutations();
+          fs.inject(point, fault.fault);
+          for (const Step& step : scenario.steps) {
+            if (!step(file, b)) break;
+            ++done;
+          }
+          ++points;
+          file.close();
+          hit = fs.mutations() - start >= point;
+        }
+        if (!hit) break;
+        if (fault.fault == MemoryFileSystem::Fault::crash) fs.power_cut(fault.keep_unsynced);
+        PeopleBuffers b;
+        KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+        file.open();
+        if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+        ASSERT_EQ(file.error_code(), 0) << file.error_text() << ": " << file.error_detail();
+        Contents now = contents_of(file, b);
+        bool whole =
+            now == expected[done] || (done < scenario.steps.size() && now == expected[done + 1]);
+        EXPECT_TRUE(whole) << done << " steps returned without error";
+        file.close();
+        CheckResult check = check_file(testing::people_def(), fs, "d");
+        EXPECT_EQ(check.outcome, CheckResult::Outcome::consistent) << check.summary;
+      }
+    }
+  }
+  EXPECT_GT(points, 100);
+}
+
+TEST(Crash, BatchCutShortLeavesNothing) {
+  MemoryFileSystem fs;
+  make_start(fs);
+  Contents before = after_steps({"none", {}}, 0);
+  {
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    file.begin_batch();
+    for (int i = 0; i < 200; ++i) add(file, b, "Batch" + std::to_string(i), "memo");
+    fs.inject(1, MemoryFileSystem::Fault::crash);
+    file.commit_batch();
+  }
+  fs.power_cut(true);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  EXPECT_EQ(contents_of(file, b), before);
+}
+
+TEST(Crash, ReplayedSavesAskForRebuild) {
+  MemoryFileSystem fs;
+  make_start(fs);
+  {
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    add(file, b, "Echo", "");
+    fs.inject(1, MemoryFileSystem::Fault::crash);
+  }
+  fs.power_cut(false);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  EXPECT_EQ(file.error_code(), error::kRebuildKeys);
+  file.rebuild_keys();
+  ASSERT_EQ(file.error_code(), 0);
+  b.set("ECHO", "F");
+  file.get_by_key(testing::kByLname);
+  EXPECT_EQ(file.error_code(), 0);
+  EXPECT_EQ(file.pointer(), 4u);
+}
+
+TEST(Crash, DiskFullLeavesTheFilesValid) {
+  MemoryFileSystem fs;
+  make_start(fs);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  std::uint64_t used = 0;
+  for (const std::string& name : fs.names()) used += fs.contents(name)->size();
+  fs.set_capacity(used + 20000);
+  int added = 0;
+  for (int i = 0; i < 1000; ++i) {
+    add(file, b, "Full" + std::to_string(i), "a memo to fill the disk");
+    if (file.error_code() != 0) {
+      EXPECT_EQ(file.error_code(), error::kDiskFull);
+      EXPECT_EQ(file.error_text(), "DISK FULL");
+      break;
+    }
+    ++added;
+  }
+  EXPECT_GT(added, 0);
+  EXPECT_LT(added, 1000);
+  Contents kept = contents_of(file, b);
+  file.close();
+  fs.set_capacity(UINT64_MAX);
+  file.open();
+  if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  EXPECT_EQ(contents_of(file, b), kept);
+  EXPECT_EQ(file.record_count(), 3u + added);
+}
+
+}  // namespace
+}  // namespace kithly::store

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/bytes.h"
+#include "base/crc32c.h"
+#include "platform/memory_file_system.h"
+#include "store/file_check.h"
+#include "store/keyed_file.h"
+#include "store/people.h"
+
+// Damaged files are reported with their own error and never written to.
+namespace kithly::store {
+namespace {
+
+using platform::MemoryFileSystem;
+using testing::PeopleBuffers;
+using Bytes = std::vector<std::uint8_t>;
+using Outcome = CheckResult::Outcome;
+
+void make_file(MemoryFileSystem& fs, const std::string& dir) {
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, dir);
+  file.create();
+  for (int i = 0; i < 3; ++i) {
+    b.set("Name" + std::to_string(i), "F", 1, 1, "Cat", "Co");
+    b.set_memo("memo " + std::to_string(i));
+    file.add();
+  }
+  file.close();
+  ASSERT_EQ(file.error_code(), 0);
+}
+
+std::map<std::string, Bytes> snapshot(const MemoryFileSystem& fs) {
+  std::map<std::string, Bytes> out;
+  for (const std::string& name : fs.names()) out[name] = *fs.contents(name);
+  return out;
+}
+
+// Recomputes a data or memo header's checksum after a change to its fields.
+void reseal(Bytes& file) {
+  base::put_u32(file.data() + 60, base::crc32c(file.data(), 60));
+}
+
+constexpr std::size_t kDataSlot = 74 + 12;
+
+struct Damage {
+  const char* name;
+  const char* file;
+  std::function<void(Bytes&, MemoryFileSystem&)> change;
+  int open_code;
+  int read_code;  // reading record 2 after the open
+  Outcome check;
+};
+
+TEST(DamagedFiles, AreReportedAndLeftAsTheyWere) {
+  const Damage damages[] = {
+      {"data file truncated into its header", "PEOPLE.DAT", [](Bytes& f, auto&) { f.resize(100); },
+       error::kDataFileDamaged, -1, Outcome::cannot_open},
+      {"data file garbage", "PEOPLE.DAT",
+       [](Bytes& f, auto&) { std::fill(f.begin(), f.end(), 0xAB); }, error::kDataFileDamaged, -1,
+       Outcome::cannot_open},
+      {"data file of a newer version", "PEOPLE.DAT",
+       [](Bytes& f, auto&) {
+         base::put_u32(f.data() + 8, 2);
+         reseal(f);
+       },
+       error::kDataFileDamaged, -1, Outcome::cannot_open},
+      {"data file with another record size", "PEOPLE.DAT",
+       [](Bytes& f, auto&) {
+         base::put_u32(f.data() + 16, 90);
+         base::put_u32(f.data() + 20, 78);
+         reseal(f);
+       },
+       error::kDataFileDamaged, -1, Outcome::cannot_open},
+      {"data file cut inside its last slot", "PEOPLE.DAT",
+       [](Bytes& f, auto&) { f.resize(f.size() - 10); }, error::kDataFileDamaged, -1,
+       Outcome::cannot_open},
+      {"torn record slot", "PEOPLE.DAT", [](Bytes& f, auto&) { f[512 + kDataSlot + 40] ^= 0x20; },
+       0, error::kDataFileDamaged, Outcome::inconsistent},
+      {"memo file garbage", "PEOPLE.MEM", [](Bytes& f, auto&) { std::fill(f.begin(), f.end(), 7); },
+       error::kMemoFileDamaged, -1, Outcome::cannot_open},
+      {"memo file of another data file", "PEOPLE.MEM",
+       [](Bytes& f, MemoryFileSystem& fs) { f = *fs.contents("other/PEOPLE.MEM"); },
+       error::kMemoFileDamaged, -1, Outcome::cannot_open},
+      {"torn memo slot", "PEOPLE.MEM", [](Bytes& f, auto&) { f[512 + (74 + 90) + 20] ^= 1; }, 0,
+       error::kMemoFileDamaged, Outcome::inconsistent},
+      {"key file of another data file", "PEOPLE.K01",
+       [](Bytes& f, MemoryFileSystem& fs) { f = *fs.contents("other/PEOPLE.K01"); },
+       error::kRebuildKeys, 0, Outcome::inconsistent},
+      {"key file garbage", "PEOPLE.K03", [](Bytes& f, auto&) { std::fill(f.begin(), f.end(), 1); },
+       error::kRebuildKeys, 0, Outcome::inconsistent},
+      {"key file truncated", "PEOPLE.K04", [](Bytes& f, auto&) { f.resize(5000); },
+       error::kRebuildKeys, 0, Outcome::inconsistent},
+      {"redo log of another data file", "PEOPLE.JNL",
+       [](Bytes& f, MemoryFileSystem& fs) { f = *fs.contents("other/PEOPLE.JNL"); },
+       error::kDataFileDamaged, -1, Outcome::cannot_open},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    MemoryFileSystem fs;
+    make_file(fs, "d");
+    make_file(fs, "other");
+    std::string path = std::string("d/") + d.file;
+    Bytes bytes = *fs.contents(path);
+    d.change(bytes, fs);
+    fs.set_contents(path, bytes);
+    auto before = snapshot(fs);
+
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    EXPECT_EQ(file.error_code(), d.open_code) << file.error_detail();
+    EXPECT_EQ(file.is_open(), d.read_code >= 0);
+    if (file.is_open()) {
+      file.get(2);
+      EXPECT_EQ(file.error_code(), d.read_code) << file.error_detail();
+      file.set_start(testing::kByLname);
+      if (file.error_code() == 0) file.next();
+      while (file.error_code() == 0) file.next();
+    }
+    file.close();
+    CheckResult check = check_file(testing::people_def(), fs, "d");
+    EXPECT_EQ(check.outcome, d.check) << check.summary;
+    EXPECT_EQ(check.summary.rfind("PEOPLE.DAT: ", 0), 0u) << check.summary;
+    EXPECT_TRUE(snapshot(fs) == before) << "files were changed";
+  }
+}
+
+TEST(DamagedFiles, RebuildRefusesADamagedDataFile) {
+  MemoryFileSystem fs;
+  make_file(fs, "d");
+  fs.remove("d/PEOPLE.K02");
+  Bytes bytes = *fs.contents("d/PEOPLE.DAT");
+  bytes[512 + 2 * kDataSlot + 50] ^= 4;
+  fs.set_contents("d/PEOPLE.DAT", bytes);
+  auto before = snapshot(fs);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  EXPECT_EQ(file.error_code(), error::kRebuildKeys);
+  file.rebuild_keys();
+  EXPECT_EQ(file.error_code(), error::kDataFileDamaged);
+  EXPECT_EQ(file.error_detail(), "record slot 3 is damaged");
+  file.close();
+  EXPECT_TRUE(snapshot(fs) == before);
+}
+
+TEST(DamagedFiles, KeyPageFoundDamagedAsksForRebuildFromThenOn) {
+  MemoryFileSystem fs;
+  make_file(fs, "d");
+  Bytes key = *fs.contents("d/PEOPLE.K01");
+  key[4096 + 30] ^= 0xFF;
+  fs.set_contents("d/PEOPLE.K01", key);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  ASSERT_EQ(file.error_code(), 0);
+  file.set_start(testing::kByLname);
+  file.next();
+  EXPECT_EQ(file.error_code(), error::kRebuildKeys);
+  EXPECT_EQ(file.error_detail(), "key page 1 is damaged");
+  file.close();
+  EXPECT_EQ(*fs.contents("d/PEOPLE.K01"), key);
+  EXPECT_EQ(check_file(testing::people_def(), fs, "d").outcome, Outcome::inconsistent);
+  file.open();
+  EXPECT_EQ(file.error_code(), error::kRebuildKeys);
+  file.rebuild_keys();
+  EXPECT_EQ(file.error_code(), 0);
+  file.set_start(testing::kByLname);
+  file.next();
+  EXPECT_EQ(b.person.lname.clip(), "Name0");
+}
+
+TEST(FileCheck, SummarizesEachOutcome) {
+  MemoryFileSystem fs;
+  CheckResult missing = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(missing.outcome, Outcome::cannot_open);
+  EXPECT_EQ(missing.summary, "PEOPLE.DAT: cannot open (FILE NOT FOUND)");
+  make_file(fs, "d");
+  CheckResult good = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(good.outcome, Outcome::consistent);
+  EXPECT_EQ(good.summary, "PEOPLE.DAT: consistent, 3 records");
+  EXPECT_TRUE(good.problems.empty());
+  // An entry taken out of a key: the record without its entry is named.
+  {
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    CheckResult locked = check_file(testing::people_def(), fs, "d");
+    EXPECT_EQ(locked.summary, "PEOPLE.DAT: cannot open (ACCESS DENIED)");
+  }
+  fs.remove("d/PEOPLE.K02");
+  CheckResult bad = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(bad.outcome, Outcome::inconsistent);
+  EXPECT_EQ(bad.summary, "PEOPLE.DAT: inconsistent (PEOPLE.K02 is missing)");
+}
+
+}  // namespace
+}  // namespace kithly::store

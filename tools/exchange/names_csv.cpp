@@ -1,0 +1,311 @@
+#include "exchange/names_csv.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "base/cp437_text.h"
+#include "base/dates.h"
+#include "book/derived_fields.h"
+#include "book/month_names.h"
+#include "exchange/csv.h"
+#include "exchange/memo_text.h"
+
+namespace kithly::exchange {
+
+namespace {
+
+constexpr const char* kMemoColumn = "MEMO";
+
+std::string clip(std::string_view text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string date_text(std::int32_t day_number) {
+  if (day_number == 0) return "";
+  base::Date date = base::from_day_number(day_number);
+  if (date.year == 0) return std::to_string(day_number);  // not a date: kept as it stands
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+std::optional<std::int32_t> parse_date(std::string_view text) {
+  if (text.empty()) return 0;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int parts[3] = {};
+  const std::pair<std::size_t, std::size_t> spans[3] = {{0, 4}, {5, 2}, {8, 2}};
+  for (int i = 0; i < 3; ++i) {
+    std::string_view digits = text.substr(spans[i].first, spans[i].second);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), parts[i]);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits[0] == '-' ||
+        digits[0] == '+')
+      return std::nullopt;
+  }
+  std::int32_t day = base::to_day_number(parts[0], parts[1], parts[2]);
+  if (day == 0) return std::nullopt;
+  return day;
+}
+
+template <typename Int>
+std::optional<Int> parse_integer(std::string_view text) {
+  if (text.empty()) return Int{0};
+  Int value{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void upper_case(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (up(a[i]) != up(b[i])) return false;
+  }
+  return true;
+}
+
+// What each column of the file holds: a field of the record, or the memo.
+struct Column {
+  std::string name;
+  std::optional<std::size_t> field;  // index in names_def().fields; none for the memo
+};
+
+class RowReader {
+ public:
+  RowReader(const std::vector<Column>& columns, std::vector<ImportError>& errors)
+      : columns_(columns), errors_(errors) {}
+
+  // The person of one row, or nullopt after adding the row's errors.
+  std::optional<book::NamesBuffer> read(const CsvRow& row) {
+    line_ = row.line;
+    failed_ = false;
+    if (row.fields.size() != columns_.size()) {
+      error(0, "the row has " + std::to_string(row.fields.size()) + " values, the header " +
+                   std::to_string(columns_.size()));
+      return std::nullopt;
+    }
+    book::NamesBuffer person;
+    std::vector<bool> given(book::names_def().fields.size(), false);
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      if (columns_[c].field) {
+        given[*columns_[c].field] = true;
+        set_field(person, c, *columns_[c].field, row.fields[c]);
+      } else {
+        set_memo(person, c, row.fields[c]);
+      }
+    }
+    if (failed_) return std::nullopt;
+    derive_missing(person, given);
+    return person;
+  }
+
+ private:
+  void error(std::size_t column, std::string message) {
+    ImportError e;
+    e.line = line_;
+    e.column = column;
+    if (column > 0) e.column_name = columns_[column - 1].name;
+    e.message = std::move(message);
+    errors_.push_back(std::move(e));
+    failed_ = true;
+  }
+
+  std::optional<std::string> to_cp437(std::size_t c, std::string_view value) {
+    std::string problem;
+    std::optional<std::string> bytes = base::utf8_to_cp437(value, &problem);
+    if (!bytes) error(c + 1, problem);
+    return bytes;
+  }
+
+  void set_field(book::NamesBuffer& person, std::size_t c, std::size_t f, std::string_view value) {
+    const store::FieldDef& def = book::names_def().fields[f];
+    auto* bytes = reinterpret_cast<char*>(static_cast<book::NamesRecord*>(&person)) + def.offset;
+    if (def.type == base::FieldType::text) {
+      std::optional<std::string> text = to_cp437(c, value);
+      if (!text) return;
+      std::string clipped = clip(*text);
+      if (clipped.size() > def.width) {
+        error(c + 1, "longer than its " + std::to_string(def.width) + " characters");
+        return;
+      }
+      if (def.name == "CATEGORY") upper_case(clipped);
+      std::fill_n(bytes, def.width, ' ');
+      std::copy(clipped.begin(), clipped.end(), bytes);
+    } else if (def.name == "BDAY") {
+      std::optional<std::int32_t> day = parse_date(value);
+      if (!day) {
+        error(c + 1, "not a date from 1801-01-01 to 2099-12-31 written YYYY-MM-DD");
+        return;
+      }
+      base::Long stored(*day);
+      std::copy_n(stored.bytes.data(), sizeof stored, bytes);
+    } else if (def.type == base::FieldType::short_int) {
+      std::optional<std::int16_t> number = parse_integer<std::int16_t>(value);
+      if (!number) {
+        error(c + 1, "not a whole number from -32768 to 32767");
+        return;
+      }
+      base::Short stored(*number);
+      std::copy_n(stored.bytes.data(), sizeof stored, bytes);
+    } else {
+      std::optional<std::int32_t> number = parse_integer<std::int32_t>(value);
+      if (!number) {
+        error(c + 1, "not a whole number");
+        return;
+      }
+      base::Long stored(*number);
+      std::copy_n(stored.bytes.data(), sizeof stored, bytes);
+    }
+  }
+
+  void set_memo(book::NamesBuffer& person, std::size_t c, std::string_view value) {
+    std::vector<std::string> lines;
+    for (const std::string& line : split_lines(value)) {
+      std::optional<std::string> text = to_cp437(c, line);
+      if (!text) return;
+      lines.push_back(std::move(*text));
+    }
+    lines = wrap_memo_lines(lines);
+    if (lines.size() > static_cast<std::size_t>(book::Memo::kLines)) {
+      error(c + 1, "the memo has " + std::to_string(lines.size()) + " lines, more than " +
+                       std::to_string(book::Memo::kLines));
+      return;
+    }
+    set_memo_lines(person.MEMO, lines);
+  }
+
+  // In the order in which the names form completes the fields.
+  static void derive_missing(book::NamesBuffer& person, const std::vector<bool>& given) {
+    auto missing = [&given](std::string_view name) {
+      const std::vector<store::FieldDef>& fields = book::names_def().fields;
+      for (std::size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].name == name) return !given[f];
+      return true;
+    };
+    if (missing("FULL_NAME")) book::derive_full_name(person);
+    base::Date birthday = from_day_number(person.BDAY);
+    if (missing("MONTH")) person.MONTH = static_cast<std::int16_t>(birthday.month);
+    if (missing("DAY")) person.DAY = static_cast<std::int16_t>(birthday.day);
+    if (missing("MO_NAME")) person.MO_NAME = book::month_name(person.MONTH);
+    if (missing("CSZ")) book::derive_csz(person);
+    if (missing("PAUSE") && !person.CATEGORY.blank()) book::mark_category_accepted(person);
+  }
+
+  const std::vector<Column>& columns_;
+  std::vector<ImportError>& errors_;
+  std::size_t line_ = 0;
+  bool failed_ = false;
+};
+
+// The columns of the header row; errors for unknown or repeated names.
+std::vector<Column> read_header(const CsvRow& header, std::vector<ImportError>& errors) {
+  std::vector<Column> columns;
+  const std::vector<store::FieldDef>& fields = book::names_def().fields;
+  for (std::size_t c = 0; c < header.fields.size(); ++c) {
+    const std::string& name = header.fields[c];
+    Column column{name, std::nullopt};
+    bool known = same_name(name, kMemoColumn);
+    for (std::size_t f = 0; f < fields.size() && !known; ++f) {
+      if (same_name(name, fields[f].name)) {
+        column.field = f;
+        known = true;
+      }
+    }
+    auto fail = [&](std::string message) {
+      errors.push_back({header.line, c + 1, name, std::move(message)});
+    };
+    if (!known) {
+      fail("not a column of NAMES");
+    } else {
+      for (const Column& earlier : columns)
+        if (same_name(earlier.name, name)) fail("the column is named twice");
+    }
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
+}  // namespace
+
+std::vector<std::string> names_csv_header() {
+  std::vector<std::string> header;
+  for (const store::FieldDef& f : book::names_def().fields) header.push_back(f.name);
+  header.push_back(kMemoColumn);
+  return header;
+}
+
+std::vector<std::string> names_csv_values(const book::NamesBuffer& person) {
+  std::vector<std::string> values;
+  auto* bytes = reinterpret_cast<const char*>(static_cast<const book::NamesRecord*>(&person));
+  for (const store::FieldDef& f : book::names_def().fields) {
+    std::string_view raw(bytes + f.offset, f.width);
+    if (f.type == base::FieldType::text) {
+      values.push_back(base::cp437_to_utf8(clip(raw)));
+    } else if (f.name == "BDAY") {
+      values.push_back(date_text(person.BDAY));
+    } else if (f.type == base::FieldType::short_int) {
+      base::Short number;
+      std::copy_n(raw.data(), sizeof number, number.bytes.data());
+      values.push_back(std::to_string(number.get()));
+    } else {
+      base::Long number;
+      std::copy_n(raw.data(), sizeof number, number.bytes.data());
+      values.push_back(std::to_string(number.get()));
+    }
+  }
+  std::string memo;
+  std::vector<std::string> lines = memo_lines(person.MEMO);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) memo += "\r\n";
+    memo += base::cp437_to_utf8(lines[i]);
+  }
+  values.push_back(memo);
+  return values;
+}
+
+std::string ImportError::text() const {
+  std::string out = "line " + std::to_string(line);
+  if (column > 0) {
+    out += ", column " + std::to_string(column);
+    if (!column_name.empty()) out += " (" + column_name + ")";
+  }
+  return out + ": " + message;
+}
+
+std::vector<ImportError> read_names_csv(
+    std::string_view csv,
+    const std::function<void(const book::NamesBuffer&, std::size_t line)>& take) {
+  std::vector<ImportError> errors;
+  CsvReader reader(csv);
+  CsvRow row;
+  CsvReader::Result result = reader.next(row);
+  if (result == CsvReader::Result::end) {
+    errors.push_back({1, 0, "", "the file has no header row"});
+    return errors;
+  }
+  std::vector<Column> columns;
+  if (result == CsvReader::Result::row) columns = read_header(row, errors);
+  bool header_fits = errors.empty();
+  RowReader rows(columns, errors);
+  while (result == CsvReader::Result::row) {
+    result = reader.next(row);
+    if (result != CsvReader::Result::row || !header_fits) continue;
+    if (std::optional<book::NamesBuffer> person = rows.read(row)) take(*person, row.line);
+  }
+  if (result == CsvReader::Result::error) {
+    std::size_t column = reader.error_column();
+    std::string name = column > 0 && column <= columns.size() ? columns[column - 1].name : "";
+    errors.push_back({reader.error_line(), column, name, reader.error_message()});
+  }
+  return errors;
+}
+
+}  // namespace kithly::exchange
