@@ -5,6 +5,7 @@
 
 #include "base/dates.h"
 #include "book/derived_fields.h"
+#include "support/person.h"
 
 namespace kithly::bench {
 
@@ -71,47 +72,38 @@ std::string PeopleGenerator::random_last_name() {
 
 Person PeopleGenerator::next() {
   std::uniform_int_distribution<int> percent(0, 99);
-  Person person;
-  book::NamesRecord& r = person.record;
+  testing::Person p;
   if (percent(random_) >= 1) {
-    r.LNAME = mixed_case(pick_name(last_names_));
-    r.FNAME = mixed_case(pick_name(first_names_));
+    p.lname = mixed_case(pick_name(last_names_));
+    p.fname = mixed_case(pick_name(first_names_));
   }
   if (percent(random_) < 30)
-    r.MNAME = std::string(1, static_cast<char>('A' + percent(random_) % 26));
-  r.ADDRESS = std::to_string(1 + percent(random_) * 7) + " " + pick_name(last_names_) + " Street";
-  if (percent(random_) < 20) r.ADDRESS2 = "Apartment " + std::to_string(percent(random_));
-  r.CITY = pick_name(cities_);
-  r.STATE = "IL";
-  r.ZIP = std::to_string(60000 + percent(random_) * 97);
+    p.mname = std::string(1, static_cast<char>('A' + percent(random_) % 26));
+  p.address = std::to_string(1 + percent(random_) * 7) + " " + pick_name(last_names_) + " Street";
+  if (percent(random_) < 20) p.address2 = "Apartment " + std::to_string(percent(random_));
+  p.city = pick_name(cities_);
+  p.state = "IL";
+  p.zip = std::to_string(60000 + percent(random_) * 97);
   if (percent(random_) < 80) {
     std::uniform_int_distribution<std::int32_t> day(base::to_day_number(1930, 1, 1),
                                                     base::to_day_number(2020, 12, 31));
-    r.BDAY = day(random_);
-    if (percent(random_) < 3) {
-      base::Date d = base::from_day_number(r.BDAY);
-      r.BDAY = base::to_day_number(1900, d.month, std::min(d.day, 28));
-    }
+    p.bday = base::from_day_number(day(random_));
+    if (percent(random_) < 3) p.bday = {1900, p.bday.month, std::min(p.bday.day, 28)};
   }
-  r.H_PHONE = phone(random_);
-  if (percent(random_) < 60) r.W_PHONE = phone(random_);
+  p.h_phone = phone(random_);
+  if (percent(random_) < 60) p.w_phone = phone(random_);
   if (percent(random_) < 20) {
-    r.PHONE_1 = phone(random_);
-    r.PHONE_LABEL1 = "mobile";
+    p.phone_1 = phone(random_);
+    p.phone_label1 = "mobile";
   }
-  r.CATEGORY = kCategories[percent(random_) % std::size(kCategories)];
-  if (percent(random_) < 70) r.COMPANY = mixed_case(pick_name(companies_));
-  book::derive_full_name(r);
-  book::derive_csz(r);
-  book::derive_birthday_fields(r);
-  book::mark_category_accepted(r);
-  if (percent(random_) < 10) {
-    book::Memo memo;
-    memo.set_line(1, "Met at the " + pick_name(cities_) + " meeting.");
-    memo.set_line(2, "Prefers calls in the evening.");
-    person.memo = memo.str();
-  }
-  return person;
+  p.category = kCategories[percent(random_) % std::size(kCategories)];
+  if (percent(random_) < 70) p.company = mixed_case(pick_name(companies_));
+  if (percent(random_) < 10)
+    p.memo = {{1, "Met at the " + pick_name(cities_) + " meeting."},
+              {2, "Prefers calls in the evening."}};
+  book::NamesBuffer buffer = testing::names_record(p);
+  book::mark_category_accepted(buffer);
+  return {buffer, p.memo.empty() ? "" : buffer.MEMO.str()};
 }
 
 }  // namespace kithly::bench

@@ -4,38 +4,32 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
-#include "book/buffers.h"
-#include "book/derived_fields.h"
 #include "book/program_files.h"
 #include "platform/headless_platform.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_printer.h"
 #include "print/report_devices.h"
 #include "reports/reports.h"
+#include "support/person.h"
 
 namespace kithly::bench {
 
 namespace {
 
 void add_people(int people) {
-  store::KeyedFile& names = book::NAMES();
   std::uint32_t seed = 12345;
-  char text[32];
+  char last_name[32];
   for (int i = 0; i < people; ++i) {
     seed = seed * 1103515245u + 12345u;  // last names in no particular order
-    names.clear_blank();
-    std::snprintf(text, sizeof text, "Name%08u", seed >> 4);
-    book::NAM.LNAME = text;
-    book::NAM.FNAME = "Anne";
-    std::snprintf(text, sizeof text, "%d Main Street", i);
-    book::NAM.ADDRESS = text;
-    book::NAM.CITY = "Springfield";
-    book::NAM.STATE = "IL";
-    book::NAM.ZIP = "62701";
-    book::derive_full_name(book::NAM);
-    book::derive_csz(book::NAM);
-    names.add();
+    std::snprintf(last_name, sizeof last_name, "Name%08u", seed >> 4);
+    testing::add_person({.fname = "Anne",
+                         .lname = last_name,
+                         .address = std::to_string(i) + " Main Street",
+                         .city = "Springfield",
+                         .state = "IL",
+                         .zip = "62701"});
   }
 }
 

@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "base/dates.h"
 #include "book/buffers.h"
-#include "book/derived_fields.h"
 #include "book/program_files.h"
 #include "screen/colour.h"
+#include "support/person.h"
 #include "support/session.h"
 
 // The whole program from the main menu: the lists it reaches, the names form they open,
@@ -45,15 +44,11 @@ class People : public ::testing::Test {
   void store(const std::string& lname, const std::string& fname, const std::string& category,
              const std::string& company = "") {
     s.with_files([&] {
-      book::NAMES().clear_blank();
-      book::NAM.LNAME = lname;
-      book::NAM.FNAME = fname;
-      book::NAM.CATEGORY = category;
-      book::NAM.COMPANY = company;
-      book::NAM.BDAY = base::to_day_number(1990, 6, 20);
-      book::derive_full_name(book::NAM);
-      book::derive_birthday_fields(book::NAM);
-      book::NAMES().add();
+      add_person({.fname = fname,
+                  .lname = lname,
+                  .bday = {1990, 6, 20},
+                  .category = category,
+                  .company = company});
       if (!category.empty()) {
         book::CAT.CATEGORY = category;
         book::CATEGORY().add();

@@ -39,7 +39,7 @@ TEST_F(BirthdayList, ShowsEachBirthdayWithTheAgeToday) {
   for (const Case& c : cases) {
     std::string name = std::string(c.row).substr(6);
     name = name.substr(0, name.find('|'));
-    add({.lname = name, .full_name = name, .bday = c.born});
+    add({.full_name = name, .lname = name, .bday = c.born});
   }
   add({.lname = "no birthday"});
   at_wait(
@@ -61,8 +61,8 @@ TEST_F(BirthdayList, ShowsEachBirthdayWithTheAgeToday) {
 TEST_F(BirthdayList, TheLocatorTakesAMonthNumber) {
   for (int month = 1; month <= 12; ++month)
     for (int day : {3, 1, 2})
-      add({.lname = "m" + std::to_string(month) + "d" + std::to_string(day),
-           .full_name = "m" + std::to_string(month) + "d" + std::to_string(day),
+      add({.full_name = "m" + std::to_string(month) + "d" + std::to_string(day),
+           .lname = "m" + std::to_string(month) + "d" + std::to_string(day),
            .bday = {1980, month, day}});
   struct Case {
     const char* script;
@@ -95,8 +95,8 @@ TEST_F(BirthdayList, TheLocatorTakesAMonthNumber) {
 
 TEST_F(BirthdayList, F6PrintsAndF7OpensTheBirthdaysNearToday) {
   today({2024, 6, 15});
-  add({.lname = "Ames", .full_name = "Ames", .bday = {1980, 6, 20}});
-  add({.lname = "Bell", .full_name = "Bell", .bday = {1980, 9, 1}});
+  add({.full_name = "Ames", .lname = "Ames", .bday = {1980, 6, 20}});
+  add({.full_name = "Bell", .lname = "Bell", .bday = {1980, 9, 1}});
   std::string printed_for;
   list_hooks().all_bday_report = [&] { printed_for = book::NAM.LNAME.clip(); };
   keys("Down F6 F7");
@@ -138,7 +138,7 @@ TEST_F(NearToday, ListsThisMonthAndTheNextWithTheDaysToGo) {
                                   {"july 31", 7, 31},
                                   {"july 1", 7, 1},
                                   {"august", 8, 1}})
-    add({.lname = name, .full_name = name, .bday = {1970, month, day}});
+    add({.full_name = name, .lname = name, .bday = {1970, month, day}});
   at_wait(
       [&] {
         EXPECT_EQ(shown(),
@@ -152,16 +152,16 @@ TEST_F(NearToday, ListsThisMonthAndTheNextWithTheDaysToGo) {
 
 TEST_F(NearToday, InDecemberOnlyDecember) {
   today({2023, 12, 30});
-  add({.lname = "jan", .full_name = "jan", .bday = {1970, 1, 2}});
-  add({.lname = "dec", .full_name = "dec", .bday = {1970, 12, 31}});
-  add({.lname = "nov", .full_name = "nov", .bday = {1970, 11, 30}});
+  add({.full_name = "jan", .lname = "jan", .bday = {1970, 1, 2}});
+  add({.full_name = "dec", .lname = "dec", .bday = {1970, 12, 31}});
+  add({.full_name = "nov", .lname = "nov", .bday = {1970, 11, 30}});
   at_wait([&] { EXPECT_EQ(shown(), (Rows{"1 dec"})); }, "F4");
   run(TWOWEEK_TAB);
 }
 
 TEST_F(NearToday, TheLeapDayCountsOnIntoMarch) {
   today({2023, 2, 20});
-  add({.lname = "leap", .full_name = "leap", .bday = {2000, 2, 29}});
+  add({.full_name = "leap", .lname = "leap", .bday = {2000, 2, 29}});
   at_wait([&] { EXPECT_EQ(shown(), (Rows{"9 leap"})); }, "F4");
   run(TWOWEEK_TAB);
 }
@@ -169,11 +169,11 @@ TEST_F(NearToday, TheLeapDayCountsOnIntoMarch) {
 TEST_F(NearToday, PagesHoldFilteredRecordsOnly) {
   today({2024, 3, 10});
   for (int i = 1; i <= 20; ++i) {
-    add({.lname = "feb", .full_name = "feb", .bday = {1970, 2, 1 + i % 28}});
-    add({.lname = "march", .full_name = "m" + std::to_string(100 + i), .bday = {1970, 3, i}});
-    add({.lname = "may", .full_name = "may", .bday = {1970, 5, i}});
+    add({.full_name = "feb", .lname = "feb", .bday = {1970, 2, 1 + i % 28}});
+    add({.full_name = "m" + std::to_string(100 + i), .lname = "march", .bday = {1970, 3, i}});
+    add({.full_name = "may", .lname = "may", .bday = {1970, 5, i}});
   }
-  add({.lname = "april", .full_name = "april", .bday = {1970, 4, 2}});
+  add({.full_name = "april", .lname = "april", .bday = {1970, 4, 2}});
   keys("Ctrl-PgDn");
   at_wait(
       [&] {
@@ -190,10 +190,10 @@ TEST_F(NearToday, PagesHoldFilteredRecordsOnly) {
 
 TEST_F(NearToday, OneLineMovesStopAtTheFiltersEnds) {
   today({2024, 6, 15});
-  add({.lname = "may", .full_name = "may", .bday = {1970, 5, 31}});
+  add({.full_name = "may", .lname = "may", .bday = {1970, 5, 31}});
   for (int day = 1; day <= 18; ++day)
-    add({.lname = "j", .full_name = "j" + std::to_string(100 + day), .bday = {1970, 7, day}});
-  add({.lname = "august", .full_name = "august", .bday = {1970, 8, 1}});
+    add({.full_name = "j" + std::to_string(100 + day), .lname = "j", .bday = {1970, 7, day}});
+  add({.full_name = "august", .lname = "august", .bday = {1970, 8, 1}});
   auto names = [&] { return rows(7, 17, 29, 34); };
   keys("Up");
   at_wait([&] { EXPECT_EQ(names().front(), "j101") << "May is before the filter"; }, "End Down");
@@ -209,7 +209,7 @@ TEST_F(NearToday, OneLineMovesStopAtTheFiltersEnds) {
 
 TEST_F(NearToday, NoBirthdaysOpensTheInsertFormAndCancellingEndsTheList) {
   today({2024, 6, 15});
-  add({.lname = "jan", .full_name = "jan", .bday = {1970, 1, 2}});
+  add({.full_name = "jan", .lname = "jan", .bday = {1970, 1, 2}});
   run(TWOWEEK_TAB);
   ASSERT_EQ(names_calls.size(), 1u);
   EXPECT_EQ(names_calls[0].action, 1);

@@ -84,11 +84,11 @@ TEST_F(CategoryLists, ThePickChangesAddsAndDeletesThroughTheCategoryForm) {
 }
 
 TEST_F(CategoryLists, TheNamesOfACategoryEndWhereTheCategoryDiffersEvenInCase) {
-  add({.lname = "Adams", .fname = "Al", .category = "Friends"});
-  add({.lname = "Abbot", .fname = "Ann", .city = "Paris", .category = "Friends"});
-  add({.lname = "Baker", .fname = "Bo", .category = "friends"});
-  add({.lname = "Clark", .fname = "Cy", .city = "Springfield", .category = "Friends"});
-  add({.lname = "Dunn", .fname = "Di", .category = "Hobby"});
+  add({.fname = "Al", .lname = "Adams", .category = "Friends"});
+  add({.fname = "Ann", .lname = "Abbot", .city = "Paris", .category = "Friends"});
+  add({.fname = "Bo", .lname = "Baker", .category = "friends"});
+  add({.fname = "Cy", .lname = "Clark", .city = "Springfield", .category = "Friends"});
+  add({.fname = "Di", .lname = "Dunn", .category = "Hobby"});
   keys("Down Enter");  // Friends
   at_wait(
       [&] {
@@ -106,9 +106,9 @@ TEST_F(CategoryLists, TheNamesOfACategoryEndWhereTheCategoryDiffersEvenInCase) {
 
 TEST_F(CategoryLists, PagesStayInsideTheCategory) {
   for (int i = 10; i < 40; ++i)
-    add({.lname = "W" + std::to_string(i), .fname = "Al", .category = "Work"});
-  add({.lname = "Aaron", .fname = "Al", .city = "Paris", .category = "Zoo"});
-  add({.lname = "Zed", .fname = "Al", .category = "Hobby"});
+    add({.fname = "Al", .lname = "W" + std::to_string(i), .category = "Work"});
+  add({.fname = "Al", .lname = "Aaron", .city = "Paris", .category = "Zoo"});
+  add({.fname = "Al", .lname = "Zed", .category = "Hobby"});
   book::NAM.CATEGORY = "Work";
   keys("Enter Ctrl-PgDn");
   at_wait(
@@ -141,7 +141,7 @@ TEST_F(CategoryLists, PagesStayInsideTheCategory) {
 }
 
 TEST_F(CategoryLists, AnEmptyCategoryOpensTheInsertFormWithTheCategoryFilledIn) {
-  names_outcomes = {cancels(), saves({.lname = "Ames", .fname = "Al"})};
+  names_outcomes = {cancels(), saves({.fname = "Al", .lname = "Ames"})};
   keys("Enter");  // Family: nobody; the form is cancelled and the pick opens again
   at_wait([&] { EXPECT_TRUE(pick_is_open()); }, "Enter");  // Family again: the form saves
   at_wait(
@@ -168,8 +168,8 @@ TEST_F(CategoryLists, LeavingThePickOfAnEmptyCategoryEndsTheList) {
 }
 
 TEST_F(CategoryLists, EscStepsBackToThePickAndThePickEndsTheList) {
-  add({.lname = "Adams", .fname = "Al", .category = "Friends"});
-  add({.lname = "Dunn", .fname = "Di", .category = "Hobby"});
+  add({.fname = "Al", .lname = "Adams", .category = "Friends"});
+  add({.fname = "Di", .lname = "Dunn", .category = "Hobby"});
   keys("Down Enter");
   at_wait([&] { EXPECT_EQ(people()[0], "Al Adams"); }, "'ad' Esc");
   at_wait(
@@ -190,7 +190,7 @@ TEST_F(CategoryLists, EscStepsBackToThePickAndThePickEndsTheList) {
 }
 
 TEST_F(CategoryLists, F4InTheListEndsItAtOnce) {
-  add({.lname = "Adams", .fname = "Al", .category = "Friends"});
+  add({.fname = "Al", .lname = "Adams", .category = "Friends"});
   book::NAM.CATEGORY = "Friends";
   keys("Enter F4");
   run(NAM_CAT_TAB);
@@ -198,8 +198,8 @@ TEST_F(CategoryLists, F4InTheListEndsItAtOnce) {
 }
 
 TEST_F(CategoryLists, F6AndF7PrintTheCategoryFromTheHighlightedPerson) {
-  add({.lname = "Adams", .fname = "Al", .category = "Work"});
-  add({.lname = "Baker", .fname = "Bo", .category = "Work"});
+  add({.fname = "Al", .lname = "Adams", .category = "Work"});
+  add({.fname = "Bo", .lname = "Baker", .category = "Work"});
   std::vector<std::string> printed;
   list_hooks().phone_cat_report = [&] {
     printed.push_back("phones " + book::CUR_CATEGORY.clip() + " " + book::NAM.LNAME.clip());
@@ -214,8 +214,8 @@ TEST_F(CategoryLists, F6AndF7PrintTheCategoryFromTheHighlightedPerson) {
 }
 
 TEST_F(CategoryLists, InsFilesTheNewPersonUnderTheListedCategory) {
-  add({.lname = "Adams", .fname = "Al", .category = "Work"});
-  names_outcomes = {saves({.lname = "Baker", .fname = "Bo"})};
+  add({.fname = "Al", .lname = "Adams", .category = "Work"});
+  names_outcomes = {saves({.fname = "Bo", .lname = "Baker"})};
   book::NAM.CATEGORY = "Work";
   keys("Enter Ins");
   at_wait(

@@ -45,11 +45,11 @@ int cells(std::string_view utf8) {
 class ListScreens : public testing::ListSession {};
 
 TEST_F(ListScreens, EachListPaintsItsScreen) {
-  add({.lname = "Smith",
-       .fname = "Anne",
+  add({.fname = "Anne",
+       .lname = "Smith",
+       .bday = {1970, 6, 20},
        .category = "Work",
-       .company = "Acme",
-       .bday = {1970, 6, 20}});
+       .company = "Acme"});
   add_category("Work");
   const ListScreen screens[] = {
       {"NAMES_TAB",

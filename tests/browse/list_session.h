@@ -19,15 +19,11 @@
 #include "platform/memory_file_system.h"
 #include "screen/colour.h"
 #include "screen/layer.h"
+#include "support/person.h"
 
 namespace kithly::browse::testing {
 
-struct Person {
-  std::string lname = "", fname = "", mname = "";
-  std::string full_name = "";  // derived from the names when empty; "-" for blank
-  std::string city = "", category = "", company = "", h_phone = "", w_phone = "";
-  base::Date bday = {};
-};
+using kithly::testing::Person;
 
 // What a form saw when a list called it.
 struct FormCall {
@@ -62,24 +58,10 @@ class ListSession : public ::testing::Test {
   void today(base::Date d) { hp_.clock.set({d.year, d.month, d.day}, 9 * 360000); }
 
   std::uint32_t add(const Person& p) {
-    using book::NAM;
-    book::NAMES().clear_blank();
-    NAM.LNAME = p.lname;
-    NAM.FNAME = p.fname;
-    NAM.MNAME = p.mname;
-    book::derive_full_name(NAM);
-    if (!p.full_name.empty()) NAM.FULL_NAME = p.full_name == "-" ? "" : p.full_name;
-    NAM.CITY = p.city;
-    NAM.CATEGORY = p.category;
-    NAM.COMPANY = p.company;
-    NAM.H_PHONE = p.h_phone;
-    NAM.W_PHONE = p.w_phone;
-    NAM.BDAY = base::to_day_number(p.bday);
-    book::derive_birthday_fields(NAM);
-    book::NAMES().add();
+    std::uint32_t number = kithly::testing::add_person(p);
     EXPECT_EQ(book::NAMES().error_code(), 0) << book::NAMES().error_detail();
-    NAM = book::NamesBuffer();
-    return book::NAMES().pointer();
+    book::NAM = book::NamesBuffer();
+    return number;
   }
   std::uint32_t add_category(std::string_view name) {
     book::CAT.CATEGORY = name;

@@ -24,7 +24,7 @@ class NamesList : public ListSession {
 
   // People whose last names run "Name01" .. "NameNN".
   void add_numbered(int count) {
-    for (int i = 1; i <= count; ++i) add({.lname = numbered(i), .fname = "Al"});
+    for (int i = 1; i <= count; ++i) add({.fname = "Al", .lname = numbered(i)});
   }
   static std::string numbered(int i) {
     return std::string("Name") + (i < 10 ? "0" : "") + std::to_string(i);
@@ -48,7 +48,7 @@ TEST_F(NamesList, AnEmptyFileOpensTheInsertFormAndCancellingItEndsTheList) {
 }
 
 TEST_F(NamesList, SavingTheFirstPersonShowsThemHighlighted) {
-  names_outcomes.push_back(saves({.lname = "Smith", .fname = "Anne"}));
+  names_outcomes.push_back(saves({.fname = "Anne", .lname = "Smith"}));
   at_wait(
       [&] {
         EXPECT_EQ(names()[0], "Anne Smith");
@@ -61,9 +61,9 @@ TEST_F(NamesList, SavingTheFirstPersonShowsThemHighlighted) {
 }
 
 TEST_F(NamesList, AShortPageLeavesTheRowsBelowBlank) {
-  add({.lname = "Cole", .fname = "Cy"});
-  add({.lname = "Ames", .fname = "Al"});
-  add({.lname = "Bell", .fname = "Bo"});
+  add({.fname = "Cy", .lname = "Cole"});
+  add({.fname = "Al", .lname = "Ames"});
+  add({.fname = "Bo", .lname = "Bell"});
   at_wait(
       [&] {
         EXPECT_EQ(names(), (Rows{"Al Ames", "Bo Bell", "Cy Cole", "", "", "", "", "", "", "", "",
@@ -146,9 +146,9 @@ TEST_F(NamesList, TheLocatorJumpsOncePerBurstOfTyping) {
   for (const char* n : {"Adams", "Baker",  "Cole",      "Dunn",  "Evans", "Smart", "Smithers",
                         "Stone", "Todd",   "Underwood", "Vance", "Wills", "Young", "Zabel",
                         "Zane",  "Zeller", "Zimmer",    "Zorn",  "Zuber", "Zwick"})
-    add({.lname = n, .fname = "Al"});
-  add({.lname = "SMITH", .fname = "Bob"});
-  add({.lname = "Smith", .fname = "Anne"});
+    add({.fname = "Al", .lname = n});
+  add({.fname = "Bob", .lname = "SMITH"});
+  add({.fname = "Anne", .lname = "Smith"});
   const LocatorCase cases[] = {
       {"'SMI'", "Anne Smith", 1, "SMI                 "},
       {"'smi'", "Anne Smith", 1, "smi                 "},
@@ -193,7 +193,7 @@ TEST_F(NamesList, TheLocatorSearchRunsOnlyAfterThePause) {
 
 TEST_F(NamesList, AnInsertNearTheEndShowsTheLastFullPage) {
   add_numbered(30);
-  names_outcomes.push_back(saves({.lname = "Zed", .fname = "Al"}));
+  names_outcomes.push_back(saves({.fname = "Al", .lname = "Zed"}));
   keys("Ins");
   at_wait(
       [&] {
@@ -211,7 +211,7 @@ TEST_F(NamesList, AnInsertNearTheEndShowsTheLastFullPage) {
 
 TEST_F(NamesList, ChangeAndDeleteGoThroughTheFormWithTheHighlightedRecord) {
   add_numbered(3);
-  names_outcomes.push_back(saves({.lname = "Name99", .fname = "Al"}));
+  names_outcomes.push_back(saves({.fname = "Al", .lname = "Name99"}));
   names_outcomes.push_back(cancels());
   names_outcomes.push_back(deletes());
   keys("Down Enter");
@@ -242,7 +242,7 @@ TEST_F(NamesList, ChangeAndDeleteGoThroughTheFormWithTheHighlightedRecord) {
 }
 
 TEST_F(NamesList, DeletingTheOnlyRecordOpensTheInsertFormAtOnce) {
-  add({.lname = "Smith", .fname = "Anne"});
+  add({.fname = "Anne", .lname = "Smith"});
   names_outcomes.push_back(deletes());
   keys("Del");
   run(NAMES_TAB);
@@ -252,8 +252,8 @@ TEST_F(NamesList, DeletingTheOnlyRecordOpensTheInsertFormAtOnce) {
 }
 
 TEST_F(NamesList, ABlankFullNameShowsTheInsertHintAndCanBeOpened) {
-  std::uint32_t nobody = add({.lname = "Aaron", .fname = "Al", .full_name = "-"});
-  add({.lname = "Baker", .fname = "Bo"});
+  std::uint32_t nobody = add({.full_name = "-", .fname = "Al", .lname = "Aaron"});
+  add({.fname = "Bo", .lname = "Baker"});
   at_wait(
       [&] {
         EXPECT_EQ(text(9, 25, 34), std::string(kNoneAvailable) + "      ") << "left-aligned";
@@ -298,7 +298,7 @@ TEST_F(NamesPick, EscAndF4PickNothing) {
 
 TEST_F(NamesPick, F10AndInsUseTheFormAndTheListStaysAPick) {
   names_outcomes.push_back(cancels());
-  names_outcomes.push_back(saves({.lname = "Name00", .fname = "Al"}));
+  names_outcomes.push_back(saves({.fname = "Al", .lname = "Name00"}));
   keys("F10 Ctrl-PgUp Ins Enter");
   run(NAMES_TAB);
   ASSERT_EQ(names_calls.size(), 2u);
@@ -374,7 +374,7 @@ TEST_F(NamesList, PagingVisitsEveryRecordOnceInKeyOrderBothWays) {
   for (int i = 0; i < 3000; ++i) {
     std::string l = last_names[(i * 7) % 12], f = first_names[(i * 5) % 4];
     std::string shown = "P" + std::to_string(10000 + i);
-    std::uint32_t n = add({.lname = l, .fname = f, .full_name = shown});
+    std::uint32_t n = add({.full_name = shown, .fname = f, .lname = l});
     expected.push_back({key_text(l, 20) + key_text(f, 10), n, shown});
   }
   book::NAMES().commit_batch();

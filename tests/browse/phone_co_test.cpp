@@ -16,8 +16,8 @@ using Rows = std::vector<std::string>;
 class PhoneList : public ListSession {};
 
 TEST_F(PhoneList, ShowsNamesAsStoredWithPhonesOrNotAvailable) {
-  add({.lname = "Ames", .fname = "Al", .h_phone = "(555)123-4567"});
-  add({.lname = "Bell", .fname = "Bo", .w_phone = "(555)765-4321"});
+  add({.fname = "Al", .lname = "Ames", .h_phone = "(555)123-4567"});
+  add({.fname = "Bo", .lname = "Bell", .w_phone = "(555)765-4321"});
   at_wait(
       [&] {
         EXPECT_EQ(text(9, 8, 34), "Al Ames                           ") << "not centred";
@@ -31,7 +31,7 @@ TEST_F(PhoneList, ShowsNamesAsStoredWithPhonesOrNotAvailable) {
 }
 
 TEST_F(PhoneList, AFirstNameWithoutALastNameShowsTheInsertHint) {
-  std::uint32_t cher = add({.lname = "", .fname = "Cher"});
+  std::uint32_t cher = add({.fname = "Cher", .lname = ""});
   at_wait([&] { EXPECT_EQ(text(9, 8, 34), std::string(kNoneAvailable) + "      "); }, "Enter F4");
   run(PHONE_TAB);
   ASSERT_EQ(names_calls.size(), 1u);
@@ -45,7 +45,7 @@ class CompanyList : public ListSession {
 };
 
 TEST_F(CompanyList, ListsPeopleWithACompanyAndJumpsToTypedTextInEitherCase) {
-  add({.lname = "Ames", .company = "Zenith", .w_phone = "(555)000-1111"});
+  add({.lname = "Ames", .w_phone = "(555)000-1111", .company = "Zenith"});
   add({.lname = "Bell", .company = ""});
   add({.lname = "Cole", .company = "acme"});
   add({.lname = "Dunn", .company = "Bolt"});
@@ -68,7 +68,7 @@ TEST_F(CompanyList, PeopleOfOneCompanyAreToldApartByTheirRecord) {
   std::vector<std::string> phones;
   for (int i = 0; i < 20; ++i) {
     phones.push_back("(555)000-" + std::to_string(1000 + i));
-    add({.lname = "P" + std::to_string(i), .company = "Acme", .w_phone = phones.back()});
+    add({.lname = "P" + std::to_string(i), .w_phone = phones.back(), .company = "Acme"});
   }
   auto shown = [&] { return rows(7, 17, 48, 13); };
   auto phones_from = [&](int first) {

@@ -2,35 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include "base/dates.h"
+#include "book/derived_fields.h"
 #include "exchange/csv.h"
 #include "exchange/memo_text.h"
+#include "support/person.h"
 
 namespace kithly::exchange {
 namespace {
 
 book::NamesBuffer anne() {
-  book::NamesBuffer p;
-  p.FULL_NAME = "Anne B. Smith";
-  p.FNAME = "Anne";
-  p.MNAME = "B";
-  p.LNAME = "Smith";
-  p.ADDRESS = "12 \"Quoted\" Lane, Apt 3";
-  p.CITY = "Z\x81rich";  // CP437 u-umlaut
-  p.STATE = "ZH";
-  p.ZIP = "8001";
-  p.CSZ = "Z\x81rich ZH 8001";
-  p.BDAY = base::to_day_number(1970, 2, 28);
-  p.MONTH = 2;
-  p.DAY = 28;
-  p.MO_NAME = "February";
-  p.H_PHONE = "(555)123-4567";
-  p.PHONE_LABEL1 = "cabin";
-  p.CATEGORY = "FRIENDS";
-  p.COMPANY = "Acme";
-  p.PAUSE = "1";
-  p.MEMO.set_line(1, "first line");
-  p.MEMO.set_line(3, "after an empty line, \xE0 alpha");
+  book::NamesBuffer p = testing::names_record({
+      .fname = "Anne",
+      .mname = "B",
+      .lname = "Smith",
+      .address = "12 \"Quoted\" Lane, Apt 3",
+      .city = "Z\x81rich",  // CP437 u-umlaut
+      .state = "ZH",
+      .zip = "8001",
+      .bday = {1970, 2, 28},
+      .h_phone = "(555)123-4567",
+      .phone_label1 = "cabin",
+      .category = "FRIENDS",
+      .company = "Acme",
+      .memo = {{1, "first line"}, {3, "after an empty line, \xE0 alpha"}},
+  });
+  book::mark_category_accepted(p);
   return p;
 }
 

@@ -11,9 +11,9 @@
 
 #include "base/dates.h"
 #include "book/buffers.h"
-#include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
+#include "support/person.h"
 #include "support/session.h"
 
 // Sessions of the forms over files in memory, on 15 June 2024: people and categories
@@ -42,19 +42,14 @@ class FormSession : public ::testing::Test {
 
   // Anne B. Smith of Springfield, a friend, with her derived fields as the form left them.
   static book::NamesBuffer anne() {
-    book::NamesBuffer p;
-    p.LNAME = "Smith";
-    p.FNAME = "Anne";
-    p.MNAME = "B";
-    p.CITY = "Springfield";
-    p.STATE = "IL";
-    p.ZIP = "62701";
-    p.BDAY = base::to_day_number(1990, 3, 4);
-    p.CATEGORY = "FRIENDS";
-    book::derive_full_name(p);
-    book::derive_csz(p);
-    book::derive_birthday_fields(p);
-    return p;
+    return names_record({.fname = "Anne",
+                         .mname = "B",
+                         .lname = "Smith",
+                         .city = "Springfield",
+                         .state = "IL",
+                         .zip = "62701",
+                         .bday = {1990, 3, 4},
+                         .category = "FRIENDS"});
   }
 
   std::uint32_t store(const book::NamesBuffer& person) {

@@ -76,8 +76,8 @@ TEST_F(AddressReport, EightPeopleFillAPageAndTheNinthOpensTheNextWithItsReadingT
   testing::expect_pages(printed_pages(), {full});
 
   Person ninth = kSpringfield;
-  ninth.first = "Ann";
-  ninth.last = testing::numbered(9);
+  ninth.fname = "Ann";
+  ninth.lname = testing::numbered(9);
   add(ninth);
   TickingClock from_nine;
   use_clock(from_nine);
@@ -91,7 +91,7 @@ TEST_F(AddressReport, EightPeopleFillAPageAndTheNinthOpensTheNextWithItsReadingT
 }
 
 TEST_F(AddressReport, APersonWithoutAddressLinesGetsTheNoAddressNote) {
-  add({.first = "Bo", .last = "Nomad", .city = "Springfield", .state = "IL", .zip = "62701"});
+  add({.fname = "Bo", .lname = "Nomad", .city = "Springfield", .state = "IL", .zip = "62701"});
   ADD_RPT();
   Page p = address_page(1);
   p.at(7, 13, "Bo Nomad").at(10, 13, "No address has been entered.");

@@ -14,21 +14,21 @@ class BirthdayReports : public testing::ReportTest {};
 
 // Today is 5 January 1990.
 TEST_F(BirthdayReports, BannersOnlyForMonthsWithBirthdays) {
-  add({.first = "Jo",
-       .last = "March",
+  add({.fname = "Jo",
+       .lname = "March",
        .address = "3 Oak St",
        .city = "Salem",
        .state = "OR",
        .zip = "97301",
-       .birthday = {1950, 3, 9},
-       .home = "(555)123-4567"});
-  add({.first = "Al",
-       .last = "Late",
+       .bday = {1950, 3, 9},
+       .h_phone = "(555)123-4567"});
+  add({.fname = "Al",
+       .lname = "Late",
        .address = "4 Elm St",
-       .birthday = {1989, 1, 20},
-       .work = "(555)765-4321"});
-  add({.first = "Bea", .last = "Early", .address = "5 Ash St", .birthday = {1900, 1, 2}});
-  add({.first = "No", .last = "Birthday", .address = "6 Fir St"});
+       .bday = {1989, 1, 20},
+       .w_phone = "(555)765-4321"});
+  add({.fname = "Bea", .lname = "Early", .address = "5 Ash St", .bday = {1900, 1, 2}});
+  add({.fname = "No", .lname = "Birthday", .address = "6 Fir St"});
   ALL_BDAY_RPT();
   Page p;
   p.at(1, 1, " 1/05/90").at(1, 72, " 9:05AM").at(3, 36, "Birthdays");
@@ -50,20 +50,20 @@ TEST_F(BirthdayReports, BannersOnlyForMonthsWithBirthdays) {
 }
 
 TEST_F(BirthdayReports, CategoryBirthdaysSkipOtherCategories) {
-  add({.first = "Fi",
-       .last = "Fam",
+  add({.fname = "Fi",
+       .lname = "Fam",
        .address = "1 Elm St",
-       .birthday = {1989, 12, 6},
+       .bday = {1989, 12, 6},
        .category = "Family"});
-  add({.first = "Wo",
-       .last = "Rker",
+  add({.fname = "Wo",
+       .lname = "Rker",
        .address = "2 Elm St",
-       .birthday = {1960, 2, 1},
+       .bday = {1960, 2, 1},
        .category = "Work"});
-  add({.first = "Ga",
-       .last = "Fam",
+  add({.fname = "Ga",
+       .lname = "Fam",
        .address = "3 Elm St",
-       .birthday = {1980, 2, 28},
+       .bday = {1980, 2, 28},
        .category = "Family"});
   book::CUR_CATEGORY = "Family";
   CAT_BDAY_RPT();
@@ -95,9 +95,9 @@ Page month_page(const std::string& month) {
 }
 
 TEST_F(BirthdayReports, OneMonthWithAnUnknownBirthYear) {
-  add({.first = "Un", .last = "Known", .address = "1 Elm St", .birthday = {1900, 5, 1}});
-  add({.first = "Jun", .last = "Person", .address = "2 Elm St", .birthday = {1950, 6, 1}});
-  add({.first = "Old", .last = "Timer", .address = "3 Elm St", .birthday = {1889, 5, 10}});
+  add({.fname = "Un", .lname = "Known", .address = "1 Elm St", .bday = {1900, 5, 1}});
+  add({.fname = "Jun", .lname = "Person", .address = "2 Elm St", .bday = {1950, 6, 1}});
+  add({.fname = "Old", .lname = "Timer", .address = "3 Elm St", .bday = {1889, 5, 10}});
   book::PICKED_MONTH = "5";
   BDAY_MO_RPT();
   Page p = month_page("May");
@@ -113,8 +113,8 @@ TEST_F(BirthdayReports, OneMonthWithAnUnknownBirthYear) {
 
 TEST_F(BirthdayReports, SevenPeopleAMonthPageAndEveryPageTitledWithTheMonth) {
   for (int day = 1; day <= 8; ++day)
-    add({.first = "Ann", .last = testing::numbered(day), .birthday = {1950, 5, day}});
-  add({.first = "Jun", .last = "Person", .birthday = {1950, 6, 1}});
+    add({.fname = "Ann", .lname = testing::numbered(day), .bday = {1950, 5, day}});
+  add({.fname = "Jun", .lname = "Person", .bday = {1950, 6, 1}});
   book::PICKED_MONTH = "5";
   BDAY_MO_RPT();
   Page first = month_page("May");
@@ -134,8 +134,8 @@ TEST_F(BirthdayReports, SevenPeopleAMonthPageAndEveryPageTitledWithTheMonth) {
 // first person of its month goes to the next one.
 TEST_F(BirthdayReports, ABannerCanEndAPageWhileItsFirstPersonOpensTheNext) {
   for (int day = 10; day <= 14; ++day)
-    add({.first = "Jan", .last = testing::numbered(day), .birthday = {1950, 1, day}});
-  add({.first = "Feb", .last = "Person", .birthday = {1950, 2, 1}});
+    add({.fname = "Jan", .lname = testing::numbered(day), .bday = {1950, 1, day}});
+  add({.fname = "Feb", .lname = "Person", .bday = {1950, 2, 1}});
   ALL_BDAY_RPT();
   auto page = [] {
     Page p;
@@ -163,7 +163,7 @@ TEST_F(BirthdayReports, ABannerCanEndAPageWhileItsFirstPersonOpensTheNext) {
 }
 
 TEST_F(BirthdayReports, AMonthWithoutBirthdaysStillPrintsItsPage) {
-  add({.first = "Jun", .last = "Person", .birthday = {1950, 6, 1}});
+  add({.fname = "Jun", .lname = "Person", .bday = {1950, 6, 1}});
   book::PICKED_MONTH = "07";
   BDAY_MO_RPT();
   testing::expect_pages(printed_pages(), {month_page("July")});

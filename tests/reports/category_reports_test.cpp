@@ -14,10 +14,10 @@ class CategoryReports : public testing::ReportTest {
  protected:
   // People of the category with others filed before and after it in category order.
   void add_family(int count) {
-    add({.first = "Al", .last = "Early", .category = "Aardvarks"});
+    add({.fname = "Al", .lname = "Early", .category = "Aardvarks"});
     add_numbered(count, {.address = "1 Main St", .category = "Family"});
-    add({.first = "Zed", .last = "Late", .category = "Zoo"});
-    add({.first = "Fay", .last = "Case", .category = "FAMILY"});  // other letter case
+    add({.fname = "Zed", .lname = "Late", .category = "Zoo"});
+    add({.fname = "Fay", .lname = "Case", .category = "FAMILY"});  // other letter case
     book::CUR_CATEGORY = "Family";
   }
 };
@@ -59,22 +59,22 @@ TEST_F(CategoryReports, ACategoryWithoutPeoplePrintsTheTitleOfTheChosenCategory)
 }
 
 TEST_F(CategoryReports, AddressesAndPhonesWithLabelsAndColons) {
-  add({.first = "Cy",
-       .last = "Driver",
+  add({.fname = "Cy",
+       .lname = "Driver",
        .address = "2 Elm St",
-       .home = "(555)123-4567",
-       .label1 = "Car",
+       .h_phone = "(555)123-4567",
+       .phone_label1 = "Car",
        .category = "Family"});
-  add({.first = "Di",
-       .last = "Full",
+  add({.fname = "Di",
+       .lname = "Full",
        .city = "Salem",
        .state = "OR",
        .zip = "97301",
-       .work = "(555)765-4321",
-       .phone1 = "(555)111-2222",
-       .label1 = "  Cell phone  ",
-       .phone2 = "(555)333-4444",
-       .label2 = "Seventeen chars!!",
+       .w_phone = "(555)765-4321",
+       .phone_1 = "(555)111-2222",
+       .phone_label1 = "  Cell phone  ",
+       .phone_2 = "(555)333-4444",
+       .phone_label2 = "Seventeen chars!!",
        .category = "Family"});
   book::CUR_CATEGORY = "Family";
   PRN_NAM_ADD();

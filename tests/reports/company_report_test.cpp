@@ -20,23 +20,23 @@ Page companies_page() {
 }
 
 TEST_F(CompanyReport, OneBlockPerCompanyFromItsFirstPersonWithTheMemoLayout) {
-  add({.first = "Ann",
-       .last = "Acme",
+  add({.fname = "Ann",
+       .lname = "Acme",
        .address = "1 Road",
        .city = "Salem",
        .state = "OR",
        .zip = "97301",
-       .home = "(555)000-1111",
-       .work = "(555)000-2222",
-       .label1 = " Car ",
+       .h_phone = "(555)000-1111",
+       .w_phone = "(555)000-2222",
+       .phone_label1 = " Car ",
        .company = "Acme"});
-  add({.first = "Bob", .last = "Acme", .address = "2 Road", .company = "Acme"});
-  add({.first = "Cy", .last = "Acme", .address = "3 Road", .company = "Acme"});
-  add({.first = "Nobody", .last = "Blank", .address = "4 Road"});
-  add({.first = "Zoe",
-       .last = "Zenith",
-       .phone2 = "(555)999-8888",
-       .label2 = "Pager",
+  add({.fname = "Bob", .lname = "Acme", .address = "2 Road", .company = "Acme"});
+  add({.fname = "Cy", .lname = "Acme", .address = "3 Road", .company = "Acme"});
+  add({.fname = "Nobody", .lname = "Blank", .address = "4 Road"});
+  add({.fname = "Zoe",
+       .lname = "Zenith",
+       .phone_2 = "(555)999-8888",
+       .phone_label2 = "Pager",
        .company = "Zenith",
        .memo = {{1, "First line"}, {2, "Second"}, {5, "Fifth"}}});
   CO_RPT();
@@ -53,8 +53,8 @@ TEST_F(CompanyReport, OneBlockPerCompanyFromItsFirstPersonWithTheMemoLayout) {
 }
 
 TEST_F(CompanyReport, AMemoWithTextOnlyOnItsLastLine) {
-  add({.first = "Ann",
-       .last = "Acme",
+  add({.fname = "Ann",
+       .lname = "Acme",
        .address = "1 Road",
        .company = "Acme",
        .memo = {{20, "The very end"}}});
@@ -70,8 +70,8 @@ TEST_F(CompanyReport, AMemoWithTextOnlyOnItsLastLine) {
 // The block moves whole; the memo lines and the separator go on below a fresh header.
 TEST_F(CompanyReport, MemoLinesContinueOnTheNextPage) {
   for (const char* company : {"Acme", "Zenith"})
-    add({.first = "Ann",
-         .last = company,
+    add({.fname = "Ann",
+         .lname = company,
          .company = company,
          .memo = {{2, "Two"}, {17, "Seventeen"}, {19, "Nineteen"}}});
   CO_RPT();
@@ -92,7 +92,7 @@ TEST_F(CompanyReport, MemoLinesContinueOnTheNextPage) {
 }
 
 TEST_F(CompanyReport, WithoutAnyCompanyTheBlockShowsOnlyItsFixedTexts) {
-  add({.first = "Nobody", .last = "Blank", .address = "4 Road", .label1 = "Car"});
+  add({.fname = "Nobody", .lname = "Blank", .address = "4 Road", .phone_label1 = "Car"});
   CO_RPT();
   Page p = companies_page();
   p.at(8, 51, "Work:").at(9, 51, "Home:").at(13, 1, std::string(80, '-'));

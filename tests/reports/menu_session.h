@@ -8,13 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "base/dates.h"
 #include "book/buffers.h"
-#include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/report_globals.h"
 #include "reports/golden_pages.h"
+#include "support/person.h"
 #include "support/session.h"
 
 // Sessions of the report menus over a small address book: three people in two categories,
@@ -28,9 +27,9 @@ class MenuSession : public ::testing::Test {
     book::CUR_CATEGORY = "";
     book::PICKED_MONTH = "";
     s.with_files([&] {
-      add_person("Adams", "Ann", "FAMILY", 1960, 2, 14);
-      add_person("Baker", "Bob", "WORK", 1971, 7, 2);
-      add_person("Clark", "Cleo", "FAMILY", 1985, 2, 3);
+      add({.fname = "Ann", .lname = "Adams", .bday = {1960, 2, 14}, .category = "FAMILY"});
+      add({.fname = "Bob", .lname = "Baker", .bday = {1971, 7, 2}, .category = "WORK"});
+      add({.fname = "Cleo", .lname = "Clark", .bday = {1985, 2, 3}, .category = "FAMILY"});
       for (const char* c : {"FAMILY", "FRIENDS", "WORK"}) {
         book::CAT.CATEGORY = c;
         book::CATEGORY().add();
@@ -38,20 +37,11 @@ class MenuSession : public ::testing::Test {
     });
   }
 
-  static void add_person(std::string_view last, std::string_view first, std::string_view category,
-                         int year, int month, int day) {
-    book::NAMES().clear_blank();
-    book::NamesBuffer& n = book::NAM;
-    n.LNAME = last;
-    n.FNAME = first;
-    n.ADDRESS = "1 Main Street";
-    n.CITY = "Springfield";
-    n.CATEGORY = category;
-    n.BDAY = base::to_day_number(year, month, day);
-    book::derive_full_name(n);
-    book::derive_csz(n);
-    book::derive_birthday_fields(n);
-    book::NAMES().add();
+  // Adds a person of Springfield.
+  static void add(kithly::testing::Person p) {
+    p.address = "1 Main Street";
+    p.city = "Springfield";
+    kithly::testing::add_person(p);
     EXPECT_EQ(book::NAMES().error_code(), 0) << book::NAMES().error_text();
   }
 

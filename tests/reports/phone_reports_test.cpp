@@ -28,7 +28,7 @@ Page category_phone_page(int number) {
   return p.at(56, 39, "PAGE").at(56, 44, print::page_number(static_cast<std::int16_t>(number)));
 }
 
-const Person kWithWork{.work = "(555)765-4321"};
+const Person kWithWork{.w_phone = "(555)765-4321"};
 
 TEST_F(PhoneReports, TwentyFourPeopleAPageRightUnderTheRule) {
   add_numbered(25, kWithWork);
@@ -45,13 +45,13 @@ TEST_F(PhoneReports, TwentyFourPeopleAPageRightUnderTheRule) {
 }
 
 TEST_F(PhoneReports, ExtraPhonesWithTheirLabelsAndAWholeThirtyFourCharacterName) {
-  add({.first = "Maximiliana",
-       .middle = "Q",
-       .last = "Cholmondeley-Feather",
-       .home = "(555)123-4567",
-       .phone1 = "(555)111-2222",
-       .label1 = "  Cell",
-       .label2 = "Fax"});
+  add({.fname = "Maximiliana",
+       .mname = "Q",
+       .lname = "Cholmondeley-Feather",
+       .h_phone = "(555)123-4567",
+       .phone_1 = "(555)111-2222",
+       .phone_label1 = "  Cell",
+       .phone_label2 = "Fax"});
   PHONE_RPT();
   Page p = phone_page(1);
   p.at(7, 3, "Maximilian Q. Cholmondeley-Feather").at(7, 37, "Home:").at(7, 43, "(555)123-4567");
@@ -60,8 +60,8 @@ TEST_F(PhoneReports, ExtraPhonesWithTheirLabelsAndAWholeThirtyFourCharacterName)
 }
 
 TEST_F(PhoneReports, CategoryPhonesFifteenUnderTheTitleThenEighteenAPage) {
-  add({.first = "Al", .last = "Other", .category = "Work"});
-  add_numbered(16, {.home = "(555)123-4567", .category = "Family"});
+  add({.fname = "Al", .lname = "Other", .category = "Work"});
+  add_numbered(16, {.h_phone = "(555)123-4567", .category = "Family"});
   book::CUR_CATEGORY = "Family";
   PHONE_CAT();
   std::vector<Page> expected = {category_phone_page(1), category_phone_page(2)};
@@ -77,11 +77,11 @@ TEST_F(PhoneReports, CategoryPhonesFifteenUnderTheTitleThenEighteenAPage) {
 }
 
 TEST_F(PhoneReports, CategoryPhonesCutTheNameAndShowNotAvailable) {
-  add({.first = "Maximiliana",
-       .middle = "Q",
-       .last = "Cholmondeley-Feather",
-       .phone2 = "(555)333-4444",
-       .label2 = " Boat ",
+  add({.fname = "Maximiliana",
+       .mname = "Q",
+       .lname = "Cholmondeley-Feather",
+       .phone_2 = "(555)333-4444",
+       .phone_label2 = " Boat ",
        .category = "Family"});
   book::CUR_CATEGORY = "Family";
   PHONE_CAT();

@@ -4,31 +4,22 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "base/dates.h"
 #include "book/buffers.h"
-#include "book/derived_fields.h"
 #include "book/program_files.h"
 #include "book/report_globals.h"
 #include "platform/headless_platform.h"
 #include "platform/memory_file_system.h"
 #include "print/report_devices.h"
 #include "reports/golden_pages.h"
+#include "support/person.h"
 
 // A NAMES file in memory, the headless platform installed for the reports, and the
 // printed pages of the report that ran last.
 namespace kithly::reports::testing {
 
-struct Person {
-  std::string first = {}, middle = {}, last = {};
-  std::string address = {}, address2 = {}, city = {}, state = {}, zip = {};
-  platform::CivilDate birthday = {};
-  std::string home = {}, work = {}, phone1 = {}, label1 = {}, phone2 = {}, label2 = {};
-  std::string category = {}, company = {};
-  std::vector<std::pair<int, std::string>> memo = {};  // line number, text
-};
+using kithly::testing::Person;
 
 inline int at_time(int hour, int minute) {
   return (hour * 60 + minute) * 6000;
@@ -55,42 +46,16 @@ class ReportTest : public ::testing::Test {
 
   // Adds a person as the names form would store them; returns the record number.
   std::uint32_t add(const Person& p) {
-    store::KeyedFile& names = book::NAMES();
-    names.clear_blank();
-    book::NamesBuffer& n = book::NAM;
-    n.FNAME = p.first;
-    n.MNAME = p.middle;
-    n.LNAME = p.last;
-    n.ADDRESS = p.address;
-    n.ADDRESS2 = p.address2;
-    n.CITY = p.city;
-    n.STATE = p.state;
-    n.ZIP = p.zip;
-    n.BDAY = p.birthday.year == 0
-                 ? 0
-                 : base::to_day_number(p.birthday.year, p.birthday.month, p.birthday.day);
-    n.H_PHONE = p.home;
-    n.W_PHONE = p.work;
-    n.PHONE_1 = p.phone1;
-    n.PHONE_LABEL1 = p.label1;
-    n.PHONE_2 = p.phone2;
-    n.PHONE_LABEL2 = p.label2;
-    n.CATEGORY = p.category;
-    n.COMPANY = p.company;
-    for (const auto& [line, text] : p.memo) n.MEMO.set_line(line, text);
-    book::derive_full_name(n);
-    book::derive_csz(n);
-    book::derive_birthday_fields(n);
-    names.add();
-    EXPECT_EQ(names.error_code(), 0) << names.error_text();
-    return names.pointer();
+    std::uint32_t number = kithly::testing::add_person(p);
+    EXPECT_EQ(book::NAMES().error_code(), 0) << book::NAMES().error_text();
+    return number;
   }
 
   // People named Person01, Person02, ... in last-name order.
   void add_numbered(int count, Person base = {}) {
     for (int i = 1; i <= count; ++i) {
-      base.first = "Ann";
-      base.last = numbered(i);
+      base.fname = "Ann";
+      base.lname = numbered(i);
       add(base);
     }
   }
