@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "book/report_globals.h"
+#include "print/golden_pages.h"
 #include "print/report_format.h"
-#include "reports/golden_pages.h"
 #include "reports/report_texts.h"
 
 namespace kithly::print {
 namespace {
 
-using reports::testing::lay_out;
-using reports::testing::Page;
-using reports::testing::PaperPrinter;
-using reports::testing::show;
+using testing::lay_out;
+using testing::Page;
+using testing::PaperPrinter;
+using testing::show;
 
 // The bytes of a section whose lines hold the given texts from column 1.
 std::string bytes_of(const std::vector<std::string>& lines) {
@@ -87,7 +87,7 @@ TEST(ReportPrinter, AnEmptyReportIsOnePageWithItsNumber) {
   printer.print(f.lone_cr);
   ASSERT_TRUE(printer.close());
   ASSERT_EQ(paper.jobs.size(), 1u);
-  reports::testing::Paper out = lay_out(paper.jobs[0]);
+  testing::Paper out = lay_out(paper.jobs[0]);
   EXPECT_TRUE(out.faults.empty()) << out.faults[0];
   ASSERT_EQ(out.pages.size(), 1u);
   EXPECT_EQ(show(out.pages[0]), show(frame_page(1).lines()));
@@ -106,7 +106,7 @@ TEST(ReportPrinter, ABlockThatDoesNotFitGoesWholeToTheNextPage) {
   printer.open(f.layout);
   for (int i = 0; i < 9; ++i) printer.print(f.block);
   printer.close();
-  reports::testing::Paper out = lay_out(paper.jobs[0]);
+  testing::Paper out = lay_out(paper.jobs[0]);
   EXPECT_TRUE(out.faults.empty()) << out.faults[0];
   ASSERT_EQ(out.pages.size(), 2u);
   Page first = frame_page(1);
@@ -135,7 +135,7 @@ TEST(ReportPrinter, PagesAboveNineHundredNinetyNineShowAsterisks) {
   printer.open(f.layout);
   for (int i = 0; i < 1000; ++i) printer.print(full_body);
   printer.close();
-  reports::testing::Paper out = lay_out(paper.jobs[0]);
+  testing::Paper out = lay_out(paper.jobs[0]);
   ASSERT_EQ(out.pages.size(), 1000u);
   EXPECT_TRUE(out.faults.empty());
   EXPECT_EQ(out.pages[998][55], std::string(38, ' ') + "PAGE 999");
@@ -195,7 +195,7 @@ TEST(ReportPrinter, ALargeReportArrivesWhole) {
   printer.open(f.layout);
   for (int i = 0; i < 800; ++i) printer.print(f.block);
   printer.close();
-  reports::testing::Paper out = lay_out(paper.jobs[0]);
+  testing::Paper out = lay_out(paper.jobs[0]);
   EXPECT_TRUE(out.faults.empty());
   ASSERT_EQ(out.pages.size(), 100u);
   EXPECT_EQ(out.pages[99][48], std::string(12, ' ') + "block 800");

@@ -12,13 +12,16 @@
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/report_globals.h"
-#include "reports/golden_pages.h"
+#include "print/golden_pages.h"
 #include "support/person.h"
 #include "support/session.h"
 
 // Sessions of the report menus over a small address book: three people in two categories,
 // two of them born in February.
 namespace kithly::reports::testing {
+
+using print::testing::lay_out;
+using print::testing::Paper;
 
 class MenuSession : public ::testing::Test {
  protected:

@@ -11,8 +11,8 @@
 #include "book/report_globals.h"
 #include "platform/headless_platform.h"
 #include "platform/memory_file_system.h"
+#include "print/golden_pages.h"
 #include "print/report_devices.h"
-#include "reports/golden_pages.h"
 #include "support/person.h"
 
 // A NAMES file in memory, the headless platform installed for the reports, and the
@@ -20,6 +20,10 @@
 namespace kithly::reports::testing {
 
 using kithly::testing::Person;
+using print::testing::lay_out;
+using print::testing::Page;
+using print::testing::Paper;
+using print::testing::show;
 
 inline int at_time(int hour, int minute) {
   return (hour * 60 + minute) * 6000;

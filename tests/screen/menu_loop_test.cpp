@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "screen/main_menu_screen.h"
+#include "app/main_menu_picture.h"
 #include "screen/screen.h"
 #include "screen/screen_session.h"
 
@@ -63,8 +63,8 @@ class MenuLoop : public ScreenSession {
   }
 
   void main_menu() {
-    testing::MainMenuVars vars;
-    ScreenHandle h = open_screen(testing::main_menu_screen(vars));
+    app::MainMenuFields vars;
+    ScreenHandle h = open_screen(app::main_menu_screen(vars));
     run_menu_loop(false, [&](int item) {
       calls.push_back(item);
       if (item == 8) maintenance_menu();
@@ -83,8 +83,8 @@ TEST_F(MenuLoop, ChoicesCallTheirProceduresAndTheMenuComesBackUnchanged) {
     keys("Enter Esc");                     // its item, then Esc leaves it
   });
   headless_.keys.then([&] {
-    EXPECT_EQ(picture(), testing::main_menu_picture());  // as it was, the highlight aside
-    EXPECT_EQ(attr(21, 63), attribute(kWhite, kBlack));  // still on Menu
+    EXPECT_EQ(picture(), app::testing::main_menu_picture());  // as it was, the highlight aside
+    EXPECT_EQ(attr(21, 63), attribute(kWhite, kBlack));       // still on Menu
     keys("Esc Up Home Right Right F10");  // Esc and Up stay in the main menu; F10 chooses
   });
   headless_.keys.then([&] { keys("F4"); });

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screen/main_menu_screen.h"
+#include "app/main_menu_picture.h"
 #include "screen/menu_layout.h"
 #include "screen/screen.h"
 #include "screen/screen_session.h"
@@ -8,8 +8,8 @@
 namespace kithly::screen {
 namespace {
 
-using testing::main_menu_screen;
-using testing::MainMenuVars;
+using app::main_menu_screen;
+using app::MainMenuFields;
 
 TEST(MenuLayout, NeighboursOfTheMainMenuItems) {
   // Name, Phone numbers, Reports, Company, Birthdays, Category, Quit, Menu.
@@ -48,7 +48,7 @@ class MenuField : public ScreenSession {
   }
   std::uint8_t item_attr(int row, int col) { return attr(row, col); }
 
-  MainMenuVars vars_;
+  MainMenuFields vars_;
   ScreenHandle main_;
 };
 

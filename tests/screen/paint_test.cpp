@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "app/main_menu_picture.h"
 #include "base/dates.h"
-#include "screen/main_menu_screen.h"
 #include "screen/screen.h"
 #include "screen/screen_session.h"
 
 namespace kithly::screen {
 namespace {
 
-using testing::main_menu_picture;
-using testing::main_menu_screen;
-using testing::MainMenuVars;
+using app::main_menu_screen;
+using app::MainMenuFields;
+using app::testing::main_menu_picture;
 
 class Painting : public ScreenSession {};
 
 TEST_F(Painting, MainMenuPaintsAsItsPicture) {
-  MainMenuVars vars;
+  MainMenuFields vars;
   ScreenHandle main = open_screen(main_menu_screen(vars));
   EXPECT_EQ(picture(), main_menu_picture());
   EXPECT_EQ(attr(1, 1), attribute(kRed, kBlack));          // frame
@@ -28,7 +28,7 @@ TEST_F(Painting, MainMenuPaintsAsItsPicture) {
 }
 
 TEST_F(Painting, DisplayShowsTheFieldsVariablesInTheirColours) {
-  MainMenuVars vars;
+  MainMenuFields vars;
   ScreenHandle main = open_screen(main_menu_screen(vars));
   vars.name = centre("Ann Smith", 30);
   vars.today = base::to_day_number(1993, 7, 4);
@@ -53,7 +53,7 @@ ScreenDef maintenance_menu() {
 }
 
 TEST_F(Painting, KeepUnderneathShowsTheCallerAroundTheBoxAndCloseRestoresItExactly) {
-  MainMenuVars vars;
+  MainMenuFields vars;
   ScreenHandle main = open_screen(main_menu_screen(vars));
   platform::CellGrid before = headless_.screen.cells();
   {
@@ -95,7 +95,7 @@ TEST_F(Painting, ColourOptionsAndTransparentCharacters) {
 TEST_F(Painting, ForcedColourReplacesEveryAttributeUntilReleased) {
   force_colour(kLightGrey, kBlack);
   {
-    MainMenuVars vars;
+    MainMenuFields vars;
     ScreenHandle main = open_screen(main_menu_screen(vars));
     EXPECT_EQ(picture(), main_menu_picture());
     EXPECT_EQ(attr(1, 1), 0x07);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screen/main_menu_screen.h"
+#include "app/main_menu_picture.h"
 #include "screen/screen.h"
 #include "screen/screen_session.h"
 #include "screen/sound.h"
@@ -10,8 +10,8 @@ namespace {
 
 class StopMessage : public ScreenSession {
  protected:
-  testing::MainMenuVars vars_;
-  ScreenHandle main_ = open_screen(testing::main_menu_screen(vars_));
+  app::MainMenuFields vars_;
+  ScreenHandle main_ = open_screen(app::main_menu_screen(vars_));
 };
 
 TEST_F(StopMessage, EnterClosesTheBoxAndPutsBackWhatWasUnder) {

@@ -13,7 +13,7 @@
 // noted in `faults`: a byte other than text, CR, LF and FF; a page that is not exactly 56
 // lines before its FF; a character printed over another; a line over 80 columns; bytes
 // after the last page's FF CR.
-namespace kithly::reports::testing {
+namespace kithly::print::testing {
 
 inline constexpr int kPageLines = 56;
 
@@ -132,4 +132,4 @@ class PaperPrinter : public platform::Printer {
   int failing_writes = 0;
 };
 
-}  // namespace kithly::reports::testing
+}  // namespace kithly::print::testing

@@ -8,16 +8,12 @@
 #include "screen/screen.h"
 #include "screen/screen_session.h"
 
-namespace kithly::screen::testing {
-
-// The program's own main menu, as a screen to paint and work in.
-using MainMenuVars = app::MainMenuFields;
-using app::main_menu_screen;
+namespace kithly::app::testing {
 
 // The main menu as it looks when it opens (header fields empty, no item highlighted).
 inline std::string main_menu_picture() {
   // clang-format off
-  return rows({
+  return screen::rows({
       "┌──────────────────────┬────────────────────────────────┬──────────────────────┐",
       "│                      │                                │                      │",
       "│    ≡ K I T H L Y ≡   │                                │                      │",
@@ -47,4 +43,4 @@ inline std::string main_menu_picture() {
   // clang-format on
 }
 
-}  // namespace kithly::screen::testing
+}  // namespace kithly::app::testing

@@ -9,7 +9,7 @@
 #include "store/keyed_file.h"
 #include "store/people.h"
 
-namespace kithly::data {
+namespace kithly::store {
 namespace {
 
 class PosixFilesTest : public ::testing::Test {
@@ -26,16 +26,16 @@ class PosixFilesTest : public ::testing::Test {
 };
 
 TEST_F(PosixFilesTest, FilesAreOwnerOnlyAndLockedWhileOpen) {
-  store::testing::PeopleBuffers b1;
-  store::testing::PeopleBuffers b2;
-  store::KeyedFile first(store::testing::people_def(), b1.record(), b1.memo_span(), fs, dir);
-  store::KeyedFile second(store::testing::people_def(), b2.record(), b2.memo_span(), fs, dir);
+  testing::PeopleBuffers b1;
+  testing::PeopleBuffers b2;
+  KeyedFile first(testing::people_def(), b1.record(), b1.memo_span(), fs, dir);
+  KeyedFile second(testing::people_def(), b2.record(), b2.memo_span(), fs, dir);
   first.create();
   ASSERT_EQ(first.error_code(), 0) << first.error_detail();
   b1.set("Lock", "Test");
   first.add();
   second.open();
-  EXPECT_EQ(second.error_code(), store::error::kAccessDenied);
+  EXPECT_EQ(second.error_code(), error::kAccessDenied);
   EXPECT_EQ(second.error_text(), "ACCESS DENIED");
   EXPECT_FALSE(second.is_open());
   first.close();
@@ -55,14 +55,14 @@ TEST_F(PosixFilesTest, FilesAreOwnerOnlyAndLockedWhileOpen) {
 
 TEST_F(PosixFilesTest, PermissionDeniedIsAccessDenied) {
   if (geteuid() == 0) GTEST_SKIP() << "root is never denied";
-  store::testing::PeopleBuffers b;
-  store::KeyedFile file(store::testing::people_def(), b.record(), b.memo_span(), fs, dir);
+  testing::PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, dir);
   file.create();
   file.close();
   chmod((dir + "/PEOPLE.DAT").c_str(), 0400);
   file.open();
-  EXPECT_EQ(file.error_code(), store::error::kAccessDenied);
+  EXPECT_EQ(file.error_code(), error::kAccessDenied);
 }
 
 }  // namespace
-}  // namespace kithly::data
+}  // namespace kithly::store
