@@ -1,14 +1,19 @@
 #include "commands.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "base/printed_pages.h"
 #include "book/buffers.h"
 #include "book/program_files.h"
 #include "exchange/names_export.h"
 #include "exchange/names_import.h"
 #include "platform/file_system.h"
+#include "platform/paper_size.h"
+#include "platform/pdf_document.h"
 #include "platform/posix_file_system.h"
 #include "store/file_check.h"
 
@@ -44,6 +49,31 @@ bool read_whole_file(platform::FileSystem& files, const std::string& path, std::
   error = status == platform::FileStatus::not_found           ? "no such file"
           : status == platform::FileStatus::permission_denied ? "permission denied"
                                                               : "cannot be read";
+  return false;
+}
+
+std::string describe(platform::FileStatus status) {
+  switch (status) {
+    case platform::FileStatus::not_found:
+      return "no such file or folder";
+    case platform::FileStatus::permission_denied:
+      return "permission denied";
+    case platform::FileStatus::no_space:
+      return "the disk is full";
+    default:
+      return "cannot be written";
+  }
+}
+
+bool write_whole_file(platform::FileSystem& files, const std::string& path,
+                      const std::string& bytes, std::string& error) {
+  std::unique_ptr<platform::File> file;
+  platform::FileStatus status = files.open(path, platform::OpenMode::create_trunc, file);
+  if (status == platform::FileStatus::ok)
+    status = file->write(0, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  if (status == platform::FileStatus::ok) status = file->sync();
+  if (status == platform::FileStatus::ok) return true;
+  error = describe(status);
   return false;
 }
 
@@ -113,6 +143,41 @@ int import_csv(const std::string& directory, const std::string& csv_path) {
     return kCannotOpen;
   }
   std::printf("%zu people imported, %zu categories added\n", outcome.people, outcome.categories);
+  return kDone;
+}
+
+int print_pdf(const std::string& printed, const std::string& pdf_path) {
+  platform::PosixFileSystem files;
+  std::error_code is_folder_error;
+  const std::string stream_path = std::filesystem::is_directory(printed, is_folder_error)
+                                      ? platform::join_path(printed, "KITHLY.PRN")
+                                      : printed;
+  std::error_code same_error;
+  if (std::filesystem::equivalent(stream_path, pdf_path, same_error)) {
+    std::fprintf(stderr, "kithly-tool: %s: the PDF would replace the printed reports\n",
+                 pdf_path.c_str());
+    return kCannotOpen;
+  }
+  std::string stream, error;
+  if (!read_whole_file(files, stream_path, stream, error)) {
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", stream_path.c_str(), error.c_str());
+    return kCannotOpen;
+  }
+  const std::vector<base::PrintedPage> pages = base::printed_pages(stream);
+  if (pages.empty()) {
+    std::fprintf(stderr, "kithly-tool: %s: no page was printed\n", stream_path.c_str());
+    return kNotConsistent;
+  }
+  std::string pdf;
+  if (!platform::make_pdf(pages, platform::machine_paper(std::getenv("PAPERSIZE")), pdf, error)) {
+    std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
+    return kCannotOpen;
+  }
+  if (!write_whole_file(files, pdf_path, pdf, error)) {
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", pdf_path.c_str(), error.c_str());
+    return kCannotOpen;
+  }
+  std::printf("%zu %s\n", pages.size(), pages.size() == 1 ? "page" : "pages");
   return kDone;
 }
 

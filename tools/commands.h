@@ -10,5 +10,7 @@ int check(const std::string& directory);
 int rebuild(const std::string& directory);
 int export_csv(const std::string& directory);
 int import_csv(const std::string& directory, const std::string& csv_path);
+// `printed` is a printer stream, or a folder whose KITHLY.PRN is read.
+int print_pdf(const std::string& printed, const std::string& pdf_path);
 
 }  // namespace kithly::tool

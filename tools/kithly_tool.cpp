@@ -11,7 +11,9 @@ int usage() {
       "usage: kithly-tool check [DIR]      check the data files (default: this directory)\n"
       "       kithly-tool rebuild [DIR]    write new key files\n"
       "       kithly-tool export [DIR]     write NAMES as CSV to standard output\n"
-      "       kithly-tool import [DIR] FILE  add the people of a CSV file\n",
+      "       kithly-tool import [DIR] FILE  add the people of a CSV file\n"
+      "       kithly-tool pdf [FILE.PRN] OUT.pdf  make a PDF of printed reports\n"
+      "                                    (default: KITHLY.PRN in this directory)\n",
       stderr);
   return 2;
 }
@@ -26,6 +28,11 @@ int main(int argc, char** argv) {
   if (command == "import") {
     if (args.size() == 1) return kithly::tool::import_csv("", args[0]);
     if (args.size() == 2) return kithly::tool::import_csv(args[0], args[1]);
+    return usage();
+  }
+  if (command == "pdf") {
+    if (args.size() == 1) return kithly::tool::print_pdf("KITHLY.PRN", args[0]);
+    if (args.size() == 2) return kithly::tool::print_pdf(args[0], args[1]);
     return usage();
   }
   if (args.size() > 1) return usage();

@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/pdf_print_job.h"
 
 namespace kithly::platform {
 namespace {
@@ -178,8 +181,9 @@ class CommandJob : public PrintJob {
   std::string error_;
 };
 
-std::unique_ptr<PrintJob> open_file(const std::string& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+// `how`: O_APPEND to add to the file, O_TRUNC to replace what it held.
+std::unique_ptr<PrintJob> open_file(const std::string& path, int how, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | how | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) {
     error = "cannot open " + path + " for printing: " + system_error(errno);
     return nullptr;
@@ -259,10 +263,56 @@ std::unique_ptr<PrintJob> start_command(const std::vector<std::string>& command,
   return std::make_unique<CommandJob>(pid, input[1], errors_fd, name);
 }
 
+// A PDF file is written only once the report is finished; whether it can be is asked
+// now, without touching the file.
+bool can_write(const std::string& path, std::string& error) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const bool exists = ::access(path.c_str(), F_OK) == 0;
+  if (exists ? ::access(path.c_str(), W_OK) == 0 : ::access(folder.c_str(), W_OK | X_OK) == 0)
+    return true;
+  error = "cannot open " + path + " for printing: " + system_error(errno);
+  return false;
+}
+
+// A PDF command is started only once the report is finished; whether it can be found is
+// asked now, as the program search of execvp would find it.
+bool can_run(const std::string& name, std::string& error) {
+  bool found = false;
+  if (name.find('/') != std::string::npos) {
+    found = ::access(name.c_str(), X_OK) == 0;
+  } else {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/bin:/usr/bin";
+    while (!found) {
+      const std::size_t end = std::min(folders.find(':'), folders.size());
+      const std::string folder(folders.substr(0, end));
+      found = ::access(((folder.empty() ? "." : folder) + "/" + name).c_str(), X_OK) == 0;
+      if (end == folders.size()) break;
+      folders.remove_prefix(end + 1);
+    }
+    if (!found) errno = ENOENT;
+  }
+  if (!found) error = "cannot run the print command " + name + ": " + system_error(errno);
+  return found;
+}
+
+bool ends_in_pdf(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string end(path.substr(path.size() - 4));
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".pdf";
+}
+
 }  // namespace
 
-PrinterDestination printer_destination(std::string_view setting, std::string& error) {
+PrinterDestination printer_destination(std::string_view setting, std::string_view format,
+                                       std::string& error) {
   PrinterDestination destination;
+  if (format != "" && format != "text" && format != "pdf") {
+    error = "KITHLY_PRINT_FORMAT is " + std::string(format) + "; it can be text or pdf";
+    return destination;
+  }
   if (setting.empty()) {
     destination.file = kDefaultFile;
   } else if (setting.front() == '|') {
@@ -279,14 +329,26 @@ PrinterDestination printer_destination(std::string_view setting, std::string& er
   } else {
     destination.file = setting;
   }
+  destination.pdf = format == "pdf" || (format.empty() && ends_in_pdf(destination.file));
   return destination;
 }
 
 std::unique_ptr<PrintJob> SystemPrinter::acquire(std::string& error) {
-  const PrinterDestination destination = printer_destination(setting_, error);
-  if (!destination.command.empty()) return start_command(destination.command, error);
-  if (!destination.file.empty()) return open_file(destination.file, error);
-  return nullptr;
+  const PrinterDestination destination = printer_destination(setting_, format_, error);
+  if (destination.command.empty() && destination.file.empty()) return nullptr;
+  if (!destination.pdf) {
+    if (!destination.command.empty()) return start_command(destination.command, error);
+    return open_file(destination.file, O_APPEND, error);
+  }
+  if (!destination.command.empty() ? !can_run(destination.command.front(), error)
+                                   : !can_write(destination.file, error))
+    return nullptr;
+  return std::make_unique<PdfPrintJob>(
+      [destination](std::string& delivery_error) {
+        if (!destination.command.empty()) return start_command(destination.command, delivery_error);
+        return open_file(destination.file, O_TRUNC, delivery_error);
+      },
+      paper_);
 }
 
 }  // namespace kithly::platform

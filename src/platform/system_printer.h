@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/paper_size.h"
 #include "platform/platform.h"
 
 namespace kithly::platform {
@@ -14,23 +15,35 @@ namespace kithly::platform {
 //   a path           appended to that file or device
 //   |command args    given to the command on its standard input; the command is run
 //                    directly (split on blanks, no shell), its output thrown away
+// and in which form, from the KITHLY_PRINT_FORMAT setting:
+//   unset or empty   a PDF when the path ends in .pdf, else the printer stream itself
+//   text             the printer stream itself
+//   pdf              a PDF of the report's pages, made when the report is finished; a
+//                    file gets it in place of what it held, a command on its input
 struct PrinterDestination {
   std::string file;                  // when not a command
   std::vector<std::string> command;  // program and arguments
+  bool pdf = false;
 };
 
-// The destination a setting names; empty `command` and `file` with `error` set when the
-// setting is not usable.
-PrinterDestination printer_destination(std::string_view setting, std::string& error);
+// The destination the settings name; empty `command` and `file` with `error` set when the
+// settings are not usable.
+PrinterDestination printer_destination(std::string_view setting, std::string_view format,
+                                       std::string& error);
 
 class SystemPrinter : public Printer {
  public:
-  explicit SystemPrinter(std::string setting) : setting_(std::move(setting)) {}
-  // Opens the file or starts the command, one per report.
+  explicit SystemPrinter(std::string setting, std::string format = "",
+                         PaperSize paper = PaperSize::letter)
+      : setting_(std::move(setting)), format_(std::move(format)), paper_(paper) {}
+  // Opens the file or starts the command, one per report. A PDF is delivered only when
+  // the job finishes, and only when the job printed a page.
   std::unique_ptr<PrintJob> acquire(std::string& error) override;
 
  private:
   std::string setting_;
+  std::string format_;
+  PaperSize paper_;
 };
 
 }  // namespace kithly::platform

@@ -4,6 +4,7 @@
 
 #include "platform/alsa_speaker.h"
 #include "platform/directory_resources.h"
+#include "platform/paper_size.h"
 #include "platform/system_clock.h"
 #include "platform/system_printer.h"
 #include "platform/terminal_display.h"
@@ -36,7 +37,9 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::open(FileSystem& files, std:
   TerminalDisplay* display = machine->display_.get();
   machine->speaker_ = std::make_unique<AlsaSpeaker>([display] { display->bell(); });
   const char* printer = std::getenv("KITHLY_PRINTER");
-  machine->printer_ = std::make_unique<SystemPrinter>(printer ? printer : "");
+  const char* format = std::getenv("KITHLY_PRINT_FORMAT");
+  machine->printer_ = std::make_unique<SystemPrinter>(printer ? printer : "", format ? format : "",
+                                                      machine_paper(std::getenv("PAPERSIZE")));
   std::vector<std::filesystem::path> resource_dirs{"."};
   if (const std::filesystem::path beside = program_directory(); !beside.empty()) {
     resource_dirs.push_back(beside);

@@ -15,7 +15,8 @@ class SystemPrinter;
 class DirectoryResources;
 
 // The real machine: the terminal, the system clock, the sound device, the printer of
-// KITHLY_PRINTER and the help file from the working directory or beside the program.
+// KITHLY_PRINTER (in the form of KITHLY_PRINT_FORMAT, on the paper of PAPERSIZE or
+// /etc/papersize) and the help file from the working directory or beside the program.
 // While it lives the terminal is the program's; it is given back when this is destroyed,
 // when the program exits, and on a crash or a stop signal.
 class TerminalPlatform {

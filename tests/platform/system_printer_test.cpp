@@ -29,8 +29,9 @@ class SystemPrinterTest : public testing::Test {
   }
 
   // Prints one report and says how it went: the acquire error, else the job's error.
-  std::string print(const std::string& setting, std::string_view bytes) {
-    SystemPrinter printer(setting);
+  std::string print(const std::string& setting, std::string_view bytes,
+                    const std::string& format = "") {
+    SystemPrinter printer(setting, format);
     std::string error;
     std::unique_ptr<PrintJob> job = printer.acquire(error);
     if (!job) return "acquire: " + error;
@@ -45,12 +46,12 @@ class SystemPrinterTest : public testing::Test {
 
 TEST_F(SystemPrinterTest, SettingsNameAFileOrACommand) {
   std::string error;
-  EXPECT_EQ(printer_destination("", error).file, "KITHLY.PRN");
-  EXPECT_EQ(printer_destination("/dev/usb/lp0", error).file, "/dev/usb/lp0");
-  EXPECT_EQ(printer_destination("|lpr  -P office\t-o raw", error).command,
+  EXPECT_EQ(printer_destination("", "", error).file, "KITHLY.PRN");
+  EXPECT_EQ(printer_destination("/dev/usb/lp0", "", error).file, "/dev/usb/lp0");
+  EXPECT_EQ(printer_destination("|lpr  -P office\t-o raw", "", error).command,
             (std::vector<std::string>{"lpr", "-P", "office", "-o", "raw"}));
   EXPECT_TRUE(error.empty());
-  const PrinterDestination nothing = printer_destination("|  ", error);
+  const PrinterDestination nothing = printer_destination("|  ", "", error);
   EXPECT_TRUE(nothing.command.empty());
   EXPECT_TRUE(nothing.file.empty());
   EXPECT_EQ(error, "KITHLY_PRINTER names no print command after |");
@@ -100,6 +101,100 @@ TEST_F(SystemPrinterTest, CommandFailuresAreReported) {
   // A command that stops reading fails the job instead of ending the program.
   const std::string big(1 << 20, 'x');
   EXPECT_EQ(print("|true", big), "job: the print command true stopped taking the report");
+}
+
+TEST_F(SystemPrinterTest, TheFormatIsAPdfForAPdfFileOrWhenAskedFor) {
+  struct Case {
+    std::string setting;
+    std::string format;
+    bool pdf;
+  };
+  for (const Case& c :
+       {Case{"", "", false}, Case{"/tmp/out.pdf", "", true}, Case{"/tmp/OUT.PDF", "", true},
+        Case{"/tmp/out.pdf", "text", false}, Case{"/tmp/pdf", "", false}, Case{"|lp", "", false},
+        Case{"|lp", "pdf", true}, Case{"/dev/usb/lp0", "pdf", true}}) {
+    std::string error;
+    EXPECT_EQ(printer_destination(c.setting, c.format, error).pdf, c.pdf)
+        << c.setting << " " << c.format;
+    EXPECT_EQ(error, "");
+  }
+  EXPECT_EQ(print((dir_ / "x.pdf").string(), "x", "PostScript"),
+            "acquire: KITHLY_PRINT_FORMAT is PostScript; it can be text or pdf");
+}
+
+// A report of `pages` pages.
+std::string report_of(int pages) {
+  std::string bytes;
+  for (int page = 1; page <= pages; ++page) bytes += "Page " + std::to_string(page) + "\r\n\r\f\r";
+  return bytes;
+}
+
+bool is_pdf(const std::string& bytes) {
+  return bytes.rfind("%PDF-", 0) == 0 && bytes.find("%%EOF") != std::string::npos;
+}
+
+TEST_F(SystemPrinterTest, APdfFileHoldsTheLastReportAndTheCheckLeavesItAlone) {
+  const std::filesystem::path file = dir_ / "report.pdf";
+  EXPECT_EQ(print(file.string(), "\r"), "");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(print(file.string(), report_of(2)), "");
+  const std::string first = read(file);
+  EXPECT_TRUE(is_pdf(first));
+  EXPECT_EQ(print(file.string(), "\r"), "");
+  EXPECT_EQ(read(file), first);
+  EXPECT_EQ(print(file.string(), report_of(1)), "");
+  EXPECT_TRUE(is_pdf(read(file)));
+  EXPECT_NE(read(file), first);
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(SystemPrinterTest, APdfCommandStartsOnlyForAReport) {
+  const std::filesystem::path out = dir_ / "printed";
+  const std::string command = "|dd of=" + out.string() + " status=none";
+  EXPECT_EQ(print(command, "\r", "pdf"), "");
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(print(command, report_of(1), "pdf"), "");
+  EXPECT_TRUE(is_pdf(read(out)));
+  EXPECT_EQ(print(command, report_of(1)), "");
+  EXPECT_EQ(read(out), report_of(1));
+}
+
+TEST_F(SystemPrinterTest, APdfDestinationThatCannotBeReachedIsToldAtOnce) {
+  EXPECT_EQ(print("|kithly-no-such-print-command", "\r", "pdf"),
+            "acquire: cannot run the print command kithly-no-such-print-command: No such file or "
+            "directory");
+  const std::string missing = (dir_ / "missing" / "report.pdf").string();
+  EXPECT_EQ(print(missing, "\r"),
+            "acquire: cannot open " + missing + " for printing: No such file or directory");
+}
+
+TEST_F(SystemPrinterTest, APdfIsSentWhenTheReportFinishesAndTriedAgainAfterAFailure) {
+  const std::filesystem::path folder = dir_ / "later";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "report.pdf";
+  SystemPrinter printer(file.string());
+  std::string error;
+  std::unique_ptr<PrintJob> job = printer.acquire(error);
+  ASSERT_TRUE(job) << error;
+  EXPECT_TRUE(job->write(report_of(1)));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(job->finish());
+  EXPECT_EQ(job->error(),
+            "cannot open " + file.string() + " for printing: No such file or directory");
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(job->finish()) << job->error();
+  EXPECT_TRUE(is_pdf(read(file)));
+
+  // A report given up is never finished, and leaves no PDF.
+  std::filesystem::remove(file);
+  job = printer.acquire(error);
+  ASSERT_TRUE(job) << error;
+  job->write(report_of(1));
+  job.reset();
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/poppler.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,9 +19,10 @@ struct ToolRun {
   std::string out;  // standard output and standard error
 };
 
-// Runs the installed tool on `args` in a shell, both outputs captured.
-ToolRun tool(const std::string& args) {
-  std::string command = std::string(KITHLY_BINARY_DIR) + "/kithly-tool " + args + " 2>&1";
+// Runs the installed tool on `args` in a shell, both outputs captured; `before` goes in
+// front of the command (a cd, settings).
+ToolRun tool(const std::string& args, const std::string& before = "") {
+  std::string command = before + std::string(KITHLY_BINARY_DIR) + "/kithly-tool " + args + " 2>&1";
   ToolRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -122,6 +125,44 @@ TEST_F(KithlyTool, FilesThatCannotBeOpened) {
   EXPECT_EQ(tool("export " + dir()).exit_code, 2);
   EXPECT_EQ(tool("import " + dir() + " " + dir() + "/missing.csv").exit_code, 2);
   EXPECT_EQ(tool("frobnicate").exit_code, 2);
+}
+
+TEST_F(KithlyTool, PdfMakesAPagePerPrintedPageOnTheMachinesPaper) {
+  if (!kithly::testing::have_poppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  // Two reports, each after its printer check.
+  write("KITHLY.PRN", "\rAll Addresses\r\n\r\f\r   page 2\r\n\r\f\r\rCOMPANIES\r\n\r\f\r");
+  ToolRun made = tool("pdf out.pdf", "cd " + dir() + " && PAPERSIZE=letter ");
+  ASSERT_EQ(made.exit_code, 0) << made.out;
+  EXPECT_EQ(made.out, "3 pages\n");
+  const std::string out = (dir_ / "out.pdf").string();
+  EXPECT_EQ(kithly::testing::pdf_page_count(out), 3);
+  EXPECT_EQ(kithly::testing::pdf_page_size(out), "612 x 792 pts (letter)");
+  EXPECT_EQ(kithly::testing::pdf_page_text(out, 2, 2), std::vector<std::string>{"   page 2"});
+
+  // A folder stands for its KITHLY.PRN.
+  ToolRun a4 = tool("pdf " + dir() + " " + dir() + "/a4.pdf", "PAPERSIZE=a4 ");
+  ASSERT_EQ(a4.exit_code, 0) << a4.out;
+  EXPECT_EQ(kithly::testing::pdf_page_size((dir_ / "a4.pdf").string()), "595.28 x 841.89 pts (A4)");
+  EXPECT_EQ(kithly::testing::pdf_page_text((dir_ / "a4.pdf").string(), 3, 1),
+            std::vector<std::string>{"COMPANIES"});
+}
+
+TEST_F(KithlyTool, PdfOfNothingPrintedOrOverThePrintedFileMakesNoFile) {
+  ToolRun checks = tool("pdf " + write("checks.prn", "\r\r") + " " + dir() + "/out.pdf");
+  EXPECT_EQ(checks.exit_code, 1);
+  EXPECT_EQ(checks.out, "kithly-tool: " + dir() + "/checks.prn: no page was printed\n");
+  ToolRun missing = tool("pdf " + dir() + "/none.prn " + dir() + "/out.pdf");
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.out, "kithly-tool: " + dir() + "/none.prn: no such file\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
+  EXPECT_EQ(tool("pdf").exit_code, 2);
+  const std::string printed = write("KITHLY.PRN", "report\f\r");
+  ToolRun itself = tool("pdf " + printed + " " + dir() + "/./KITHLY.PRN");
+  EXPECT_EQ(itself.exit_code, 2);
+  EXPECT_EQ(itself.out,
+            "kithly-tool: " + dir() + "/./KITHLY.PRN: the PDF would replace the printed reports\n");
+  std::ifstream kept(printed, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "report\f\r");
 }
 
 }  // namespace
