@@ -21,17 +21,17 @@ class ReportsAsPdf : public testing::ReportTest {
     testing::ReportTest::SetUp();
     const char* categories[] = {"FAMILY", "FRIENDS", "WORK"};
     for (int i = 1; i <= 23; ++i) {
-      add({.first = "Ann",
-           .middle = "Q",
-           .last = testing::numbered(i) + (i == 3 ? "M\x81ller" : ""),
+      add({.fname = "Ann",
+           .mname = "Q",
+           .lname = testing::numbered(i) + (i == 3 ? "M\x81ller" : ""),
            .address = std::to_string(i) + " Elm Street",
            .address2 = i % 3 == 0 ? "Apt 4" : "",
            .city = "Salem",
            .state = "OR",
            .zip = "97301",
-           .birthday = {1950 + i, 1 + i % 12, 1 + i},
-           .home = "(555)000-11" + std::to_string(10 + i),
-           .work = "(555)222-3333",
+           .bday = {1950 + i, 1 + i % 12, 1 + i},
+           .h_phone = "(555)000-11" + std::to_string(10 + i),
+           .w_phone = "(555)222-3333",
            .category = categories[i % 3],
            .company = "Company " + std::string(1, static_cast<char>('A' + i % 5)),
            .memo = {{1, "Memo \xc9\xcd\xbb \xb0\xb1\xb2"}, {2, "second line"}}});
