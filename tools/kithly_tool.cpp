@@ -3,17 +3,18 @@
 #include <vector>
 
 #include "commands.h"
+#include "contact_commands.h"
 
 namespace {
 
-int usage() {
+int usage(FILE* out = stderr) {
   std::fputs(
       "usage: kithly-tool check [DIR]      check the data files (default: this directory)\n"
       "       kithly-tool rebuild [DIR]    write new key files\n"
-      "       kithly-tool export [DIR]     write NAMES as CSV to standard output\n"
-      "       kithly-tool import [DIR] FILE  add the people of a CSV file\n",
-      stderr);
-  return 2;
+      "       kithly-tool export [DIR]     write NAMES as CSV to standard output\n",
+      out);
+  std::fputs(kithly::tool::contact_commands_usage(), out);
+  return out == stderr ? 2 : 0;
 }
 
 }  // namespace
@@ -23,11 +24,9 @@ int main(int argc, char** argv) {
   if (args.empty()) return usage();
   const std::string command = args[0];
   args.erase(args.begin());
-  if (command == "import") {
-    if (args.size() == 1) return kithly::tool::import_csv("", args[0]);
-    if (args.size() == 2) return kithly::tool::import_csv(args[0], args[1]);
-    return usage();
-  }
+  if (command == "--help" || command == "-h") return usage(stdout);
+  if (kithly::tool::is_contact_command(command, args))
+    return kithly::tool::run_contact_command(command, args);
   if (args.size() > 1) return usage();
   const std::string directory = args.empty() ? "" : args[0];
   if (command == "check") return kithly::tool::check(directory);
