@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "commands.h"
 
@@ -54,7 +55,9 @@ Arguments parse(const std::vector<std::string>& args) {
 }
 
 int wrong(const std::string& why) {
-  std::fprintf(stderr, "kithly-tool: %s\n%s", why.c_str(), contact_commands_usage());
+  std::string usage = contact_commands_usage();
+  usage.replace(0, std::string_view("usage: ").size(), "usage: ");
+  std::fprintf(stderr, "kithly-tool: %s\n%s", why.c_str(), usage.c_str());
   return 2;
 }
 

@@ -7,7 +7,8 @@
 // options. Exit codes as in commands.h.
 namespace kithly::tool {
 
-// What `kithly-tool --help` lists for these commands.
+// What `kithly-tool --help` lists for these commands, each line indented to follow
+// "usage: ".
 const char* contact_commands_usage();
 
 // Whether `command` with `args` is one of these: import, export with --vcard or --ics,
