@@ -1,8 +1,6 @@
 #include "commands.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -21,6 +19,7 @@
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_clock.h"
+#include "platform/utc_time.h"
 #include "store/file_check.h"
 
 namespace kithly::tool {
@@ -99,15 +98,6 @@ int written(int exit_code) {
   return exit_code;
 }
 
-std::string utc_stamp() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
 }  // namespace
 
 int import_file(const std::string& directory, const std::string& path, bool transliterate) {
@@ -167,7 +157,7 @@ int export_ics(const std::string& directory) {
           },
           exit_code))
     return exit_code;
-  std::cout << exchange::birthday_calendar(birthdays, utc_stamp());
+  std::cout << exchange::birthday_calendar(birthdays, platform::utc_stamp_now());
   return written(exit_code);
 }
 
