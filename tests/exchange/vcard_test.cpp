@@ -174,9 +174,9 @@ TEST(VcardImport, CardsOfEveryVersionComeInAsTheFormWouldStoreThem) {
        "",
        "",
        "one long line|"},
-      {"escapes in structured and text values",
+      {"escapes in structured and text values, blanks around a value",
        "BEGIN:VCARD\nVERSION:3.0\nN:O\\;Brien;Pat;;;\n"
-       "ADR:;;12 High St\\, Flat 3\\n(rear);Dover;DE;19901;\n"
+       "ADR:;;12 High St\\, Flat 3\\n(rear);  Dover ;DE;19901;\n"
        "NOTE:a\\, b\\; c\\\\d\\ne\nEND:VCARD\n",
        "O;Brien",
        "Pat",

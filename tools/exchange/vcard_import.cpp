@@ -129,10 +129,13 @@ class CardReader {
     if (!value.empty()) labelled_.push_back({labelled_line(label, value), &p});
   }
 
-  // A field gets the value when it fits; a longer value goes whole to a labelled line.
+  // A field gets the value without blanks around it (the form drops leading ones) when it
+  // fits; a longer value goes whole to a labelled line.
   template <std::size_t N>
   void field(const VcardProperty& p, base::Text<N>& target, std::string_view label,
              std::string value, bool upper = false) {
+    value.erase(0, value.find_first_not_of(' '));
+    value.erase(value.find_last_not_of(' ') + 1);
     if (value.empty()) return;
     std::optional<std::string> bytes = cp437(p, value);
     if (!bytes) return;
