@@ -3,18 +3,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
 #include "base/printed_pages.h"
 #include "book/buffers.h"
 #include "book/program_files.h"
+#include "exchange/birthday_calendar.h"
+#include "exchange/birthdays_ahead.h"
 #include "exchange/names_export.h"
 #include "exchange/names_import.h"
+#include "exchange/people_import.h"
+#include "exchange/people_list.h"
+#include "exchange/people_search.h"
+#include "exchange/vcard_import.h"
+#include "exchange/vcard_reader.h"
 #include "platform/file_system.h"
 #include "platform/paper_size.h"
 #include "platform/pdf_document.h"
 #include "platform/posix_file_system.h"
+#include "platform/system_clock.h"
+#include "platform/utc_time.h"
 #include "store/file_check.h"
 
 namespace kithly::tool {
@@ -77,7 +87,161 @@ bool write_whole_file(platform::FileSystem& files, const std::string& path,
   return false;
 }
 
+constexpr std::size_t kErrorsShown = 50;
+
+void report_errors(const std::string& path, const std::vector<std::string>& errors) {
+  for (std::size_t i = 0; i < errors.size() && i < kErrorsShown; ++i)
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), errors[i].c_str());
+  if (errors.size() > kErrorsShown)
+    std::fprintf(stderr, "kithly-tool: %s: and %zu more errors\n", path.c_str(),
+                 errors.size() - kErrorsShown);
+}
+
+// Reads every person of NAMES in the exports' order; false after saying why not.
+bool read_people(const std::string& directory,
+                 const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
+                 int& exit_code) {
+  platform::PosixFileSystem files;
+  book::ProgramFiles program(files, directory);
+  store::KeyedFile& names = program.names();
+  names.open();
+  if (names.error_code() != store::error::kNone) {
+    exit_code = file_failure(names, "cannot open");
+    return false;
+  }
+  std::string error;
+  if (!exchange::for_each_person(names, book::NAM, take, error)) {
+    std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
+    exit_code = kCannotOpen;
+    return false;
+  }
+  exit_code = kDone;
+  return true;
+}
+
+int written(int exit_code) {
+  std::cout.flush();
+  if (exit_code == kDone && !std::cout) {
+    std::fprintf(stderr, "kithly-tool: cannot write the output\n");
+    return kCannotOpen;
+  }
+  return exit_code;
+}
+
 }  // namespace
+
+int import_file(const std::string& directory, const std::string& path, bool transliterate) {
+  platform::PosixFileSystem files;
+  std::string text, error;
+  if (!read_whole_file(files, path, text, error)) {
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), error.c_str());
+    return kCannotOpen;
+  }
+  if (!exchange::is_vcard_file(text)) {
+    if (transliterate) {
+      std::fprintf(stderr, "kithly-tool: %s: --transliterate is for vCard files\n", path.c_str());
+      return kNotConsistent;
+    }
+    return import_csv(directory, path);
+  }
+  exchange::TextConversion conversion{transliterate, {}};
+  exchange::VcardPeople read = exchange::read_vcard_people(text, conversion);
+  for (const std::string& notice : read.notices)
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), notice.c_str());
+  if (!read.errors.empty()) {
+    report_errors(path, read.errors);
+    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
+    return kNotConsistent;
+  }
+  book::ProgramFiles program(files, directory);
+  for (store::KeyedFile* file : {&program.names(), &program.category(), &program.setup()})
+    if (book::open_or_create(*file) != store::error::kNone)
+      return file_failure(*file, "cannot open");
+  exchange::ImportOutcome outcome = exchange::add_people(program, read.people);
+  if (!outcome.file_error.empty()) {
+    std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", outcome.file_error.c_str());
+    return kCannotOpen;
+  }
+  std::printf("%zu people imported, %zu categories added\n", outcome.people, outcome.categories);
+  return kDone;
+}
+
+int export_vcard(const std::string& directory, exchange::VcardVersion version) {
+  int exit_code = kDone;
+  read_people(
+      directory,
+      [version](const book::NamesBuffer& person, std::uint32_t record) {
+        std::cout << exchange::vcard_of(person, version, record);
+      },
+      exit_code);
+  return written(exit_code);
+}
+
+int export_ics(const std::string& directory) {
+  std::vector<exchange::CalendarBirthday> birthdays;
+  int exit_code = kDone;
+  if (!read_people(
+          directory,
+          [&birthdays](const book::NamesBuffer& person, std::uint32_t) {
+            if (person.BDAY != 0) birthdays.push_back(exchange::calendar_birthday(person));
+          },
+          exit_code))
+    return exit_code;
+  std::cout << exchange::birthday_calendar(birthdays, platform::utc_stamp_now());
+  return written(exit_code);
+}
+
+int query(const std::string& directory, const std::string& text, bool header) {
+  std::vector<std::string> lines;
+  int exit_code = kDone;
+  if (!read_people(
+          directory,
+          [&](const book::NamesBuffer& person, std::uint32_t) {
+            for (std::string& line : exchange::query_lines(person, text)) lines.push_back(line);
+          },
+          exit_code))
+    return exit_code;
+  if (header)
+    std::cout << "KITHLY: " << lines.size() << (lines.size() == 1 ? " address" : " addresses")
+              << " for " << text << "\n";
+  for (const std::string& line : lines) std::cout << line << "\n";
+  return written(lines.empty() ? kNotConsistent : kDone);
+}
+
+int find(const std::string& directory, const std::string& text) {
+  std::size_t found = 0;
+  int exit_code = kDone;
+  if (!read_people(
+          directory,
+          [&](const book::NamesBuffer& person, std::uint32_t) {
+            if (!exchange::mentions(person, text)) return;
+            std::cout << exchange::find_line(person) << "\n";
+            ++found;
+          },
+          exit_code))
+    return exit_code;
+  return written(found == 0 ? kNotConsistent : kDone);
+}
+
+int birthdays(const std::string& directory, int days) {
+  platform::SystemClock clock;
+  platform::CivilDate today = clock.today();
+  std::vector<exchange::BirthdayAhead> ahead;
+  int exit_code = kDone;
+  if (!read_people(
+          directory,
+          [&](const book::NamesBuffer& person, std::uint32_t) {
+            if (auto birthday =
+                    exchange::birthday_ahead(person, {today.year, today.month, today.day}, days))
+              ahead.push_back(*birthday);
+          },
+          exit_code))
+    return exit_code;
+  exchange::sort_by_days_to_go(ahead);
+  for (const exchange::BirthdayAhead& birthday : ahead)
+    std::cout << exchange::birthday_line(birthday) << "\n";
+  return written(exit_code);
+}
 
 int rebuild(const std::string& directory) {
   platform::PosixFileSystem files;
@@ -127,7 +291,6 @@ int import_csv(const std::string& directory, const std::string& csv_path) {
         return file_failure(*file, "cannot open");
     outcome = exchange::import_names(program, csv);
   }
-  constexpr std::size_t kErrorsShown = 50;
   for (std::size_t i = 0; i < outcome.row_errors.size() && i < kErrorsShown; ++i)
     std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(),
                  outcome.row_errors[i].text().c_str());

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "exchange/vcard_export.h"
+
 // The commands of kithly-tool. Each returns the program's exit code: 0 done, 1 the files
 // (or the input) are not as they should be, 2 a file cannot be opened or written.
 namespace kithly::tool {
@@ -12,5 +14,15 @@ int export_csv(const std::string& directory);
 int import_csv(const std::string& directory, const std::string& csv_path);
 // `printed` is a printer stream, or a folder whose KITHLY.PRN is read.
 int print_pdf(const std::string& printed, const std::string& pdf_path);
+// A vCard file (by its content) or else a CSV file; --transliterate replaces the characters
+// that code page 437 lacks in a vCard file and lists each change.
+int import_file(const std::string& directory, const std::string& path, bool transliterate);
+int export_vcard(const std::string& directory, exchange::VcardVersion version);
+int export_ics(const std::string& directory);
+// mutt's query format; 1 when no address matches.
+int query(const std::string& directory, const std::string& text, bool header);
+// 1 when no one matches.
+int find(const std::string& directory, const std::string& text);
+int birthdays(const std::string& directory, int days);
 
 }  // namespace kithly::tool

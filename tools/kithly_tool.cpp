@@ -3,19 +3,20 @@
 #include <vector>
 
 #include "commands.h"
+#include "contact_commands.h"
 
 namespace {
 
-int usage() {
+int usage(FILE* out = stderr) {
   std::fputs(
       "usage: kithly-tool check [DIR]      check the data files (default: this directory)\n"
       "       kithly-tool rebuild [DIR]    write new key files\n"
       "       kithly-tool export [DIR]     write NAMES as CSV to standard output\n"
-      "       kithly-tool import [DIR] FILE  add the people of a CSV file\n"
       "       kithly-tool pdf [FILE.PRN] OUT.pdf  make a PDF of printed reports\n"
       "                                    (default: KITHLY.PRN in this directory)\n",
-      stderr);
-  return 2;
+      out);
+  std::fputs(kithly::tool::contact_commands_usage(), out);
+  return out == stderr ? 2 : 0;
 }
 
 }  // namespace
@@ -25,11 +26,9 @@ int main(int argc, char** argv) {
   if (args.empty()) return usage();
   const std::string command = args[0];
   args.erase(args.begin());
-  if (command == "import") {
-    if (args.size() == 1) return kithly::tool::import_csv("", args[0]);
-    if (args.size() == 2) return kithly::tool::import_csv(args[0], args[1]);
-    return usage();
-  }
+  if (command == "--help" || command == "-h") return usage(stdout);
+  if (kithly::tool::is_contact_command(command, args))
+    return kithly::tool::run_contact_command(command, args);
   if (command == "pdf") {
     if (args.size() == 1) return kithly::tool::print_pdf("KITHLY.PRN", args[0]);
     if (args.size() == 2) return kithly::tool::print_pdf(args[0], args[1]);

@@ -11,6 +11,7 @@
 #include "book/month_names.h"
 #include "exchange/csv.h"
 #include "exchange/memo_text.h"
+#include "exchange/phone_numbers.h"
 
 namespace kithly::exchange {
 
@@ -87,6 +88,7 @@ class RowReader {
   std::optional<book::NamesBuffer> read(const CsvRow& row) {
     line_ = row.line;
     failed_ = false;
+    phones_.clear();
     if (row.fields.size() != columns_.size()) {
       error(0, "the row has " + std::to_string(row.fields.size()) + " values, the header " +
                    std::to_string(columns_.size()));
@@ -102,6 +104,8 @@ class RowReader {
         set_memo(person, c, row.fields[c]);
       }
     }
+    if (failed_) return std::nullopt;
+    place_phones(person);
     if (failed_) return std::nullopt;
     derive_missing(person, given);
     return person;
@@ -132,6 +136,10 @@ class RowReader {
       std::optional<std::string> text = to_cp437(c, value);
       if (!text) return;
       std::string clipped = clip(*text);
+      if (std::optional<PhoneField> phone = phone_field_named(def.name)) {
+        phones_.push_back({*phone, c + 1, clipped});
+        return;
+      }
       if (clipped.size() > def.width) {
         error(c + 1, "longer than its " + std::to_string(def.width) + " characters");
         return;
@@ -182,6 +190,15 @@ class RowReader {
     set_memo_lines(person.MEMO, lines);
   }
 
+  // After the memo and the phone labels: a number the phone picture would change goes to
+  // a memo line.
+  void place_phones(book::NamesBuffer& person) {
+    for (const GivenPhone& phone : phones_)
+      if (!store_phone(person, phone.field, phone.number))
+        error(phone.column,
+              "not a number of the form (999)999-9999, and the memo has no room for it");
+  }
+
   // In the order in which the names form completes the fields.
   static void derive_missing(book::NamesBuffer& person, const std::vector<bool>& given) {
     auto missing = [&given](std::string_view name) {
@@ -199,8 +216,15 @@ class RowReader {
     if (missing("PAUSE") && !person.CATEGORY.blank()) book::mark_category_accepted(person);
   }
 
+  struct GivenPhone {
+    PhoneField field;
+    std::size_t column;
+    std::string number;
+  };
+
   const std::vector<Column>& columns_;
   std::vector<ImportError>& errors_;
+  std::vector<GivenPhone> phones_;
   std::size_t line_ = 0;
   bool failed_ = false;
 };

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "base/dates.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;
+};
+
+// The tool on `args` in a shell; `streams` picks what is kept ("2>&1", "2>/dev/null").
+ToolRun tool(const std::string& args, const std::string& streams = "2>&1") {
+  std::string command = std::string(KITHLY_BINARY_DIR) + "/kithly-tool " + args + " " + streams;
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.out.append(chunk, got);
+  int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class ContactCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    dir_ = fs::temp_directory_path() / ("kithly-contacts-test-" + std::to_string(random()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string dir() const { return dir_.string(); }
+
+  fs::path dir_;
+};
+
+const char* const kCards =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Smith\r\nN:Smith;Anne;;;\r\n"
+    "EMAIL:anne@example.org\r\nEMAIL:a.smith@acme.example\r\nORG:Acme\r\n"
+    "TEL;TYPE=home:202-555-0147\r\nADR:;;1 Main St;Springfield;IL;62701;\r\n"
+    "CATEGORIES:friends\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Bob Jones\r\nN:Jones;Bob;;;\r\nEMAIL:bob@example.net\r\n"
+    "CATEGORIES:friends\r\nNOTE:plays chess with Anne\r\nEND:VCARD\r\n";
+
+TEST_F(ContactCommands, ImportedCardsAnswerQueryFindAndExport) {
+  ToolRun import = tool("import " + dir() + " " + write("people.vcf", kCards));
+  ASSERT_EQ(import.exit_code, 0) << import.out;
+  EXPECT_EQ(import.out, "2 people imported, 1 categories added\n");
+
+  ToolRun query = tool("query " + dir() + " SMITH", "2>/dev/null");
+  EXPECT_EQ(query.exit_code, 0);
+  EXPECT_EQ(query.out,
+            "KITHLY: 2 addresses for SMITH\n"
+            "anne@example.org\tAnne Smith\tAcme\n"
+            "a.smith@acme.example\tAnne Smith\tAcme\n");
+  EXPECT_EQ(tool("query " + dir() + " friends --no-header").out,
+            "bob@example.net\tBob Jones\tFRIENDS\n"
+            "anne@example.org\tAnne Smith\tAcme\n"
+            "a.smith@acme.example\tAnne Smith\tAcme\n");
+  ToolRun none = tool("query " + dir() + " nobody");
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.out, "KITHLY: 0 addresses for nobody\n");
+
+  ToolRun find = tool("find " + dir() + " anne");
+  EXPECT_EQ(find.exit_code, 0);
+  EXPECT_EQ(find.out,
+            "Bob Jones\t\t\n"
+            "Anne Smith\t(202)555-0147 home\tSpringfield\n");
+  EXPECT_EQ(tool("find " + dir() + " nobody").exit_code, 1);
+
+  ToolRun cards = tool("export " + dir() + " --vcard", "2>/dev/null");
+  EXPECT_EQ(cards.exit_code, 0);
+  EXPECT_TRUE(cards.out.starts_with("BEGIN:VCARD\r\nVERSION:4.0\r\n"));
+  EXPECT_NE(cards.out.find("FN:Bob Jones\r\n"), std::string::npos);
+  EXPECT_LT(cards.out.find("FN:Bob Jones"), cards.out.find("FN:Anne Smith"));
+  ToolRun three = tool("export " + dir() + " --vcard --vcard-version 3.0", "2>/dev/null");
+  EXPECT_NE(three.out.find("VERSION:3.0\r\n"), std::string::npos);
+}
+
+TEST_F(ContactCommands, ACharacterOutsideTheCodePageStopsTheImportUnlessTransliterated) {
+  std::string cards = write("polish.vcf",
+                            "BEGIN:VCARD\nVERSION:4.0\nN:Adams;Al;;;\nEND:VCARD\n"
+                            "BEGIN:VCARD\nVERSION:4.0\nN:Nowak;Łucja;;;\nEND:VCARD\n");
+  ToolRun refused = tool("import " + dir() + " " + cards);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.out, "kithly-tool: " + cards +
+                             ": card 2 (Łucja Nowak), line 7, N: the character U+0141 is not in "
+                             "code page 437\nkithly-tool: nothing was imported\n");
+  EXPECT_FALSE(fs::exists(dir_ / "NAMES.DAT"));
+
+  ToolRun replaced = tool("import " + dir() + " " + cards + " --transliterate");
+  EXPECT_EQ(replaced.exit_code, 0) << replaced.out;
+  EXPECT_EQ(replaced.out, "kithly-tool: " + cards +
+                              ": card 2 (Łucja Nowak), line 7, N: Ł as L\n"
+                              "2 people imported, 0 categories added\n");
+  EXPECT_NE(tool("export " + dir()).out.find("Lucja Nowak,Lucja,,Nowak"), std::string::npos);
+}
+
+TEST_F(ContactCommands, BirthdaysOfTheNextDaysAndTheirCalendar) {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::int32_t today =
+      kithly::base::to_day_number(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  kithly::base::Date soon = kithly::base::from_day_number(today + 3);
+  if (soon.month == 2 && soon.day == 29) soon = kithly::base::from_day_number(today + 4);
+  char birthday[16];
+  std::snprintf(birthday, sizeof birthday, "1980-%02d-%02d", soon.month, soon.day);
+  ASSERT_EQ(tool("import " + dir() + " " +
+                 write("people.csv", std::string("LNAME,FNAME,BDAY\nSmith,Anne,") + birthday +
+                                         "\nJones,Bob,1900-" + (birthday + 5) + "\n"))
+                .exit_code,
+            0);
+
+  ToolRun within = tool("birthdays " + dir() + " --days 5");
+  EXPECT_EQ(within.exit_code, 0);
+  EXPECT_NE(within.out.find("  Anne Smith  turns " + std::to_string(soon.year - 1980) + "\n"),
+            std::string::npos)
+      << within.out;
+  EXPECT_NE(within.out.find("  Bob Jones  turns ?\n"), std::string::npos) << within.out;
+  int to_go = soon == kithly::base::from_day_number(today + 3) ? 3 : 4;
+  EXPECT_NE(within.out.find("in " + std::to_string(to_go) + " days"), std::string::npos);
+  EXPECT_EQ(tool("birthdays " + dir() + " --days 2").out, "");
+
+  ToolRun calendar = tool("export " + dir() + " --ics", "2>/dev/null");
+  EXPECT_EQ(calendar.exit_code, 0);
+  EXPECT_TRUE(calendar.out.starts_with("BEGIN:VCALENDAR\r\n"));
+  EXPECT_NE(calendar.out.find("SUMMARY:Birthday: Anne Smith (1980)\r\n"), std::string::npos);
+  EXPECT_NE(calendar.out.find("SUMMARY:Birthday: Bob Jones\r\n"), std::string::npos);
+}
+
+TEST_F(ContactCommands, WrongArgumentsGetTheUsage) {
+  ToolRun help = tool("--help", "2>/dev/null");
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* command :
+       {"check", "rebuild", "import", "--vcard", "--ics", "query", "find", "birthdays"})
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+  for (const char* args :
+       {"query", "find a b c", "export --vcard --vcard-version 2.1", "export --vcard --ics",
+        "birthdays --days soon", "birthdays --days", "query x --frobnicate"}) {
+    ToolRun wrong = tool(args);
+    EXPECT_EQ(wrong.exit_code, 2) << args;
+    EXPECT_NE(wrong.out.find("usage:"), std::string::npos) << args << ": " << wrong.out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "exchange/people_list.h"
+
+namespace kithly::exchange {
+
+namespace {
+
+std::string read_error(const store::KeyedFile& names, const std::string& what) {
+  return names.name() + ": " + what + ": " + names.error_text();
+}
+
+}  // namespace
+
+bool for_each_person(store::KeyedFile& names, const book::NamesBuffer& buffer,
+                     const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
+                     std::string& error) {
+  names.set_start(book::NAM_BY_LNAME);
+  if (names.error_code() != store::error::kNone) {
+    error = read_error(names, "reading in last-name order");
+    return false;
+  }
+  while (!names.eof()) {
+    names.next();
+    if (names.error_code() != store::error::kNone) {
+      error = read_error(names, "reading in last-name order");
+      return false;
+    }
+    take(buffer, names.pointer());
+  }
+  for (std::uint32_t number = 1; number <= names.highest_record_number(); ++number) {
+    names.get(number);
+    if (names.error_code() == store::error::kRecordNotFound) continue;  // a deleted record
+    if (names.error_code() != store::error::kNone) {
+      error = read_error(names, "reading record " + std::to_string(number));
+      return false;
+    }
+    if (buffer.LNAME.blank() && buffer.FNAME.blank()) take(buffer, number);
+  }
+  return true;
+}
+
+}  // namespace kithly::exchange

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "book/records.h"
+#include "store/keyed_file.h"
+
+// Every person of NAMES once, in the order the exports write them.
+namespace kithly::exchange {
+
+// Hands each person to `take` as `buffer` holds it, with its record number: first in NAM:BY_LNAME
+// order, then the people that key leaves out (blank last and first names) in record-number order.
+// `names` is open and `buffer` is its record buffer. False with `error` set when a read failed.
+bool for_each_person(store::KeyedFile& names, const book::NamesBuffer& buffer,
+                     const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
+                     std::string& error);
+
+}  // namespace kithly::exchange

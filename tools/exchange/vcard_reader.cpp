@@ -1,0 +1,293 @@
+#include "exchange/vcard_reader.h"
+
+#include "base/utf8.h"
+#include "exchange/memo_text.h"
+
+namespace kithly::exchange {
+
+namespace {
+
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string upper_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = upper(c);
+  return out;
+}
+
+bool same_word(std::string_view a, std::string_view b) {
+  return upper_case(a) == upper_case(b);
+}
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+// Splits at `separator` outside double quotes.
+std::vector<std::string_view> split_unquoted(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (text[i] == separator && !quoted) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::size_t find_unquoted(std::string_view text, char c) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (text[i] == c && !quoted) return i;
+  }
+  return std::string_view::npos;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = upper(c);
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> decode_quoted_printable(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '=') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    int high = hex_digit(text[i + 1]), low = hex_digit(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+// The characters 0x80-0x9F of Windows-1252; 0 where it has none.
+constexpr char32_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::optional<std::string> to_utf8(std::string_view bytes, std::string_view charset) {
+  std::string name = upper_case(charset);
+  if (name.empty() || name == "UTF-8" || name == "US-ASCII" || name == "ASCII")
+    return std::string(bytes);
+  bool latin1 = name == "ISO-8859-1" || name == "LATIN1";
+  bool windows = name == "WINDOWS-1252" || name == "CP1252";
+  if (!latin1 && !windows) return std::nullopt;
+  std::string out;
+  for (char b : bytes) {
+    auto byte = static_cast<unsigned char>(b);
+    char32_t c = byte;
+    if (windows && byte >= 0x80 && byte < 0xA0) c = kWindows1252High[byte - 0x80];
+    if (c == 0 && byte != 0) return std::nullopt;
+    base::utf8::append(out, c);
+  }
+  return out;
+}
+
+bool is_encoding_word(std::string_view word) {
+  return same_word(word, "QUOTED-PRINTABLE") || same_word(word, "BASE64") ||
+         same_word(word, "8BIT") || same_word(word, "7BIT");
+}
+
+struct ParsedLine {
+  VcardProperty property;
+  std::string error;
+};
+
+ParsedLine parse_property(std::string_view text, std::size_t line) {
+  ParsedLine parsed;
+  VcardProperty& p = parsed.property;
+  p.line = line;
+  std::size_t colon = find_unquoted(text, ':');
+  if (colon == std::string_view::npos) {
+    parsed.error = "not a property: no colon";
+    return parsed;
+  }
+  std::vector<std::string_view> head = split_unquoted(text.substr(0, colon), ';');
+  std::string_view name = trimmed(head[0]);
+  if (std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+    p.group = std::string(name.substr(0, dot));
+    name = name.substr(dot + 1);
+  }
+  p.name = upper_case(name);
+  if (p.name.empty()) {
+    parsed.error = "a property without a name";
+    return parsed;
+  }
+  for (std::size_t i = 1; i < head.size(); ++i) {
+    std::string_view param = trimmed(head[i]);
+    if (param.empty()) continue;
+    std::size_t equals = param.find('=');
+    std::string key, value;
+    if (equals == std::string_view::npos) {
+      key = is_encoding_word(param) ? "ENCODING" : "TYPE";
+      value = std::string(param);
+    } else {
+      key = upper_case(trimmed(param.substr(0, equals)));
+      value = std::string(trimmed(param.substr(equals + 1)));
+    }
+    std::string unquoted;
+    for (char c : value)
+      if (c != '"') unquoted += c;
+    p.parameters.emplace_back(std::move(key), std::move(unquoted));
+  }
+  std::string_view raw = text.substr(colon + 1);
+  std::vector<std::string> encoding = p.parameter("ENCODING");
+  std::string charset;
+  if (std::vector<std::string> c = p.parameter("CHARSET"); !c.empty()) charset = c[0];
+  std::string value(raw);
+  if (!encoding.empty() && same_word(encoding[0], "QUOTED-PRINTABLE")) {
+    std::optional<std::string> decoded = decode_quoted_printable(raw);
+    if (!decoded) {
+      parsed.error = p.name + ": not valid quoted-printable";
+      return parsed;
+    }
+    value = std::move(*decoded);
+  } else if (!encoding.empty() &&
+             (same_word(encoding[0], "BASE64") || same_word(encoding[0], "B"))) {
+    p.embedded = true;
+  }
+  if (raw.substr(0, 5) == "data:" || raw.substr(0, 5) == "DATA:") p.embedded = true;
+  if (!p.embedded) {
+    std::optional<std::string> utf8 = to_utf8(value, charset);
+    if (!utf8) {
+      parsed.error = p.name + ": the character set " + charset + " cannot be read";
+      return parsed;
+    }
+    value = std::move(*utf8);
+  }
+  p.value = std::move(value);
+  return parsed;
+}
+
+bool quoted_printable_head(std::string_view line) {
+  std::size_t colon = find_unquoted(line, ':');
+  return colon != std::string_view::npos &&
+         upper_case(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> VcardProperty::parameter(std::string_view key) const {
+  std::vector<std::string> values;
+  for (const auto& [k, v] : parameters) {
+    if (k != key) continue;
+    for (std::string_view part : split_unquoted(v, ',')) values.emplace_back(trimmed(part));
+  }
+  return values;
+}
+
+bool VcardProperty::has_type(std::string_view type) const {
+  for (const std::string& t : parameter("TYPE"))
+    if (same_word(t, type)) return true;
+  return false;
+}
+
+bool is_vcard_file(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  for (const std::string& line : split_lines(text)) {
+    std::string_view t = trimmed(line);
+    if (!t.empty()) return same_word(t, "BEGIN:VCARD");
+  }
+  return false;
+}
+
+std::vector<Vcard> read_vcards(std::string_view text, std::vector<VcardFileError>& errors) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::vector<std::string> lines = split_lines(text);
+  std::vector<Vcard> cards;
+  std::optional<Vcard> card;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::size_t line_number = i + 1;
+    std::string logical = lines[i];
+    bool old_folding = card && card->version == "2.1";
+    while (true) {
+      if (quoted_printable_head(logical) && logical.ends_with('=') && i + 1 < lines.size()) {
+        logical.pop_back();
+        logical += lines[++i];
+      } else if (i + 1 < lines.size() && !lines[i + 1].empty() &&
+                 (lines[i + 1][0] == ' ' || lines[i + 1][0] == '\t')) {
+        logical += std::string_view(lines[++i]).substr(old_folding ? 0 : 1);
+      } else {
+        break;
+      }
+    }
+    if (trimmed(logical).empty()) continue;
+    ParsedLine parsed = parse_property(logical, line_number);
+    if (!parsed.error.empty()) {
+      errors.push_back({line_number, parsed.error});
+      continue;
+    }
+    VcardProperty& p = parsed.property;
+    if (p.name == "BEGIN" && same_word(trimmed(p.value), "VCARD")) {
+      if (card) {
+        errors.push_back({line_number, "a card inside a card"});
+        continue;
+      }
+      card = Vcard{line_number, "", {}};
+    } else if (!card) {
+      errors.push_back({line_number, "outside a card (BEGIN:VCARD ... END:VCARD)"});
+    } else if (p.name == "END" && same_word(trimmed(p.value), "VCARD")) {
+      // abook writes its 2.1 cards without a VERSION.
+      if (card->version.empty()) card->version = "2.1";
+      if (card->version != "2.1" && card->version != "3.0" && card->version != "4.0")
+        errors.push_back(
+            {card->line, "the card's VERSION " + card->version + " is not 2.1, 3.0 or 4.0"});
+      else
+        cards.push_back(std::move(*card));
+      card.reset();
+    } else if (p.name == "VERSION") {
+      card->version = std::string(trimmed(p.value));
+    } else {
+      card->properties.push_back(std::move(p));
+    }
+  }
+  if (card) errors.push_back({card->line, "the card has no END:VCARD"});
+  return cards;
+}
+
+std::string unescape_vcard_text(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    char next = value[++i];
+    out += next == 'n' || next == 'N' ? '\n' : next;
+  }
+  return out;
+}
+
+std::vector<std::string> split_vcard_value(std::string_view value, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= value.size(); ++i) {
+    if (i < value.size() && value[i] == '\\') {
+      if (i + 1 < value.size()) ++i;
+      continue;
+    }
+    if (i == value.size() || value[i] == separator) {
+      parts.push_back(unescape_vcard_text(value.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+}  // namespace kithly::exchange
