@@ -12,6 +12,10 @@ namespace kithly::browse {
 namespace {
 
 using book::ACTION;
+using book::kAdd;
+using book::kChange;
+using book::kDelete;
+using book::kDone;
 using book::kPick;
 
 constexpr int kTypeaheadPause = 50;  // hundredths of a second
@@ -280,11 +284,11 @@ void BrowseList::run() {
   while (cycle()) {
   }
   TABLE.clear();
-  if (!picked_) ACTION = static_cast<std::int16_t>(SAVED_ACTION);
+  if (!picked_) ACTION = SAVED_ACTION;
 }
 
 bool BrowseList::cycle() {
-  ACTION = static_cast<std::int16_t>(SAVED_ACTION);
+  ACTION = SAVED_ACTION;
   if (s_.before_wait) s_.before_wait();
   screen::alert();
   screen::alert(key::kF4);
@@ -332,7 +336,7 @@ bool BrowseList::station(int field, int key) {
   }
   if (field == kPickStation) {
     bool picked = s_.pick();
-    ACTION = static_cast<std::int16_t>(SAVED_ACTION);
+    ACTION = SAVED_ACTION;
     if (!picked) {
       screen::select(kEntryStation);
       return true;
@@ -350,7 +354,7 @@ bool BrowseList::insert_into_empty_page() {
   file().clear_blank();
   if (s_.preset_insert) s_.preset_insert();
   file().get(0);
-  call_form(1);
+  call_form(kAdd);
   NEW_PTR = file().pointer();
   PAGE_FROM_TOP();
   if (!TABLE.empty()) return true;
@@ -405,8 +409,8 @@ void BrowseList::search_locator() {
   PAGE_FORWARD();
 }
 
-void BrowseList::call_form(int action) {
-  ACTION = static_cast<std::int16_t>(action);
+void BrowseList::call_form(std::int16_t action) {
+  ACTION = action;
   if (s_.form) s_.form();
 }
 
@@ -416,8 +420,8 @@ bool BrowseList::act(int key) {
       file().clear_blank();
       if (s_.preset_insert) s_.preset_insert();
       file().get(0);
-      call_form(1);
-      if (ACTION == 0) {
+      call_form(kAdd);
+      if (ACTION == kDone) {
         NEW_PTR = file().pointer();
         PAGE_AT_RECORD();
       }
@@ -426,13 +430,13 @@ bool BrowseList::act(int key) {
     case key::kF10: {
       bool read = READ_SELECTED();
       if (read && key == key::kEnter && ACTION == kPick) {
-        ACTION = 0;
+        ACTION = kDone;
         picked_ = true;
         return false;
       }
       if (read) {
-        call_form(2);
-        if (ACTION != 0) return true;
+        call_form(kChange);
+        if (ACTION != kDone) return true;
       }
       NEW_PTR = file().pointer();
       PAGE_AT_RECORD();
@@ -440,8 +444,8 @@ bool BrowseList::act(int key) {
     }
     case key::kDel:
       if (READ_SELECTED()) {
-        call_form(3);
-        if (ACTION == 0) {
+        call_form(kDelete);
+        if (ACTION == kDone) {
           int row = CUR_ROW;
           PAGE_REFRESH();
           CUR_ROW = row;

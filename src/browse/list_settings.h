@@ -55,7 +55,7 @@ struct ListSettings {
   std::vector<ListColumn> columns;
   std::optional<ListLocator> locator;
   std::vector<ListKey> keys;
-  // The update form for insert, change and delete (ACTION 1, 2, 3).
+  // The update form for insert, change and delete (ACTION kAdd, kChange, kDelete).
   std::function<void()> form;
 
   // Optional parts; empty means the whole file in key order and nothing more.
