@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "browse/list_hooks.h"
 #include "browse/lists.h"

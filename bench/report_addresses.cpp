@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "book/buffers.h"
 #include "book/derived_fields.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "platform/headless_platform.h"
 #include "platform/posix_file_system.h"

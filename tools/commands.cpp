@@ -4,7 +4,7 @@
 #include <iostream>
 #include <memory>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "exchange/names_export.h"
 #include "exchange/names_import.h"

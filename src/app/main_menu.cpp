@@ -6,7 +6,7 @@
 #include "app/menu_calls.h"
 #include "app/quit_screen.h"
 #include "book/action.h"
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "book/sound_cues.h"
 #include "forms/date_form.h"

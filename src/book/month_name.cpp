@@ -1,6 +1,6 @@
 #include "book/month_name.h"
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/month_names.h"
 
 namespace kithly::book {

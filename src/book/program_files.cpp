@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 
 namespace kithly::book {
 

@@ -1,4 +1,4 @@
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "browse/browse_list.h"
 #include "browse/list_hooks.h"

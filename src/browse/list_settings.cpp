@@ -1,6 +1,6 @@
 #include "browse/list_settings.h"
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "browse/list_hooks.h"
 

@@ -1,5 +1,4 @@
 #include "book/action.h"
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "browse/browse_list.h"

@@ -1,4 +1,4 @@
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
 #include "browse/list_screen.h"

@@ -1,5 +1,5 @@
 #include "base/dates.h"
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
 #include "browse/list_screen.h"

@@ -1,7 +1,6 @@
 #include "forms/category_choice_form.h"
 
 #include "book/action.h"
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "browse/lists.h"

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/sound_cues.h"

@@ -1,6 +1,5 @@
 #include "forms/memo_form.h"
 
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/sound_cues.h"

@@ -4,7 +4,6 @@
 
 #include "book/action.h"
 #include "book/age_text.h"
-#include "book/buffers.h"
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"

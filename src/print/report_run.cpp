@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "platform/key_codes.h"
 #include "print/report_devices.h"

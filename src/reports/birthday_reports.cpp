@@ -1,8 +1,7 @@
 #include <cctype>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/month_names.h"
-#include "book/report_globals.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
 #include "print/report_run.h"

@@ -1,4 +1,4 @@
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
 #include "print/report_run.h"

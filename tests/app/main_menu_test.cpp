@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/menu_calls.h"
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/records.h"

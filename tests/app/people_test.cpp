@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/dates.h"
-#include "book/buffers.h"
 #include "book/derived_fields.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "screen/colour.h"
 #include "support/session.h"
@@ -23,8 +23,7 @@ constexpr std::uint8_t kBar = reversed(attribute(kBlack, kLightGrey));
 class People : public ::testing::Test {
  protected:
   People() {
-    book::NAM = {};
-    book::CAT = {};
+    book::reset_globals();
     s.with_files([] {
       book::SET = {};
       book::SET.NAME = "Ann Smith";
@@ -36,11 +35,7 @@ class People : public ::testing::Test {
     s.machine.clock.set({2024, 6, 15}, 9 * 360000);
     s.keys("Enter");  // today's date, then the main menu
   }
-  ~People() override {
-    book::NAM = {};
-    book::CAT = {};
-    book::SET = {};
-  }
+  ~People() override { book::reset_globals(); }
 
   void store(const std::string& lname, const std::string& fname, const std::string& category,
              const std::string& company = "") {

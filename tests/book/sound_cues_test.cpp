@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/month_name.h"
 #include "support/session.h"
 

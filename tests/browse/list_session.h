@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/dates.h"
-#include "book/buffers.h"
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
@@ -49,7 +48,7 @@ class ListSession : public ::testing::Test {
     list_hooks() = {};
     list_hooks().names_form = [this] { run_form(names_calls, names_outcomes); };
     list_hooks().category_form = [this] { run_form(category_calls, category_outcomes); };
-    book::ACTION = 0;
+    book::reset_globals();
     book::NAMES().clear_blank();
     book::CATEGORY().clear_blank();
     hp_.clock.set({2024, 6, 15}, 9 * 360000);

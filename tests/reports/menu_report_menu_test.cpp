@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "reports/menu_session.h"

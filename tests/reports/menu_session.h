@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "base/dates.h"
-#include "book/buffers.h"
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "book/report_globals.h"
 #include "reports/golden_pages.h"
 #include "support/session.h"
 
@@ -24,9 +22,7 @@ namespace kithly::reports::testing {
 class MenuSession : public ::testing::Test {
  protected:
   MenuSession() {
-    book::ACTION = 0;
-    book::CUR_CATEGORY = "";
-    book::PICKED_MONTH = "";
+    book::reset_globals();
     s.with_files([&] {
       add_person("Adams", "Ann", "FAMILY", 1960, 2, 14);
       add_person("Baker", "Bob", "WORK", 1971, 7, 2);
