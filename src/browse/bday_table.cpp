@@ -47,16 +47,12 @@ void BDAY_TABLE() {
                                  {24, 58, "near today"}})
     e.push_back(screen::text(row, col, label, kFrameColour));
   e.push_back(screen::display(3, 39, screen::Picture::date(), today, kFrameColour));
-  add_rows(e, 7, 15, 16, 55);
   e.push_back(screen::text(23, 16, "<F6>", help));
   e.push_back(screen::text(23, 35, " <F1> HELP ", help));
   e.push_back(screen::text(23, 51, "<F7> For List of ", help));
 
   ListSettings s = people_list(book::NAM_BY_MONTH);
-  s.page_size = 16;
-  s.top_row = 7;
-  s.bar_col = 15;
-  s.bar_width = 55;
+  s.rows = {.top = 7, .col = 15, .width = 55, .page_size = 16};
   s.columns = {
       {16, 2, [] { return two_places(NAM.MONTH); }},
       {21, 2, [] { return two_places(NAM.DAY); }},

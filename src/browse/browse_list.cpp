@@ -5,6 +5,7 @@
 
 #include "base/field_types.h"
 #include "book/globals.h"
+#include "browse/list_screen.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
 
@@ -52,9 +53,9 @@ class IndexKept {
 BrowseList::BrowseList(ListSettings settings)
     : s_(std::move(settings)),
       stations_(s_.pick ? 3 : 1),
-      PAGE_SIZE(s_.page_size),
-      AREA_ROWS(s_.page_size),
-      AREA_COLS(s_.bar_width) {}
+      PAGE_SIZE(s_.rows.page_size),
+      AREA_ROWS(s_.rows.page_size),
+      AREA_COLS(s_.rows.width) {}
 
 // --- entry-level routines -------------------------------------------------------------
 
@@ -264,13 +265,15 @@ void BrowseList::run() {
                               elements.begin(), elements.end(), [](const screen::Element& e) {
                                 return std::holds_alternative<screen::Repeat>(e);
                               }));
+  const ListRows& rows = s_.rows;
+  elements.push_back(screen::area(rows.top, rows.col, rows.page_size, rows.width, kRowsColour));
   if (s_.locator) {
     const ListLocator& l = *s_.locator;
     elements.push_back(screen::display(l.row, l.col, l.picture, LOCATOR, l.colour));
   }
-  for (int i = 0; i < stations_; ++i) elements.push_back(screen::stop(s_.top_row, s_.bar_col));
+  for (int i = 0; i < stations_; ++i) elements.push_back(screen::stop(rows.top, rows.col));
   elements.push_back(screen::repeat(PAGE_SIZE));
-  elements.push_back(screen::list(s_.top_row, s_.bar_col, repeat_number, CUR_ROW, 1, s_.bar_width));
+  elements.push_back(screen::list(rows.top, rows.col, repeat_number, CUR_ROW, 1, rows.width));
   screen::ScreenHandle shown = screen::open_screen(s_.screen);
   screen::hide_cursor();
   CUR_ROW = 1;

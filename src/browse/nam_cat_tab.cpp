@@ -34,13 +34,9 @@ void NAM_CAT_TAB() {
   e.push_back(screen::text(23, 26, "<F6>", help));
   e.push_back(screen::text(23, 33, " <F1> HELP ", help));
   e.push_back(screen::text(23, 63, "<F7> ", help));
-  add_rows(e, 8, 13, 15, 56);
 
   ListSettings s = people_list(book::NAM_BY_CATEGORY);
-  s.page_size = 15;
-  s.top_row = 8;
-  s.bar_col = 13;
-  s.bar_width = 56;
+  s.rows = {.top = 8, .col = 13, .width = 56, .page_size = 15};
   s.columns = {
       {14, 34, full_name_centred},
       {53, 15,
