@@ -1,5 +1,7 @@
 #include "book/globals.h"
 
+#include "screen/program_today.h"
+
 namespace kithly::book {
 
 std::int16_t ACTION = kDone;
@@ -22,6 +24,7 @@ void reset_globals() {
   NAM = decltype(NAM)();
   CAT = decltype(CAT)();
   SET = decltype(SET)();
+  screen::reset_program_today();
 }
 
 }  // namespace kithly::book

@@ -37,7 +37,8 @@ extern NamesBuffer NAM;
 extern CategoryRecord CAT;
 extern SetupRecord SET;
 
-// Puts every global above back to its value at the start of the program.
+// Puts every global above back to its value at the start of the program, and the program's
+// today back to the computer's date.
 void reset_globals();
 
 }  // namespace kithly::book

@@ -7,6 +7,7 @@
 #include "print/report_run.h"
 #include "reports/report_texts.h"
 #include "reports/reports.h"
+#include "screen/program_today.h"
 
 namespace kithly::reports {
 
@@ -23,7 +24,7 @@ struct BirthdayVariables {
 
   void prepare() {
     city = city_line();
-    age = age_today(clock.today());
+    age = age_today(screen::program_today(clock));
   }
 };
 

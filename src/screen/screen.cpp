@@ -4,6 +4,7 @@
 
 #include "base/dates.h"
 #include "screen/fields.h"
+#include "screen/program_today.h"
 #include "screen/sound.h"
 #include "screen/stop_message.h"
 
@@ -282,14 +283,14 @@ int clock_hundredths() {
 }
 
 std::int32_t today() {
-  platform::CivilDate d = layer().platform().clock.today();
+  platform::CivilDate d = program_today(layer().platform().clock);
   return base::to_day_number(d.year, d.month, d.day);
 }
 
 void set_today(std::int32_t day) {
   base::Date d = base::from_day_number(day);
   if (d.year == 0) return;
-  layer().platform().clock.set_today({d.year, d.month, d.day});
+  move_program_today(layer().platform().clock, {d.year, d.month, d.day});
 }
 
 }  // namespace kithly::screen

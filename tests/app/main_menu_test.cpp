@@ -7,6 +7,7 @@
 #include "book/program_files.h"
 #include "book/records.h"
 #include "screen/colour.h"
+#include "screen/program_today.h"
 #include "screen/screen.h"
 #include "store/keyed_file.h"
 #include "support/session.h"
@@ -242,7 +243,7 @@ TEST_F(MainMenu, TheMaintenanceMenuKeepsTheMainMenuAroundItAndChangesTodayForThe
   });
   EXPECT_EQ(s.run(), End::keys_ran_out);
   EXPECT_EQ(s.text_at(4, 65, 8), " 7/04/93");
-  EXPECT_EQ(s.machine.clock.today(), (platform::CivilDate{1993, 7, 4}));
+  EXPECT_EQ(screen::program_today(s.machine.clock), (platform::CivilDate{1993, 7, 4}));
   EXPECT_EQ(s.text_at(5, 44, 3), "───");  // the box has closed
 }
 

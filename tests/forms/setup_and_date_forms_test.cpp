@@ -7,6 +7,7 @@
 #include "book/program_files.h"
 #include "forms/date_form.h"
 #include "screen/colour.h"
+#include "screen/program_today.h"
 #include "support/session.h"
 
 // The settings form over the dimmed main menu, and the date dialog that sets the program's
@@ -118,7 +119,7 @@ TEST(DateForm, EnterKeepsTodayATypedDateBecomesTodayAndNoDateIsRefused) {
     s.machine.clock.set({2026, 3, 14}, 0);
     s.keys(c.keys);
     EXPECT_EQ(s.run(forms::SET_FRM), End::returned);
-    EXPECT_EQ(s.machine.clock.today(), c.today);
+    EXPECT_EQ(screen::program_today(s.machine.clock), c.today);
     EXPECT_EQ(s.tones().size(), c.beeps);
   }
 }
