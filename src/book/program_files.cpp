@@ -36,10 +36,6 @@ void remove_program_files() {
   installed().reset();
 }
 
-bool program_files_installed() {
-  return installed() != nullptr;
-}
-
 int open_or_create(store::KeyedFile& file) {
   file.open();
   if (file.error_code() == store::error::kFileNotFound)

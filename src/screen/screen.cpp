@@ -72,10 +72,6 @@ void show(int row, int col, std::string_view text) {
   l.flush();
 }
 
-void show(int row, int col, const Var& value, const Picture& picture) {
-  show(row, col, picture.format(value));
-}
-
 void blank() {
   Rect a = area_of(layer());
   blank(1, 1, a.rows, a.cols);
@@ -135,10 +131,6 @@ void update() {
   each_field(1, layer().current().field_count(), update_field);
 }
 
-void update(int first, int last) {
-  each_field(first, last, update_field);
-}
-
 void update_current() {
   int n = layer().current().completed;
   each_field(n, n, update_field);
@@ -168,10 +160,6 @@ void select(Relative where) {
 
 void select() {
   layer().current().advancing = true;
-}
-
-bool advancing() {
-  return layer().current().advancing;
 }
 
 void advance_from_current() {
@@ -276,10 +264,6 @@ std::optional<int> peek_key() {
 
 bool wait_for_key(int hundredths) {
   return layer().wait_for_key(hundredths);
-}
-
-int clock_hundredths() {
-  return layer().platform().clock.hundredths_of_day();
 }
 
 std::int32_t today() {

@@ -73,7 +73,7 @@ class ListSession : public ::testing::Test {
     NAM.COMPANY = p.company;
     NAM.H_PHONE = p.h_phone;
     NAM.W_PHONE = p.w_phone;
-    NAM.BDAY = base::to_day_number(p.bday);
+    NAM.BDAY = base::to_day_number(p.bday.year, p.bday.month, p.bday.day);
     book::derive_birthday_fields(NAM);
     book::NAMES().add();
     EXPECT_EQ(book::NAMES().error_code(), 0) << book::NAMES().error_detail();
@@ -170,7 +170,7 @@ inline ListSession::Outcome ListSession::saves(Person p) {
     book::derive_full_name(NAM);
     if (!p.category.empty()) NAM.CATEGORY = p.category;
     if (p.bday.year != 0) {
-      NAM.BDAY = base::to_day_number(p.bday);
+      NAM.BDAY = base::to_day_number(p.bday.year, p.bday.month, p.bday.day);
       book::derive_birthday_fields(NAM);
     }
     if (book::ACTION == 1) {
