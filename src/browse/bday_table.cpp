@@ -1,9 +1,8 @@
 #include "book/globals.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
 
@@ -64,7 +63,7 @@ void BDAY_TABLE() {
                     NAM.MONTH = month_of_text(text);
                     NAM.DAY = 0;
                   }};
-  s.keys = {{key::kF6, [] { call(list_hooks().all_bday_report); }}, {key::kF7, TWOWEEK_TAB}};
+  s.keys = {{key::kF6, reports::ALL_BDAY_RPT}, {key::kF7, TWOWEEK_TAB}};
   s.before_wait = [&today] {
     today = screen::today();
     screen::display();

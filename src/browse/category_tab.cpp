@@ -1,9 +1,8 @@
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "browse/browse_list.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {
@@ -23,7 +22,7 @@ void CATEGORY_TAB() {
   s.key = book::CAT_BY_CATEGORY;
   s.rows = {.top = 5, .col = 3, .width = 17, .page_size = 15};
   s.columns = {{4, 15, [] { return CAT.CATEGORY.str(); }}};
-  s.form = list_hooks().category_form;
+  s.form = forms::CATEGORY_FRM;
   s.screen =
       screen::window(21, 22, screen::Position{3, 31},
                      screen::attribute(screen::kYellow, screen::kGreen), "CATEGORY", std::move(e));

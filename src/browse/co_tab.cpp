@@ -1,9 +1,8 @@
 #include "book/globals.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
 
@@ -32,7 +31,7 @@ void CO_TAB() {
       ListLocator{3, 24, 25, screen::Picture::text(25), kLocatorColour, [](std::string_view text) {
                     NAM.COMPANY = text;
                   }};
-  s.keys = {{key::kF6, [] { call(list_hooks().co_report); }}};
+  s.keys = {{key::kF6, reports::CO_RPT}};
   s.screen = screen::full_screen(kListScreenColour, "CO_TAB", std::move(e));
   BrowseList(std::move(s)).run();
 }

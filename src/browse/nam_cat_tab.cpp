@@ -3,9 +3,8 @@
 #include "book/program_files.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
 
@@ -50,8 +49,7 @@ void NAM_CAT_TAB() {
                     NAM.LNAME = text;
                     NAM.FNAME = "";
                   }};
-  s.keys = {{key::kF6, [] { call(list_hooks().phone_cat_report); }},
-            {key::kF7, [] { call(list_hooks().add_cat_report); }}};
+  s.keys = {{key::kF6, reports::PHONE_CAT}, {key::kF7, reports::ADD_CAT_RPT}};
   // The range: the people filed under the category exactly as stored, letter case and all
   // (the key itself ignores case).
   s.admit = [&](Direction) {

@@ -1,5 +1,3 @@
-#include "forms/names_form.h"
-
 #include <cstdint>
 
 #include "book/action.h"
@@ -7,10 +5,9 @@
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "browse/lists.h"
 #include "forms/form_engine.h"
-#include "forms/memo_form.h"
 #include "forms/names_form_screen.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 
 namespace kithly::forms {
