@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
-#include "browse/list_hooks.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "people.h"
 #include "platform/headless_platform.h"
 #include "platform/key_codes.h"
@@ -123,7 +122,6 @@ ListPgdnTiming time_list_pgdn(int people, const std::string& directory) {
     ++listed;
   }
   timing.pages = std::max(1, (listed + 14) / 15);
-  browse::list_hooks() = {};
   timing.list_seconds = best_of_three([&] {
     for (int p = 1; p < timing.pages; ++p) headless.keys.press(key::kPgDn);
     headless.keys.press(key::kF4);

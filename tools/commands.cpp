@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "base/printed_pages.h"
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "exchange/birthday_calendar.h"
 #include "exchange/birthdays_ahead.h"

@@ -3,14 +3,12 @@
 #include "app/about_screen.h"
 #include "app/main_menu_screen.h"
 #include "app/maintenance_menu.h"
-#include "app/menu_calls.h"
 #include "app/quit_screen.h"
 #include "book/action.h"
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "book/sound_cues.h"
-#include "forms/date_form.h"
-#include "forms/setup_form.h"
+#include "forms/procedures.h"
 #include "screen/menu_loop.h"
 #include "screen/screen.h"
 
@@ -20,25 +18,24 @@ namespace {
 using book::SET;
 
 void call_item(int item) {
-  MenuCalls& calls = menu_calls();
   switch (item) {
     case 1:
-      call(calls.NAMES_TAB);
+      browse::NAMES_TAB();
       return;
     case 2:
-      call(calls.PHONE_TAB);
+      browse::PHONE_TAB();
       return;
     case 3:
-      call(calls.RPT_MENU);
+      reports::RPT_MENU();
       return;
     case 4:
-      call(calls.CO_TAB);
+      browse::CO_TAB();
       return;
     case 5:
-      call(calls.BDAY_TABLE);
+      browse::BDAY_TABLE();
       return;
     case 6:
-      call(calls.NAM_CAT_TAB);
+      browse::NAM_CAT_TAB();
       return;
     case 7:
       QUIT();
@@ -63,7 +60,7 @@ void start_the_day() {
     book::call_keeping_action(forms::SETUP_FRM);
   }
   if (book::sound_on()) book::BEEP2();
-  if (SET.SHO_TAB.clip() == "Yes") call(menu_calls().PHONE_TAB);
+  if (SET.SHO_TAB.clip() == "Yes") browse::PHONE_TAB();
 }
 
 void refresh_header(MainMenuFields& f) {

@@ -55,10 +55,6 @@ std::int32_t to_day_number(int year, int month, int day) {
   return static_cast<std::int32_t>(proleptic_day_number(year, month, day));
 }
 
-std::int32_t to_day_number(const Date& date) {
-  return to_day_number(date.year, date.month, date.day);
-}
-
 std::int32_t last_day_number() {
   static const std::int32_t last = to_day_number(kLastYear, 12, 31);
   return last;
@@ -74,9 +70,6 @@ int year_of(std::int32_t day) {
 }
 int month_of(std::int32_t day) {
   return from_day_number(day).month;
-}
-int day_of(std::int32_t day) {
-  return from_day_number(day).day;
 }
 
 }  // namespace kithly::base

@@ -23,12 +23,10 @@ bool is_valid_date(int year, int month, int day);
 
 // 0 when the date is not valid.
 std::int32_t to_day_number(int year, int month, int day);
-std::int32_t to_day_number(const Date& date);
 // {0, 0, 0} for 0 or any number outside the valid range.
 Date from_day_number(std::int32_t day);
 int year_of(std::int32_t day);
 int month_of(std::int32_t day);
-int day_of(std::int32_t day);
 // Last valid day number (31 December 2099).
 std::int32_t last_day_number();
 

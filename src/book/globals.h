@@ -3,9 +3,10 @@
 #include <cstdint>
 
 #include "base/field_types.h"
-#include "book/report_globals.h"
+#include "book/records.h"
 
-// The program's global variables, blank or 0 when the program starts.
+// The program's global variables, shared by every procedure for the whole run: blank or 0
+// when the program starts, and put back so by reset_globals.
 namespace kithly::book {
 
 // What the caller of a form or pick list asks for, and what the callee did: 0 done,
@@ -24,8 +25,20 @@ extern base::Text<30> FORM_MESSAGE;
 // The date edited in the date dialog, a day number.
 extern std::int32_t ENTERED_DATE;
 
-// Shared with the reports, which select on them.
-using book::CUR_CATEGORY;
-using book::PICKED_MONTH;
+// The category last picked for printing; the category reports select on it.
+extern base::Text<15> CUR_CATEGORY;
+// The month number, as text, chosen for the one-month birthday report.
+extern base::Text<2> PICKED_MONTH;
+// The page number of the report being printed; keeps the last page's number afterwards.
+extern std::int16_t RPT_PAGE;
+
+// The record buffers: one current record per file.
+extern NamesBuffer NAM;
+extern CategoryRecord CAT;
+extern SetupRecord SET;
+
+// Puts every global above back to its value at the start of the program, and the program's
+// today back to the computer's date.
+void reset_globals();
 
 }  // namespace kithly::book

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 
 namespace kithly::book {
 
@@ -34,10 +34,6 @@ ProgramFiles& install_program_files(platform::FileSystem& files, const std::stri
 
 void remove_program_files() {
   installed().reset();
-}
-
-bool program_files_installed() {
-  return installed() != nullptr;
 }
 
 int open_or_create(store::KeyedFile& file) {

@@ -32,7 +32,6 @@ class ProgramFiles {
 ProgramFiles& install_program_files(platform::FileSystem& files, const std::string& directory);
 // Closes and drops the installed set.
 void remove_program_files();
-bool program_files_installed();
 
 // Opens a file as start-up does: creates it when it does not exist and rebuilds its keys
 // when they must be rebuilt. The error code of the step that failed, 0 when it is open.

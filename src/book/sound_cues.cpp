@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "screen/screen.h"
 
 namespace kithly::book {

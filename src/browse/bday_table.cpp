@@ -1,9 +1,8 @@
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
 
@@ -47,16 +46,12 @@ void BDAY_TABLE() {
                                  {24, 58, "near today"}})
     e.push_back(screen::text(row, col, label, kFrameColour));
   e.push_back(screen::display(3, 39, screen::Picture::date(), today, kFrameColour));
-  add_rows(e, 7, 15, 16, 55);
   e.push_back(screen::text(23, 16, "<F6>", help));
   e.push_back(screen::text(23, 35, " <F1> HELP ", help));
   e.push_back(screen::text(23, 51, "<F7> For List of ", help));
 
   ListSettings s = people_list(book::NAM_BY_MONTH);
-  s.page_size = 16;
-  s.top_row = 7;
-  s.bar_col = 15;
-  s.bar_width = 55;
+  s.rows = {.top = 7, .col = 15, .width = 55, .page_size = 16};
   s.columns = {
       {16, 2, [] { return two_places(NAM.MONTH); }},
       {21, 2, [] { return two_places(NAM.DAY); }},
@@ -68,7 +63,7 @@ void BDAY_TABLE() {
                     NAM.MONTH = month_of_text(text);
                     NAM.DAY = 0;
                   }};
-  s.keys = {{key::kF6, [] { call(list_hooks().all_bday_report); }}, {key::kF7, TWOWEEK_TAB}};
+  s.keys = {{key::kF6, reports::ALL_BDAY_RPT}, {key::kF7, TWOWEEK_TAB}};
   s.before_wait = [&today] {
     today = screen::today();
     screen::display();

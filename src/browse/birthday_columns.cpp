@@ -2,7 +2,7 @@
 
 #include "base/dates.h"
 #include "book/age_text.h"
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "screen/picture.h"
 
 namespace kithly::browse {

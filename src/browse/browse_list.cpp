@@ -5,6 +5,7 @@
 
 #include "base/field_types.h"
 #include "book/globals.h"
+#include "browse/list_screen.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
 
@@ -12,6 +13,10 @@ namespace kithly::browse {
 namespace {
 
 using book::ACTION;
+using book::kAdd;
+using book::kChange;
+using book::kDelete;
+using book::kDone;
 using book::kPick;
 
 constexpr int kTypeaheadPause = 50;  // hundredths of a second
@@ -48,9 +53,9 @@ class IndexKept {
 BrowseList::BrowseList(ListSettings settings)
     : s_(std::move(settings)),
       stations_(s_.pick ? 3 : 1),
-      PAGE_SIZE(s_.page_size),
-      AREA_ROWS(s_.page_size),
-      AREA_COLS(s_.bar_width) {}
+      PAGE_SIZE(s_.rows.page_size),
+      AREA_ROWS(s_.rows.page_size),
+      AREA_COLS(s_.rows.width) {}
 
 // --- entry-level routines -------------------------------------------------------------
 
@@ -260,13 +265,15 @@ void BrowseList::run() {
                               elements.begin(), elements.end(), [](const screen::Element& e) {
                                 return std::holds_alternative<screen::Repeat>(e);
                               }));
+  const ListRows& rows = s_.rows;
+  elements.push_back(screen::area(rows.top, rows.col, rows.page_size, rows.width, kRowsColour));
   if (s_.locator) {
     const ListLocator& l = *s_.locator;
     elements.push_back(screen::display(l.row, l.col, l.picture, LOCATOR, l.colour));
   }
-  for (int i = 0; i < stations_; ++i) elements.push_back(screen::stop(s_.top_row, s_.bar_col));
+  for (int i = 0; i < stations_; ++i) elements.push_back(screen::stop(rows.top, rows.col));
   elements.push_back(screen::repeat(PAGE_SIZE));
-  elements.push_back(screen::list(s_.top_row, s_.bar_col, repeat_number, CUR_ROW, 1, s_.bar_width));
+  elements.push_back(screen::list(rows.top, rows.col, repeat_number, CUR_ROW, 1, rows.width));
   screen::ScreenHandle shown = screen::open_screen(s_.screen);
   screen::hide_cursor();
   CUR_ROW = 1;
@@ -280,11 +287,11 @@ void BrowseList::run() {
   while (cycle()) {
   }
   TABLE.clear();
-  if (!picked_) ACTION = static_cast<std::int16_t>(SAVED_ACTION);
+  if (!picked_) ACTION = SAVED_ACTION;
 }
 
 bool BrowseList::cycle() {
-  ACTION = static_cast<std::int16_t>(SAVED_ACTION);
+  ACTION = SAVED_ACTION;
   if (s_.before_wait) s_.before_wait();
   screen::alert();
   screen::alert(key::kF4);
@@ -332,7 +339,7 @@ bool BrowseList::station(int field, int key) {
   }
   if (field == kPickStation) {
     bool picked = s_.pick();
-    ACTION = static_cast<std::int16_t>(SAVED_ACTION);
+    ACTION = SAVED_ACTION;
     if (!picked) {
       screen::select(kEntryStation);
       return true;
@@ -350,7 +357,7 @@ bool BrowseList::insert_into_empty_page() {
   file().clear_blank();
   if (s_.preset_insert) s_.preset_insert();
   file().get(0);
-  call_form(1);
+  call_form(kAdd);
   NEW_PTR = file().pointer();
   PAGE_FROM_TOP();
   if (!TABLE.empty()) return true;
@@ -405,8 +412,8 @@ void BrowseList::search_locator() {
   PAGE_FORWARD();
 }
 
-void BrowseList::call_form(int action) {
-  ACTION = static_cast<std::int16_t>(action);
+void BrowseList::call_form(std::int16_t action) {
+  ACTION = action;
   if (s_.form) s_.form();
 }
 
@@ -416,8 +423,8 @@ bool BrowseList::act(int key) {
       file().clear_blank();
       if (s_.preset_insert) s_.preset_insert();
       file().get(0);
-      call_form(1);
-      if (ACTION == 0) {
+      call_form(kAdd);
+      if (ACTION == kDone) {
         NEW_PTR = file().pointer();
         PAGE_AT_RECORD();
       }
@@ -426,13 +433,13 @@ bool BrowseList::act(int key) {
     case key::kF10: {
       bool read = READ_SELECTED();
       if (read && key == key::kEnter && ACTION == kPick) {
-        ACTION = 0;
+        ACTION = kDone;
         picked_ = true;
         return false;
       }
       if (read) {
-        call_form(2);
-        if (ACTION != 0) return true;
+        call_form(kChange);
+        if (ACTION != kDone) return true;
       }
       NEW_PTR = file().pointer();
       PAGE_AT_RECORD();
@@ -440,8 +447,8 @@ bool BrowseList::act(int key) {
     }
     case key::kDel:
       if (READ_SELECTED()) {
-        call_form(3);
-        if (ACTION == 0) {
+        call_form(kDelete);
+        if (ACTION == kDone) {
           int row = CUR_ROW;
           PAGE_REFRESH();
           CUR_ROW = row;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "book/globals.h"
 #include "browse/list_settings.h"
 
 // The browse-list engine: one page of a file in the order of a key, a bar on one row, moves
@@ -61,7 +62,7 @@ class BrowseList {
   bool typing_waits();
   void search_locator();
   bool act(int key);
-  void call_form(int action);
+  void call_form(std::int16_t action);
 
   ListSettings s_;
   int stations_;  // stops ahead of the list field
@@ -72,7 +73,7 @@ class BrowseList {
   int PAGE_SIZE, AREA_ROWS, AREA_COLS;
   bool FOUND = false;
   std::uint32_t NEW_PTR = 0;
-  std::int32_t SAVED_ACTION = 0;
+  std::int16_t SAVED_ACTION = book::kDone;
   bool HAS_RECORDS = true;
   std::string LOCATOR;
   int LOC_LEN = 0;

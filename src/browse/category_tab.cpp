@@ -1,9 +1,8 @@
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "browse/browse_list.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {
@@ -15,19 +14,15 @@ void CATEGORY_TAB() {
   Elements e;
   add_frame(e, 1, 1, 20, 21, window_colour);
   add_title(e, 2, 2, " Pick a Category ", screen::kGreen);
-  add_rows(e, 5, 3, 15, 17);
   e.push_back(screen::text(20, 7, "<F1> Help", kKeyHelpColour));
 
   ListSettings s;
   s.file = &book::CATEGORY();
   s.record = book::record_bytes(CAT);
   s.key = book::CAT_BY_CATEGORY;
-  s.page_size = 15;
-  s.top_row = 5;
-  s.bar_col = 3;
-  s.bar_width = 17;
+  s.rows = {.top = 5, .col = 3, .width = 17, .page_size = 15};
   s.columns = {{4, 15, [] { return CAT.CATEGORY.str(); }}};
-  s.form = list_hooks().category_form;
+  s.form = forms::CATEGORY_FRM;
   s.screen =
       screen::window(21, 22, screen::Position{3, 31},
                      screen::attribute(screen::kYellow, screen::kGreen), "CATEGORY", std::move(e));

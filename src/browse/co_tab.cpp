@@ -1,9 +1,8 @@
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
 
@@ -19,15 +18,11 @@ void CO_TAB() {
   e.push_back(screen::text(3, 18, "name:", kFrameColour));
   e.push_back(screen::text(5, 22, "Company", kFrameColour));
   e.push_back(screen::text(5, 49, "Phone", kFrameColour));
-  add_rows(e, 7, 19, 17, 43);
   e.push_back(screen::text(24, 19, "<F6> Co. Rpt.", kKeyHelpColour));
   e.push_back(screen::text(24, 36, " <F1> HELP ", kKeyHelpColour));
 
   ListSettings s = people_list(book::NAM_BY_COMPANY);
-  s.page_size = 17;
-  s.top_row = 7;
-  s.bar_col = 19;
-  s.bar_width = 43;
+  s.rows = {.top = 7, .col = 19, .width = 43, .page_size = 17};
   s.columns = {
       {20, 25, [] { return NAM.COMPANY.str(); }},
       {48, 13, [] { return or_not_available(NAM.W_PHONE.view(), 13); }},
@@ -36,7 +31,7 @@ void CO_TAB() {
       ListLocator{3, 24, 25, screen::Picture::text(25), kLocatorColour, [](std::string_view text) {
                     NAM.COMPANY = text;
                   }};
-  s.keys = {{key::kF6, [] { call(list_hooks().co_report); }}};
+  s.keys = {{key::kF6, reports::CO_RPT}};
   s.screen = screen::full_screen(kListScreenColour, "CO_TAB", std::move(e));
   BrowseList(std::move(s)).run();
 }

@@ -1,6 +1,6 @@
 #include "browse/list_columns.h"
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {

@@ -53,8 +53,4 @@ void add_rainbow(Elements& out, int row, int col, std::string_view text) {
         screen::on(kLetterColours[i % std::size(kLetterColours)], screen::kLightGrey)));
 }
 
-void add_rows(Elements& out, int top, int col, int rows, int width) {
-  out.push_back(screen::area(top, col, rows, width, kRowsColour));
-}
-
 }  // namespace kithly::browse

@@ -27,7 +27,5 @@ void add_frame(Elements& out, int top, int left, int bottom, int right, screen::
 void add_title(Elements& out, int row, int col, std::string_view text, int background);
 // "Birthdays", every letter in a colour of its own, on light grey.
 void add_rainbow(Elements& out, int row, int col, std::string_view text);
-// The light-grey rows of the list.
-void add_rows(Elements& out, int top, int col, int rows, int width);
 
 }  // namespace kithly::browse

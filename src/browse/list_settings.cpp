@@ -1,8 +1,8 @@
 #include "browse/list_settings.h"
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
-#include "browse/list_hooks.h"
+#include "forms/procedures.h"
 
 namespace kithly::browse {
 
@@ -11,7 +11,7 @@ ListSettings people_list(int key) {
   s.file = &book::NAMES();
   s.record = book::record_bytes<book::NamesRecord>(book::NAM);
   s.key = key;
-  s.form = list_hooks().names_form;
+  s.form = forms::NAMES_FRM;
   return s;
 }
 

@@ -44,18 +44,23 @@ struct ListKey {
   std::function<void()> call;
 };
 
+// Where the rows of the list stand: the screen row of list row 1, the bar's left column and
+// width, and the rows a page holds. The engine paints them light grey, and a one-line move
+// shifts this rectangle.
+struct ListRows {
+  int top = 1, col = 1, width = 1;
+  int page_size = 15;
+};
+
 struct ListSettings {
   store::KeyedFile* file = nullptr;
   std::span<std::uint8_t> record;  // the file's record buffer
   int key = 1;
-  int page_size = 15;
-  // The list rows on the screen: row of list row 1, and the bar's left column and width
-  // (the rectangle a one-line move shifts is page_size rows by bar_width columns).
-  int top_row = 1, bar_col = 1, bar_width = 1;
+  ListRows rows;
   std::vector<ListColumn> columns;
   std::optional<ListLocator> locator;
   std::vector<ListKey> keys;
-  // The update form for insert, change and delete (ACTION 1, 2, 3).
+  // The update form for insert, change and delete (ACTION kAdd, kChange, kDelete).
   std::function<void()> form;
 
   // Optional parts; empty means the whole file in key order and nothing more.
@@ -72,7 +77,7 @@ struct ListSettings {
   // With it the list builds no page at start-up: it starts at the pick.
   std::function<bool()> pick;
 
-  // The screen's frame, texts and display fields; the engine adds the locator, its stops
+  // The screen's frame, texts and display fields; the engine adds the rows, the locator, its stops
   // and the list field.
   screen::ScreenDef screen;
 };

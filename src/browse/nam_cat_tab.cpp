@@ -1,12 +1,10 @@
 #include "book/action.h"
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
-#include "browse/list_hooks.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
 
@@ -35,13 +33,9 @@ void NAM_CAT_TAB() {
   e.push_back(screen::text(23, 26, "<F6>", help));
   e.push_back(screen::text(23, 33, " <F1> HELP ", help));
   e.push_back(screen::text(23, 63, "<F7> ", help));
-  add_rows(e, 8, 13, 15, 56);
 
   ListSettings s = people_list(book::NAM_BY_CATEGORY);
-  s.page_size = 15;
-  s.top_row = 8;
-  s.bar_col = 13;
-  s.bar_width = 56;
+  s.rows = {.top = 8, .col = 13, .width = 56, .page_size = 15};
   s.columns = {
       {14, 34, full_name_centred},
       {53, 15,
@@ -55,8 +49,7 @@ void NAM_CAT_TAB() {
                     NAM.LNAME = text;
                     NAM.FNAME = "";
                   }};
-  s.keys = {{key::kF6, [] { call(list_hooks().phone_cat_report); }},
-            {key::kF7, [] { call(list_hooks().add_cat_report); }}};
+  s.keys = {{key::kF6, reports::PHONE_CAT}, {key::kF7, reports::ADD_CAT_RPT}};
   // The range: the people filed under the category exactly as stored, letter case and all
   // (the key itself ignores case).
   s.admit = [&](Direction) {

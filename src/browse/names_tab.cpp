@@ -1,8 +1,8 @@
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {
@@ -15,14 +15,10 @@ void NAMES_TAB() {
   add_title(e, 3, 39, " Names ", screen::kMagenta);
   e.push_back(screen::text(5, 25, "Type last", kFrameColour));
   e.push_back(screen::text(6, 25, "name:", kFrameColour));
-  add_rows(e, 9, 24, 15, 36);
   e.push_back(screen::text(24, 37, " <F1> HELP ", kKeyHelpColour));
 
   ListSettings s = people_list(book::NAM_BY_LNAME);
-  s.page_size = 15;
-  s.top_row = 9;
-  s.bar_col = 24;
-  s.bar_width = 36;
+  s.rows = {.top = 9, .col = 24, .width = 36, .page_size = 15};
   s.columns = {{25, 34, full_name_centred}};
   s.locator =
       ListLocator{6, 31, 20, screen::Picture::text(20), kLocatorColour, [](std::string_view text) {

@@ -1,8 +1,8 @@
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {
@@ -17,14 +17,10 @@ void PHONE_TAB() {
   e.push_back(screen::text(6, 13, "Name ", kFrameColour));
   e.push_back(screen::text(6, 45, " Home", kFrameColour));
   e.push_back(screen::text(6, 63, "Work", kFrameColour));
-  add_rows(e, 9, 7, 15, 68);
   e.push_back(screen::text(24, 39, "<F1> HELP", kKeyHelpColour));
 
   ListSettings s = people_list(book::NAM_BY_LNAME);
-  s.page_size = 15;
-  s.top_row = 9;
-  s.bar_col = 7;
-  s.bar_width = 68;
+  s.rows = {.top = 9, .col = 7, .width = 68, .page_size = 15};
   s.columns = {
       {8, 34, [] { return NAM.LNAME.blank() ? std::string(kNoneAvailable) : NAM.FULL_NAME.str(); }},
       {45, 13, [] { return or_not_available(NAM.H_PHONE.view(), 13); }},

@@ -1,9 +1,9 @@
 #include "base/dates.h"
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
 #include "browse/list_screen.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {
@@ -50,14 +50,10 @@ void TWOWEEK_TAB() {
                                  {5, 66, "Today"}})
     e.push_back(screen::text(row, col, label, kFrameColour));
   e.push_back(screen::display(3, 40, screen::Picture::date(), today, kFrameColour));
-  add_rows(e, 7, 11, 17, 62);
   e.push_back(screen::text(24, 34, " <F1> HELP ", kKeyHelpColour));
 
   ListSettings s = people_list(book::NAM_BY_MONTH);
-  s.page_size = 17;
-  s.top_row = 7;
-  s.bar_col = 11;
-  s.bar_width = 62;
+  s.rows = {.top = 7, .col = 11, .width = 62, .page_size = 17};
   s.columns = {
       {12, 4, [&today] { return days_to_go(today); }},
       {19, 2, [] { return two_places(NAM.MONTH); }},

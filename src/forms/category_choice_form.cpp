@@ -1,13 +1,9 @@
-#include "forms/category_choice_form.h"
-
 #include "book/action.h"
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "browse/lists.h"
 #include "forms/form_engine.h"
 #include "forms/print_again.h"
-#include "reports/report_menus.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 #include "screen/shadow.h"
 

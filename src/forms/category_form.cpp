@@ -1,12 +1,10 @@
-#include "forms/category_form.h"
-
 #include <optional>
 
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/sound_cues.h"
 #include "forms/form_engine.h"
+#include "forms/procedures.h"
 #include "screen/shadow.h"
 
 namespace kithly::forms {

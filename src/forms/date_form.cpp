@@ -1,9 +1,8 @@
-#include "forms/date_form.h"
-
 #include <cstdint>
 
 #include "book/globals.h"
 #include "forms/form_engine.h"
+#include "forms/procedures.h"
 #include "screen/elements.h"
 #include "screen/picture.h"
 #include "screen/screen.h"

@@ -1,10 +1,8 @@
-#include "forms/memo_form.h"
-
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/sound_cues.h"
 #include "forms/form_engine.h"
+#include "forms/procedures.h"
 
 namespace kithly::forms {
 namespace {

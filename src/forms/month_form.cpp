@@ -1,5 +1,3 @@
-#include "forms/month_form.h"
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,7 +6,7 @@
 #include "book/month_names.h"
 #include "forms/form_engine.h"
 #include "forms/print_again.h"
-#include "reports/reports.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 #include "screen/shadow.h"
 

@@ -1,17 +1,13 @@
-#include "forms/names_form.h"
-
 #include <cstdint>
 
 #include "book/action.h"
 #include "book/age_text.h"
-#include "book/buffers.h"
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "browse/lists.h"
 #include "forms/form_engine.h"
-#include "forms/memo_form.h"
 #include "forms/names_form_screen.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 
 namespace kithly::forms {

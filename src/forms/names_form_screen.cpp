@@ -1,6 +1,5 @@
 #include "forms/names_form_screen.h"
 
-#include "book/buffers.h"
 #include "book/globals.h"
 
 namespace kithly::forms {

@@ -33,10 +33,6 @@ CivilDate VirtualClock::today() {
   return civil_from_days(day_number_);
 }
 
-void VirtualClock::set_today(CivilDate date) {
-  day_number_ = days_from_civil(date);
-}
-
 int VirtualClock::hundredths_of_day() {
   return ms_of_day_ / 10;
 }

@@ -39,7 +39,6 @@ class VirtualClock : public Clock {
   long long elapsed_milliseconds() const { return elapsed_ms_; }
 
   CivilDate today() override;
-  void set_today(CivilDate date) override;
   int hundredths_of_day() override;
 
  private:

@@ -62,11 +62,8 @@ struct CivilDate {
 class Clock {
  public:
   virtual ~Clock() = default;
-  // The program's today: the computer's date unless set_today moved it for this run.
+  // The computer's local date.
   virtual CivilDate today() = 0;
-  // Makes `date` the program's today for the rest of the run; the computer's clock is
-  // never changed.
-  virtual void set_today(CivilDate date) = 0;
   // Time of day in hundredths of a second since midnight.
   virtual int hundredths_of_day() = 0;
 };

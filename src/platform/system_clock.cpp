@@ -2,8 +2,6 @@
 
 #include <time.h>
 
-#include "platform/civil_days.h"
-
 namespace kithly::platform {
 namespace {
 
@@ -25,11 +23,7 @@ LocalNow local_now() {
 }  // namespace
 
 CivilDate SystemClock::today() {
-  return civil_from_days(days_from_civil(local_now().date) + offset_days_);
-}
-
-void SystemClock::set_today(CivilDate date) {
-  offset_days_ = days_from_civil(date) - days_from_civil(local_now().date);
+  return local_now().date;
 }
 
 int SystemClock::hundredths_of_day() {

@@ -33,7 +33,6 @@ class TerminalDisplay : public Display {
 
  private:
   TerminalDisplay() = default;
-  void draw_all();
   void draw_row(int row);
   void draw_cursor();
   void draw_too_small_message();

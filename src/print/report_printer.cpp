@@ -1,6 +1,6 @@
 #include "print/report_printer.h"
 
-#include "book/report_globals.h"
+#include "book/globals.h"
 
 namespace kithly::print {
 

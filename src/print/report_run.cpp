@@ -2,11 +2,12 @@
 
 #include <optional>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "platform/key_codes.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
+#include "screen/program_today.h"
 
 namespace kithly::print {
 
@@ -113,7 +114,7 @@ void run_report(const ReportPlan& plan) {
 }
 
 void Stamps::take(platform::Clock& clock) {
-  platform::CivilDate today = clock.today();
+  platform::CivilDate today = screen::program_today(clock);
   int minute = clock.hundredths_of_day() / 6000;
   if (date.empty() || today != day_) date = date_stamp(today);
   if (minute != minute_) time = time_stamp(minute * 6000);

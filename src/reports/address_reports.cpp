@@ -1,11 +1,10 @@
-#include "book/buffers.h"
-#include "book/report_globals.h"
+#include "book/globals.h"
+#include "forms/procedures.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
 #include "print/report_run.h"
 #include "reports/category_report.h"
 #include "reports/report_texts.h"
-#include "reports/reports.h"
 
 namespace kithly::reports {
 

@@ -1,13 +1,13 @@
 #include <cctype>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/month_names.h"
-#include "book/report_globals.h"
+#include "forms/procedures.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
 #include "print/report_run.h"
 #include "reports/report_texts.h"
-#include "reports/reports.h"
+#include "screen/program_today.h"
 
 namespace kithly::reports {
 
@@ -24,7 +24,7 @@ struct BirthdayVariables {
 
   void prepare() {
     city = city_line();
-    age = age_today(clock.today());
+    age = age_today(screen::program_today(clock));
   }
 };
 

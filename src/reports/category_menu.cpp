@@ -1,6 +1,5 @@
 #include "base/field_types.h"
-#include "reports/report_menus.h"
-#include "reports/reports.h"
+#include "forms/procedures.h"
 #include "screen/menu_loop.h"
 #include "screen/screen.h"
 #include "screen/shadow.h"

@@ -1,6 +1,6 @@
 #include "reports/category_report.h"
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "print/report_devices.h"
 #include "reports/report_texts.h"
 

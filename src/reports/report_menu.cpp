@@ -2,10 +2,7 @@
 #include <vector>
 
 #include "base/field_types.h"
-#include "forms/category_choice_form.h"
-#include "forms/month_form.h"
-#include "reports/report_menus.h"
-#include "reports/reports.h"
+#include "forms/procedures.h"
 #include "screen/menu_loop.h"
 #include "screen/screen.h"
 #include "screen/shadow.h"

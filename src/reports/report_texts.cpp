@@ -2,8 +2,7 @@
 
 #include "base/dates.h"
 #include "book/age_text.h"
-#include "book/buffers.h"
-#include "book/report_globals.h"
+#include "book/globals.h"
 #include "print/report_format.h"
 
 namespace kithly::reports {

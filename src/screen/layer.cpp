@@ -6,6 +6,7 @@
 #include "platform/key_codes.h"
 #include "screen/overlay.h"
 #include "screen/program_exit.h"
+#include "screen/program_today.h"
 
 namespace kithly::screen {
 namespace {
@@ -94,10 +95,11 @@ void Layer::tone(int hertz, int milliseconds) {
 }
 
 int Layer::this_year() {
-  return platform_.clock.today().year;
+  return program_today(platform_.clock).year;
 }
 
 void install(const platform::Platform& platform) {
+  reset_program_today();
   the_layer = std::make_unique<Layer>(platform);
 }
 

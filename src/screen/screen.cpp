@@ -4,6 +4,7 @@
 
 #include "base/dates.h"
 #include "screen/fields.h"
+#include "screen/program_today.h"
 #include "screen/sound.h"
 #include "screen/stop_message.h"
 
@@ -71,10 +72,6 @@ void show(int row, int col, std::string_view text) {
   l.flush();
 }
 
-void show(int row, int col, const Var& value, const Picture& picture) {
-  show(row, col, picture.format(value));
-}
-
 void blank() {
   Rect a = area_of(layer());
   blank(1, 1, a.rows, a.cols);
@@ -134,10 +131,6 @@ void update() {
   each_field(1, layer().current().field_count(), update_field);
 }
 
-void update(int first, int last) {
-  each_field(first, last, update_field);
-}
-
 void update_current() {
   int n = layer().current().completed;
   each_field(n, n, update_field);
@@ -167,10 +160,6 @@ void select(Relative where) {
 
 void select() {
   layer().current().advancing = true;
-}
-
-bool advancing() {
-  return layer().current().advancing;
 }
 
 void advance_from_current() {
@@ -277,19 +266,15 @@ bool wait_for_key(int hundredths) {
   return layer().wait_for_key(hundredths);
 }
 
-int clock_hundredths() {
-  return layer().platform().clock.hundredths_of_day();
-}
-
 std::int32_t today() {
-  platform::CivilDate d = layer().platform().clock.today();
+  platform::CivilDate d = program_today(layer().platform().clock);
   return base::to_day_number(d.year, d.month, d.day);
 }
 
 void set_today(std::int32_t day) {
   base::Date d = base::from_day_number(day);
   if (d.year == 0) return;
-  layer().platform().clock.set_today({d.year, d.month, d.day});
+  move_program_today(layer().platform().clock, {d.year, d.month, d.day});
 }
 
 }  // namespace kithly::screen

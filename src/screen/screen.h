@@ -33,10 +33,9 @@ class [[nodiscard]] ScreenHandle {
 // key becomes 0 and the screen's help id the help topic.
 ScreenHandle open_screen(ScreenDef def);
 
-// Shows a text (code page 437 bytes) or a value through a picture, in the forced colour
-// when one is in force, else in the window's colour.
+// Shows a text (code page 437 bytes), in the forced colour when one is in force, else in
+// the window's colour.
 void show(int row, int col, std::string_view text);
-void show(int row, int col, const Var& value, const Picture& picture);
 // Fills with blanks, in the forced colour when one is in force, else keeping the colours.
 void blank();
 void blank(int row, int col, int rows, int cols);
@@ -53,9 +52,8 @@ void place_cursor(int row, int col);
 // names).
 void display();
 void display(int first, int last);
-// Copies what fields first..last show into their variables (all when omitted).
+// Copies what every field shows into its variable.
 void update();
-void update(int first, int last);
 // Copies what the field just completed shows into its variable.
 void update_current();
 
@@ -67,7 +65,6 @@ void select(Relative where);
 // as if Enter were pressed (last key 0) until a required field is blank, the procedure
 // selects the field just completed, or the last field has completed.
 void select();
-bool advancing();
 // What F10 means in every procedure: take every field's value from the screen, select the
 // current field, then start the automatic advance from it.
 void advance_from_current();
@@ -119,7 +116,6 @@ void scroll_down(int row, int col, int rows, int cols, int lines = 1);
 std::optional<int> peek_key();
 // Waits until a key is waiting or the time has passed; true when a key is waiting.
 bool wait_for_key(int hundredths);
-int clock_hundredths();
 
 // The program's today as a day number (0 when the computer's date lies outside 1801-2099).
 // It starts as the computer's date; set_today moves it for the rest of the run, so ages,

@@ -26,7 +26,6 @@ class Var {
   Var(std::uint8_t& number) : kind_(Kind::byte), ptr_(&number) {}       // NOLINT
 
   bool bound() const { return kind_ != Kind::none; }
-  bool is_number() const { return kind_ >= Kind::short_le; }
   // Width of a fixed-width text; 0 for anything else (no limit of its own).
   std::size_t width() const { return width_; }
 

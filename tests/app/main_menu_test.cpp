@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "app/menu_calls.h"
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/records.h"
 #include "screen/colour.h"
+#include "screen/program_today.h"
 #include "screen/screen.h"
 #include "store/keyed_file.h"
 #include "support/session.h"
@@ -46,8 +47,6 @@ void add_settings(Session& s, const std::string& sound, const std::string& phone
 
 class MainMenu : public ::testing::Test {
  protected:
-  void TearDown() override { app::menu_calls() = program_calls; }
-
   void settings(const std::string& sound, const std::string& phones = "No") {
     add_settings(s, sound, phones);
   }
@@ -57,8 +56,23 @@ class MainMenu : public ::testing::Test {
 
   bool main_menu_shown() const { return s.row(7).find("Main Menu") != std::string::npos; }
 
+  bool report_menu_shown() const {
+    return s.machine.screen.row_text(4).find(" Reports ") != std::string::npos;
+  }
+  bool phone_list_shown() const {
+    return s.machine.screen.row_text(1).find(" Phone List ") != std::string::npos;
+  }
+  // One person, so that the phone list shows a page instead of opening the names form.
+  void store_a_person() {
+    s.with_files([] {
+      book::NAMES().clear_blank();
+      book::NAM.LNAME = "Adams";
+      book::NAMES().add();
+    });
+    book::NAM = {};
+  }
+
   Session s;
-  app::MenuCalls program_calls = app::menu_calls();
 };
 
 TEST_F(MainMenu, FirstStartAsksForTheDateThenTheSettingsThenShowsTheMainMenu) {
@@ -163,12 +177,19 @@ TEST_F(MainMenu, F4LeavingTheDialogsOfTheDaysStartGoesOnToTheMainMenu) {
 
 TEST_F(MainMenu, F10ChoosesLikeEnterAndTheChosenItemStaysHighlighted) {
   settings("Off");
+  store_a_person();
   int reports = 0;
   int phones = 0;
-  app::menu_calls().RPT_MENU = [&] { ++reports; };
-  app::menu_calls().PHONE_TAB = [&] { ++phones; };
   start();
-  s.keys("'r' F10 Left Enter");
+  s.keys("'r' F10");
+  s.then([&] {
+    reports += report_menu_shown();
+    s.keys("Esc Left Enter");
+  });
+  s.then([&] {
+    phones += phone_list_shown();
+    s.keys("F4");
+  });
   EXPECT_EQ(s.run(), End::keys_ran_out);
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(phones, 1);
@@ -178,14 +199,25 @@ TEST_F(MainMenu, F10ChoosesLikeEnterAndTheChosenItemStaysHighlighted) {
 
 TEST_F(MainMenu, TheSettingsCanOpenThePhoneListAtStart) {
   settings("Off", "Yes");
+  store_a_person();
   int phones = 0;
-  app::menu_calls().PHONE_TAB = [&] {
-    EXPECT_TRUE(s.machine.screen.row_text(7).find("Main Menu") != std::string::npos);
-    ++phones;
-  };
   start();
+  s.then([&] {
+    phones += phone_list_shown();
+    s.keys("F4");
+  });
   EXPECT_EQ(s.run(), End::keys_ran_out);
   EXPECT_EQ(phones, 1);
+  // The main menu was drawn before the phone list opened over it.
+  const std::vector<Session::RowSeen>& row7 = s.row_history(7);
+  auto main_menu = std::find_if(row7.begin(), row7.end(), [](const Session::RowSeen& seen) {
+    return seen.text.find("Main Menu") != std::string::npos;
+  });
+  auto phone_list = std::find_if(row7.begin(), row7.end(), [](const Session::RowSeen& seen) {
+    return seen.text.find("╠═══") != std::string::npos;  // the phone list's divider
+  });
+  EXPECT_LT(main_menu, phone_list);
+  EXPECT_NE(phone_list, row7.end());
 }
 
 TEST_F(MainMenu, TheQuitScreenEndsTheProgramWithTheFilesClosed) {
@@ -243,7 +275,7 @@ TEST_F(MainMenu, TheMaintenanceMenuKeepsTheMainMenuAroundItAndChangesTodayForThe
   });
   EXPECT_EQ(s.run(), End::keys_ran_out);
   EXPECT_EQ(s.text_at(4, 65, 8), " 7/04/93");
-  EXPECT_EQ(s.machine.clock.today(), (platform::CivilDate{1993, 7, 4}));
+  EXPECT_EQ(screen::program_today(s.machine.clock), (platform::CivilDate{1993, 7, 4}));
   EXPECT_EQ(s.text_at(5, 44, 3), "───");  // the box has closed
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/run_program.h"
-#include "book/buffers.h"
 #include "book/derived_fields.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "book/records.h"
 #include "platform/headless_platform.h"
@@ -144,9 +144,7 @@ TEST(Monkey, ARandomStormOfKeysLeavesConsistentFiles) {
     ASSERT_FALSE(::testing::Test::HasFailure()) << "run " << run << ", seed " << seed;
   }
   EXPECT_GE(machine.keys.keys_read(), budget);
-  book::NAM = {};
-  book::CAT = {};
-  book::SET = {};
+  book::reset_globals();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "book/buffers.h"
+#include "base/dates.h"
+#include "book/derived_fields.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "screen/colour.h"
 #include "support/person.h"
@@ -22,8 +24,7 @@ constexpr std::uint8_t kBar = reversed(attribute(kBlack, kLightGrey));
 class People : public ::testing::Test {
  protected:
   People() {
-    book::NAM = {};
-    book::CAT = {};
+    book::reset_globals();
     s.with_files([] {
       book::SET = {};
       book::SET.NAME = "Ann Smith";
@@ -35,11 +36,7 @@ class People : public ::testing::Test {
     s.machine.clock.set({2024, 6, 15}, 9 * 360000);
     s.keys("Enter");  // today's date, then the main menu
   }
-  ~People() override {
-    book::NAM = {};
-    book::CAT = {};
-    book::SET = {};
-  }
+  ~People() override { book::reset_globals(); }
 
   void store(const std::string& lname, const std::string& fname, const std::string& category,
              const std::string& company = "") {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/records.h"
 #include "screen/screen.h"
 #include "store/keyed_file.h"

@@ -33,7 +33,9 @@ TEST(AgeText, UnitChangesWithTheAge) {
   };
   for (const AgeCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(age_text(base::to_day_number(c.birth), base::to_day_number(c.today), 7), c.text);
+    EXPECT_EQ(age_text(base::to_day_number(c.birth.year, c.birth.month, c.birth.day),
+                       base::to_day_number(c.today.year, c.today.month, c.today.day), 7),
+              c.text);
   }
 }
 

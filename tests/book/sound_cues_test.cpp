@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "book/buffers.h"
-#include "book/month_name.h"
+#include "book/globals.h"
+#include "book/month_names.h"
 #include "support/session.h"
 
 namespace kithly::testing {
@@ -57,10 +57,8 @@ TEST(MonthName, NamesTheBirthdayMonthAndZeroForAnyOtherNumber) {
   };
   for (Case c : {Case{1, "January"}, Case{9, "September"}, Case{12, "December"}, Case{0, "0"},
                  Case{13, "0"}, Case{-1, "0"}}) {
-    book::NAM.MONTH = static_cast<std::int16_t>(c.month);
-    EXPECT_EQ(book::MO_NAME(), c.name) << c.month;
+    EXPECT_EQ(book::month_name(c.month), c.name) << c.month;
   }
-  book::NAM.MONTH = 0;
 }
 
 }  // namespace

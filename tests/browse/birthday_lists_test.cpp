@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "browse/list_session.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 
 namespace kithly::browse {
 namespace {
@@ -96,10 +96,9 @@ TEST_F(BirthdayList, TheLocatorTakesAMonthNumber) {
 TEST_F(BirthdayList, F6PrintsAndF7OpensTheBirthdaysNearToday) {
   today({2024, 6, 15});
   add({.full_name = "Ames", .lname = "Ames", .bday = {1980, 6, 20}});
-  add({.full_name = "Bell", .lname = "Bell", .bday = {1980, 9, 1}});
-  std::string printed_for;
-  list_hooks().all_bday_report = [&] { printed_for = book::NAM.LNAME.clip(); };
-  keys("Down F6 F7");
+  const std::uint32_t bell = add({.full_name = "Bell", .lname = "Bell", .bday = {1980, 9, 1}});
+  keys("Down F6");  // a report reads the keys typed while it prints, looking for F4
+  at_wait([&] { EXPECT_EQ(names()[1], "Bell"); }, "F7");
   at_wait(
       [&] {
         EXPECT_EQ(rows(1, 1, 31, 20)[0], "Birthdays═near today");
@@ -113,7 +112,9 @@ TEST_F(BirthdayList, F6PrintsAndF7OpensTheBirthdaysNearToday) {
       },
       "F4");
   run(BDAY_TABLE);
-  EXPECT_EQ(printed_for, "Bell");
+  ASSERT_EQ(report_calls.size(), 1u);
+  EXPECT_EQ(report_calls[0].pointer, bell) << "printed from the highlighted person";
+  EXPECT_NE(printed().find("Birthdays"), std::string::npos);
 }
 
 class NearToday : public ListSession {

@@ -5,7 +5,7 @@
 
 #include "book/globals.h"
 #include "browse/list_session.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 
 namespace kithly::browse {
 namespace {
@@ -26,19 +26,11 @@ class CategoryLists : public ListSession {
   Rows people() const { return rows(8, 15, 14, 34); }
   int people_bar() const { return bar_row(8, 15, 13); }
 
-  static Outcome adds_category(std::string name) {
-    return [name] {
-      book::CAT.CATEGORY = name;
-      book::CATEGORY().add();
-      book::ACTION = 0;
-    };
+  // The category form stores the name typed (in capitals, as it keeps every name).
+  Outcome adds_category(std::string name) {
+    return [this, name] { keys("'" + name + "' Enter"); };
   }
-  static Outcome removes_category() {
-    return [] {
-      book::CATEGORY().remove();
-      book::ACTION = 0;
-    };
-  }
+  Outcome removes_category() { return deletes(); }
 };
 
 TEST_F(CategoryLists, ThePickOpensOnTheCallersCategoryOrTheNextOne) {
@@ -62,10 +54,11 @@ TEST_F(CategoryLists, ThePickOpensOnTheCallersCategoryOrTheNextOne) {
 TEST_F(CategoryLists, ThePickChangesAddsAndDeletesThroughTheCategoryForm) {
   category_outcomes = {cancels(), adds_category("Games"), removes_category()};
   book::ACTION = 4;
-  keys("Down F10 Ins");
+  keys("Down F10");
+  at_wait([&] { EXPECT_EQ(category_calls.size(), 1u) << "back from the form"; }, "Ins");
   at_wait(
       [&] {
-        EXPECT_EQ(categories()[2], "Games");
+        EXPECT_EQ(categories()[2], "GAMES");
         EXPECT_EQ(category_bar(), 3) << "on the new category";
       },
       "Del");
@@ -162,7 +155,8 @@ TEST_F(CategoryLists, AnEmptyCategoryOpensTheInsertFormWithTheCategoryFilledIn) 
 }
 
 TEST_F(CategoryLists, LeavingThePickOfAnEmptyCategoryEndsTheList) {
-  keys("Enter Esc");
+  keys("Enter");
+  at_wait([&] { EXPECT_TRUE(pick_is_open()) << "back from the form"; }, "Esc");
   run(NAM_CAT_TAB);
   EXPECT_EQ(names_calls.size(), 1u);
 }
@@ -199,18 +193,23 @@ TEST_F(CategoryLists, F4InTheListEndsItAtOnce) {
 
 TEST_F(CategoryLists, F6AndF7PrintTheCategoryFromTheHighlightedPerson) {
   add({.fname = "Al", .lname = "Adams", .category = "Work"});
-  add({.fname = "Bo", .lname = "Baker", .category = "Work"});
-  std::vector<std::string> printed;
-  list_hooks().phone_cat_report = [&] {
-    printed.push_back("phones " + book::CUR_CATEGORY.clip() + " " + book::NAM.LNAME.clip());
-  };
-  list_hooks().add_cat_report = [&] {
-    printed.push_back("addresses " + book::CUR_CATEGORY.clip() + " " + book::NAM.LNAME.clip());
-  };
+  const std::uint32_t baker = add({.fname = "Bo", .lname = "Baker", .category = "Work"});
   book::NAM.CATEGORY = "Work";
-  keys("Enter Down F6 F7 F4");
+  keys("Enter Down F6");  // a report reads the keys typed while it prints, looking for F4
+  at_wait([&] { EXPECT_EQ(people_bar(), 2); }, "F7");
+  at_wait([&] { EXPECT_EQ(people_bar(), 2); }, "F4");
   run(NAM_CAT_TAB);
-  EXPECT_EQ(printed, (std::vector<std::string>{"phones Work Baker", "addresses Work Baker"}));
+  ASSERT_EQ(report_calls.size(), 2u);
+  for (const testing::ReportCall& call : report_calls) {
+    EXPECT_EQ(call.category, "Work");
+    EXPECT_EQ(call.pointer, baker) << "printed from the highlighted person";
+  }
+  const std::string paper = printed();
+  const std::size_t phones = paper.find("Phone Numbers");
+  const std::size_t addresses = paper.find("Addresses");
+  EXPECT_NE(phones, std::string::npos);
+  EXPECT_NE(addresses, std::string::npos);
+  EXPECT_LT(phones, addresses) << "F6 the phones, then F7 the addresses";
 }
 
 TEST_F(CategoryLists, InsFilesTheNewPersonUnderTheListedCategory) {

@@ -6,7 +6,7 @@
 
 #include "browse/list_columns.h"
 #include "browse/list_session.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 #include "platform/key_codes.h"
 
 namespace kithly::browse {
@@ -259,7 +259,8 @@ TEST_F(NamesList, ABlankFullNameShowsTheInsertHintAndCanBeOpened) {
         EXPECT_EQ(text(9, 25, 34), std::string(kNoneAvailable) + "      ") << "left-aligned";
         EXPECT_EQ(bar(), 1);
       },
-      "F10 F4");
+      "F10");
+  at_wait([&] { EXPECT_EQ(names_calls.size(), 1u) << "back from the form"; }, "F4");
   run(NAMES_TAB);
   ASSERT_EQ(names_calls.size(), 1u);
   EXPECT_EQ(names_calls[0].action, 2);
@@ -299,7 +300,9 @@ TEST_F(NamesPick, EscAndF4PickNothing) {
 TEST_F(NamesPick, F10AndInsUseTheFormAndTheListStaysAPick) {
   names_outcomes.push_back(cancels());
   names_outcomes.push_back(saves({.fname = "Al", .lname = "Name00"}));
-  keys("F10 Ctrl-PgUp Ins Enter");
+  keys("F10");
+  at_wait([&] { EXPECT_EQ(names_calls.size(), 1u) << "back from the form"; }, "Ctrl-PgUp Ins");
+  at_wait([&] { EXPECT_EQ(names()[0], "Al Name00"); }, "Enter");
   run(NAMES_TAB);
   ASSERT_EQ(names_calls.size(), 2u);
   EXPECT_EQ(names_calls[0].action, 2);
@@ -310,11 +313,13 @@ TEST_F(NamesPick, F10AndInsUseTheFormAndTheListStaysAPick) {
 }
 
 TEST_F(NamesPick, ARecordGoneFromTheFileIsNeitherOpenedNorPicked) {
-  names_outcomes.push_back([] {  // takes the next record away and is left with F4
+  names_outcomes.push_back([this] {  // takes the next record away and is left with F4
     book::NAMES().get(21);
     book::NAMES().remove();
+    keys("F4");
   });
-  keys("F10 Down Del Enter");
+  keys("F10");
+  at_wait([&] { EXPECT_EQ(names_calls.size(), 1u) << "back from the form"; }, "Down Del Enter");
   at_wait(
       [&] {
         EXPECT_EQ(names(), numbered_rows(1, 15)) << "rebuilt on the current record: none";

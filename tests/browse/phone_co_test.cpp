@@ -5,7 +5,7 @@
 
 #include "browse/list_columns.h"
 #include "browse/list_session.h"
-#include "browse/lists.h"
+#include "forms/procedures.h"
 
 namespace kithly::browse {
 namespace {
@@ -32,7 +32,8 @@ TEST_F(PhoneList, ShowsNamesAsStoredWithPhonesOrNotAvailable) {
 
 TEST_F(PhoneList, AFirstNameWithoutALastNameShowsTheInsertHint) {
   std::uint32_t cher = add({.fname = "Cher", .lname = ""});
-  at_wait([&] { EXPECT_EQ(text(9, 8, 34), std::string(kNoneAvailable) + "      "); }, "Enter F4");
+  at_wait([&] { EXPECT_EQ(text(9, 8, 34), std::string(kNoneAvailable) + "      "); }, "Enter");
+  at_wait([&] { EXPECT_EQ(names_calls.size(), 1u) << "back from the form"; }, "F4");
   run(PHONE_TAB);
   ASSERT_EQ(names_calls.size(), 1u);
   EXPECT_EQ(names_calls[0].action, 2);
@@ -86,10 +87,9 @@ TEST_F(CompanyList, PeopleOfOneCompanyAreToldApartByTheirRecord) {
 
 TEST_F(CompanyList, F6PrintsTheReportAndRefreshesThePageFromItsFirstRow) {
   add({.lname = "Ames", .company = "Acme"});
-  add({.lname = "Bell", .company = "Bolt"});
-  std::string highlighted;
-  list_hooks().co_report = [&] {
-    highlighted = book::NAM.COMPANY.clip();
+  const std::uint32_t bolt = add({.lname = "Bell", .company = "Bolt"});
+  while_printing = [&] {
+    while_printing = nullptr;
     add({.lname = "Cole", .company = "Acme Two"});  // a change made meanwhile
   };
   keys("Down F6");
@@ -100,7 +100,9 @@ TEST_F(CompanyList, F6PrintsTheReportAndRefreshesThePageFromItsFirstRow) {
       },
       "F4");
   run(CO_TAB);
-  EXPECT_EQ(highlighted, "Bolt");
+  ASSERT_EQ(report_calls.size(), 1u);
+  EXPECT_EQ(report_calls[0].pointer, bolt) << "the highlighted company is current";
+  EXPECT_NE(printed().find("COMPANIES"), std::string::npos);
   EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 0) << "no typeahead pause for F6";
 }
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 #include "exchange/names_export.h"
 #include "exchange/names_import.h"

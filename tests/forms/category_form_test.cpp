@@ -1,11 +1,10 @@
-#include "forms/category_form.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "forms/form_session.h"
+#include "forms/procedures.h"
 #include "screen/screen.h"
 
 // The category form: a small window by the cursor, the name required and in capitals, the

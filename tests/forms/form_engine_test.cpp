@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "platform/memory_file_system.h"
@@ -22,10 +21,7 @@ using End = Session::End;
 
 class FormEngine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    book::FORM_MESSAGE = "";
-    book::CAT = {};
-  }
+  void SetUp() override { book::reset_globals(); }
 
   // Message line, entry stop, the category, save stop, delete stop.
   forms::Form form() {

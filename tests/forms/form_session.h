@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/dates.h"
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "support/person.h"
@@ -25,18 +24,10 @@ class FormSession : public ::testing::Test {
   using End = Session::End;
 
   FormSession() {
-    book::ACTION = 0;
-    book::FORM_MESSAGE = "";
-    book::NAM = {};
-    book::CAT = {};
-    book::SET = {};
+    book::reset_globals();
     s.machine.clock.set({2024, 6, 15}, 9 * 360000);
   }
-  ~FormSession() override {
-    book::NAM = {};
-    book::CAT = {};
-    book::SET = {};
-  }
+  ~FormSession() override { book::reset_globals(); }
 
   static std::int32_t today() { return base::to_day_number(2024, 6, 15); }
 

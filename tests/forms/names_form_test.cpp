@@ -1,5 +1,3 @@
-#include "forms/names_form.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "book/month_names.h"
 #include "forms/form_session.h"
+#include "forms/procedures.h"
 #include "screen/colour.h"
 
 // The names form: its screen, the order of its fields, the derived fields, the category

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "app/menu_calls.h"
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "forms/date_form.h"
+#include "forms/procedures.h"
 #include "screen/colour.h"
+#include "screen/program_today.h"
 #include "support/session.h"
 
 // The settings form over the dimmed main menu, and the date dialog that sets the program's
@@ -69,8 +68,6 @@ TEST(SetupForm, TheNewSoundSettingIsHeardAtOnce) {
                  Case{"On", "Enter Left Enter", "On", "Yes", 3}}) {
     SCOPED_TRACE(c.keys);
     Session s;
-    const app::MenuCalls program_calls = app::menu_calls();
-    app::menu_calls().PHONE_TAB = {};  // "Yes" would open the phone list at the start
     s.with_files([&] {
       book::SET = {};
       book::SET.NAME = "Ann";
@@ -79,7 +76,9 @@ TEST(SetupForm, TheNewSoundSettingIsHeardAtOnce) {
       book::SETUP().add();
     });
     book::SET = {};
-    s.keys("Enter F5 Enter Enter Enter");  // the date, then to the sound menu
+    // The date; "Yes" opens the phone list, which on no people opens the names form: F4
+    // leaves both. Then to the sound menu.
+    s.keys("Enter F4 F5 Enter Enter Enter");
     s.keys(c.keys);
     EXPECT_EQ(s.run(), End::keys_ran_out);
     EXPECT_NE(s.row(7).find("Main Menu"), std::string::npos);
@@ -89,7 +88,6 @@ TEST(SetupForm, TheNewSoundSettingIsHeardAtOnce) {
     EXPECT_EQ(stored.SOUND, c.after);
     EXPECT_EQ(stored.NAME, "Ann");
     EXPECT_EQ(stored.SHO_TAB, c.phones);
-    app::menu_calls() = program_calls;
   }
 }
 
@@ -119,7 +117,7 @@ TEST(DateForm, EnterKeepsTodayATypedDateBecomesTodayAndNoDateIsRefused) {
     s.machine.clock.set({2026, 3, 14}, 0);
     s.keys(c.keys);
     EXPECT_EQ(s.run(forms::SET_FRM), End::returned);
-    EXPECT_EQ(s.machine.clock.today(), c.today);
+    EXPECT_EQ(screen::program_today(s.machine.clock), c.today);
     EXPECT_EQ(s.tones().size(), c.beeps);
   }
 }

@@ -90,9 +90,6 @@ TEST(VirtualClock, MovesOnlyWhenTheProgramWaits) {
   EXPECT_EQ(hp.clock.hundredths_of_day(), 0);
   hp.clock.advance(86400000);
   EXPECT_EQ(hp.clock.today(), (CivilDate{2024, 3, 1}));
-  hp.clock.set_today({1999, 12, 31});
-  EXPECT_EQ(hp.clock.today(), (CivilDate{1999, 12, 31}));
-  EXPECT_EQ(hp.clock.hundredths_of_day(), 0) << "setting today keeps the time of day";
   EXPECT_EQ(hp.clock.elapsed_milliseconds(), 250 + 86400000);
 }
 

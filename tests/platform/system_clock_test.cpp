@@ -15,15 +15,10 @@ CivilDate local_today() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-TEST(SystemClock, TodayMovesForTheRunOnly) {
+TEST(SystemClock, ReadsTheComputersDateAndTimeOfDay) {
   SystemClock clock;
   const CivilDate real = local_today();
   if (clock.today() != real) GTEST_SKIP() << "the date changed during the test";
-  clock.set_today({2001, 2, 28});
-  EXPECT_EQ(clock.today(), (CivilDate{2001, 2, 28}));
-  EXPECT_EQ(local_today(), real) << "the computer's date stays";
-  clock.set_today(real);
-  EXPECT_EQ(clock.today(), real);
   const int hundredths = clock.hundredths_of_day();
   EXPECT_GE(hundredths, 0);
   EXPECT_LT(hundredths, 24 * 60 * 60 * 100);

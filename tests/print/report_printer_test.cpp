@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "book/report_globals.h"
+#include "book/globals.h"
 #include "print/golden_pages.h"
 #include "print/report_format.h"
 #include "reports/report_texts.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "forms/procedures.h"
 #include "platform/key_codes.h"
 #include "print/report_format.h"
 #include "reports/report_fixture.h"
-#include "reports/reports.h"
 
 namespace kithly::reports {
 namespace {
@@ -31,7 +31,6 @@ void address_block(Page& p, int first, int i) {
 class TickingClock : public platform::Clock {
  public:
   platform::CivilDate today() override { return {1990, 1, 5}; }
-  void set_today(platform::CivilDate) override {}
   int hundredths_of_day() override { return testing::at_time(9, minutes_++); }
 
  private:

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "book/globals.h"
+#include "forms/procedures.h"
 #include "reports/menu_session.h"
-#include "reports/report_menus.h"
 #include "screen/colour.h"
 
 // Printing by category: the category choice over the report menu, cycling between the pick

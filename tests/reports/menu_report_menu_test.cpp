@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
+#include "forms/procedures.h"
 #include "reports/menu_session.h"
-#include "reports/report_menus.h"
-#include "reports/reports.h"
 #include "screen/colour.h"
 
 // The report menu: reached from the main menu, drawn over it, each item printing its report,

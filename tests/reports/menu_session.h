@@ -8,10 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "book/buffers.h"
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "book/report_globals.h"
 #include "print/golden_pages.h"
 #include "support/person.h"
 #include "support/session.h"
@@ -26,9 +24,7 @@ using print::testing::Paper;
 class MenuSession : public ::testing::Test {
  protected:
   MenuSession() {
-    book::ACTION = 0;
-    book::CUR_CATEGORY = "";
-    book::PICKED_MONTH = "";
+    book::reset_globals();
     s.with_files([&] {
       add({.fname = "Ann", .lname = "Adams", .bday = {1960, 2, 14}, .category = "FAMILY"});
       add({.fname = "Bob", .lname = "Baker", .bday = {1971, 7, 2}, .category = "WORK"});

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 #include "book/program_files.h"
-#include "book/report_globals.h"
 #include "platform/headless_platform.h"
 #include "platform/memory_file_system.h"
 #include "print/golden_pages.h"
@@ -43,8 +42,7 @@ class ReportTest : public ::testing::Test {
     book::NAMES().create();
     ASSERT_EQ(book::NAMES().error_code(), 0) << book::NAMES().error_text();
     headless_.clock.set({1990, 1, 5}, at_time(9, 5));
-    book::CUR_CATEGORY = "";
-    book::PICKED_MONTH = "";
+    book::reset_globals();
   }
   void TearDown() override { book::remove_program_files(); }
 

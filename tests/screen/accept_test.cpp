@@ -106,10 +106,10 @@ TEST_F(AcceptLoop, TheAutomaticAdvanceCompletesFieldsUntilARequiredOneIsBlank) {
   select();
   expect_completed(2, 0);
   EXPECT_EQ(name.clip(), "Jones");
-  EXPECT_TRUE(advancing());
   keys("'z9' Enter");
   expect_completed(3, key::kEnter);  // blank and required: the advance stopped and it waited
-  EXPECT_FALSE(advancing());
+  keys("Enter");
+  expect_completed(4, key::kEnter);  // and it does not start again
 }
 
 TEST_F(AcceptLoop, TheAdvanceRunsToTheLastFieldOrStopsWhereTheProcedureSelectsAgain) {
@@ -122,13 +122,14 @@ TEST_F(AcceptLoop, TheAdvanceRunsToTheLastFieldOrStopsWhereTheProcedureSelectsAg
   select(4);  // another field: the advance goes on from there
   expect_completed(4, 0);
   expect_completed(5, 0);
-  EXPECT_FALSE(advancing());  // the last field has completed
+  select(4);  // the last field has completed: the advance is over, and a field waits again
+  keys("Enter");
+  expect_completed(4, key::kEnter);
 
   select(2);
   select();
   expect_completed(2, 0);
   select(Relative::current);  // the field just completed: the advance ends there
-  EXPECT_FALSE(advancing());
   keys("Enter");
   expect_completed(2, key::kEnter);
 }

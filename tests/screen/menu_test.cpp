@@ -128,7 +128,8 @@ TEST_F(MenuField, TheAutomaticAdvanceChoosesTheHighlightedItem) {
   select(Relative::current);
   select();
   expect_completed(3, 0, 3);
-  EXPECT_FALSE(advancing());
+  keys("Enter");
+  expect_completed(3, key::kEnter, 3);  // the last field has completed: the advance is over
 }
 
 TEST_F(MenuField, AnItemMarkedToBeChosenAtOnceIsChosenByItsLetter) {

@@ -130,7 +130,7 @@ TEST_F(Painting, ShowAndBlankWorkInTheCurrentWindow) {
   EXPECT_EQ(at(10, 31, 5), "hello");
   EXPECT_EQ(attr(10, 31), attribute(kYellow, kBlue));
   std::int32_t day = base::to_day_number(2001, 2, 3);
-  show(2, 1, Var(day), Picture::date());
+  show(2, 1, Picture::date().format(Var(day)));
   EXPECT_EQ(at(11, 30, 8), " 2/03/01");
   blank(1, 1, 2, 20);
   EXPECT_EQ(at(10, 30, 20), std::string(20, ' '));

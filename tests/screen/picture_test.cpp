@@ -38,7 +38,7 @@ TEST(Picture, DateReadsTheTypedForms) {
     SCOPED_TRACE(c.typed);
     std::int32_t day = -1;
     Picture::date().read(c.typed, Var(day), kThisYear);
-    EXPECT_EQ(day, base::to_day_number(c.date));
+    EXPECT_EQ(day, base::to_day_number(c.date.year, c.date.month, c.date.day));
   }
 }
 

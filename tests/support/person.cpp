@@ -1,7 +1,7 @@
 #include "support/person.h"
 
-#include "book/buffers.h"
 #include "book/derived_fields.h"
+#include "book/globals.h"
 #include "book/program_files.h"
 
 namespace kithly::testing {
@@ -16,7 +16,7 @@ book::NamesBuffer names_record(const Person& person) {
   n.CITY = person.city;
   n.STATE = person.state;
   n.ZIP = person.zip;
-  n.BDAY = base::to_day_number(person.bday);
+  n.BDAY = base::to_day_number(person.bday.year, person.bday.month, person.bday.day);
   n.H_PHONE = person.h_phone;
   n.W_PHONE = person.w_phone;
   n.PHONE_1 = person.phone_1;

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "book/buffers.h"
+#include "book/globals.h"
 
 namespace kithly::exchange {
 
