@@ -152,7 +152,8 @@ void TerminalDisplay::close() {
   if (!open_) return;
   open_ = false;
   terminal_signals::disarm();
-  if (terminal_signals::terminal_lost()) return;
+  // Given back even after a hang-up: a SIGHUP may come while the terminal is still there,
+  // and writes to one that is gone fail harmlessly.
   if (keys_requested_) send(kResetKeys);
   if (shape_sent_) send(cursor_reset_cap_);
   curs_set(1);
@@ -192,6 +193,10 @@ void TerminalDisplay::resized() {
   }
   clearok(stdscr, TRUE);
   show(cells_, cursor_);
+}
+
+Charset TerminalDisplay::charset() const {
+  return locale_is_utf8() ? Charset::utf8 : Charset::locale;
 }
 
 void TerminalDisplay::bell() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/character_reader.h"
 #include "platform/platform.h"
 #include "platform/terminal_colours.h"
 
@@ -27,8 +28,10 @@ class TerminalDisplay : public Display {
   // The terminal changed size: lays the screen out again and shows it.
   void resized();
   bool too_small() const { return too_small_; }
+  // The character set of the keys typed.
+  Charset charset() const;
   void bell();
-  // Gives the terminal back as it was; nothing is written after the terminal was lost.
+  // Gives the terminal back as it was (main screen, modes, cursor), however the run ends.
   void close();
 
  private:
