@@ -11,6 +11,10 @@ namespace {
 // after this.
 constexpr long long kCharacterGapMs = 100;
 
+bool leaves_program(int key) {
+  return key == key::kF4 || key == key::kEsc || key == key::ctrl('C');
+}
+
 }  // namespace
 
 void KeyboardInput::pass_on(const std::vector<std::optional<char32_t>>& characters,
@@ -59,10 +63,12 @@ std::optional<long long> KeyboardInput::deadline() const {
 }
 
 std::optional<int> KeyboardInput::take() {
-  while (const std::optional<int> key = decoder_.take()) {
-    if (!too_small_) return key;
+  while (!ending_) {
+    const std::optional<int> key = decoder_.take();
+    if (!key || !too_small_) return key;
+    ending_ = leaves_program(*key);
   }
-  return std::nullopt;
+  return key::kTerminate;
 }
 
 }  // namespace kithly::platform

@@ -9,7 +9,8 @@
 
 // The keyboard glue: what the terminal library reads (bytes, and the keys it recognised by
 // itself), with the time each was read, turned into the program's keys. Pure, so that any
-// input whatever can be tried on it: nothing typed ends the program.
+// input whatever can be tried on it: nothing typed ends the program, except the keys that
+// leave it while the terminal is too small to show the screen.
 namespace kithly::platform {
 
 class KeyboardInput {
@@ -24,9 +25,11 @@ class KeyboardInput {
   // When elapse must be called if nothing else comes; nullopt when nothing is unfinished.
   std::optional<long long> deadline() const;
 
-  // Keys typed while the terminal is too small to show the screen are dropped.
+  // While the terminal is too small to show the screen, keys are dropped, except F4, Esc
+  // and Ctrl-C, which end the program: from then on take gives key::kTerminate.
   void set_too_small(bool too_small) { too_small_ = too_small; }
   std::optional<int> take();
+  bool ending() const { return ending_; }
 
  private:
   void pass_on(const std::vector<std::optional<char32_t>>& characters, long long at_ms);
@@ -35,6 +38,7 @@ class KeyboardInput {
   long long character_started_ms_ = 0;
   KeyDecoder decoder_;
   bool too_small_ = false;
+  bool ending_ = false;
 };
 
 }  // namespace kithly::platform

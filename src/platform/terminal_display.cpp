@@ -51,6 +51,13 @@ bool locale_is_utf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// xterm and the terminals that take its name resize their window when asked to; the rest
+// would only ignore the request, or show it.
+bool takes_size_requests() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
+}
+
 bool wants_key_requests() {
   const char* term = std::getenv("TERM");
   return term == nullptr || std::strncmp(term, "linux", 5) != 0;
@@ -64,15 +71,8 @@ void send(const std::string& bytes) {
   std::fflush(stdout);
 }
 
-}  // namespace
-
-std::vector<std::string> too_small_message(int columns, int lines) {
-  const std::string text =
-      "KITHLY needs a terminal of at least 80 columns and 25 lines; this one has " +
-      std::to_string(columns) + " columns and " + std::to_string(lines) +
-      " lines. Make it larger to go on.";
-  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
-  std::vector<std::string> out;
+// The words of `text` in lines of at most `width`; a longer word is cut.
+void wrap(const std::string& text, std::size_t width, std::vector<std::string>& out) {
   std::string line;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -95,6 +95,18 @@ std::vector<std::string> too_small_message(int columns, int lines) {
     }
   }
   if (!line.empty()) out.push_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> too_small_message(int columns, int lines) {
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  std::vector<std::string> out;
+  wrap("KITHLY needs a terminal of at least 80 columns and 25 lines;", width, out);
+  wrap("this one has " + std::to_string(columns) + " columns and " + std::to_string(lines) +
+           " lines.",
+       width, out);
+  wrap("Make it larger to go on, or press F4, Esc or Ctrl-C to end KITHLY.", width, out);
   return out;
 }
 
@@ -183,6 +195,12 @@ void TerminalDisplay::show(const CellGrid& cells, const Cursor& cursor) {
 void TerminalDisplay::resized() {
   if (!open_ || terminal_signals::terminal_lost()) return;
   too_small_ = COLS < kScreenCols || LINES < kScreenRows;
+  if (too_small_ && !size_asked_ && takes_size_requests()) {
+    // Once: a terminal the user keeps small stays so. A larger side stays as it is.
+    size_asked_ = true;
+    send("\x1b[8;" + std::to_string(std::max(LINES, kScreenRows)) + ";" +
+         std::to_string(std::max(COLS, kScreenCols)) + "t");
+  }
   top_ = std::max(0, (LINES - kScreenRows) / 2);
   left_ = std::max(0, (COLS - kScreenCols) / 2);
   werase(stdscr);

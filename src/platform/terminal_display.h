@@ -25,7 +25,8 @@ class TerminalDisplay : public Display {
   // that, a message saying so instead. Only rows that changed are sent.
   void show(const CellGrid& cells, const Cursor& cursor) override;
 
-  // The terminal changed size: lays the screen out again and shows it.
+  // The terminal changed size: lays the screen out again and shows it. The first time the
+  // terminal is too small, an xterm is asked to grow to 80 x 25.
   void resized();
   bool too_small() const { return too_small_; }
   // The character set of the keys typed.
@@ -49,6 +50,7 @@ class TerminalDisplay : public Display {
   int top_ = 0;
   int left_ = 0;
   bool too_small_ = false;
+  bool size_asked_ = false;
   CellGrid cells_{};
   CellGrid shown_{};
   bool shown_valid_ = false;

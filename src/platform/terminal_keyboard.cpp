@@ -109,7 +109,7 @@ bool TerminalKeyboard::wait_for_key(int hundredths) {
 bool TerminalKeyboard::fill(long long wait_ms) {
   const long long until = wait_ms < 0 ? -1 : now_ms() + wait_ms;
   while (true) {
-    if (terminal_signals::stop_requested()) {
+    if (terminal_signals::stop_requested() || input_.ending()) {
       ready_.assign(1, key::kTerminate);
       return true;
     }
@@ -173,7 +173,11 @@ bool TerminalKeyboard::input_ended() {
 
 void TerminalKeyboard::take_decoded() {
   input_.set_too_small(display_.too_small());
-  while (const std::optional<int> key = input_.take()) ready_.push_back(*key);
+  while (!input_.ending()) {
+    const std::optional<int> key = input_.take();
+    if (!key) return;
+    ready_.push_back(*key);
+  }
 }
 
 }  // namespace kithly::platform

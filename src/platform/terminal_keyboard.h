@@ -17,10 +17,10 @@ class TerminalKeyboard : public Keyboard {
   // are made known to the library here.
   explicit TerminalKeyboard(TerminalDisplay& display);
 
-  // Keys typed while the terminal is too small to show the screen are dropped; bytes that
-  // make no character are the unknown key. Once a stop was asked for (SIGTERM, SIGHUP,
-  // SIGINT) or the terminal hung up (its input ended or failed), every call gives
-  // key::kTerminate.
+  // Keys typed while the terminal is too small to show the screen are dropped, but F4, Esc
+  // and Ctrl-C then end the program; bytes that make no character are the unknown key.
+  // Once a stop was asked for (SIGTERM, SIGHUP, SIGINT, or those keys) or the terminal hung
+  // up (its input ended or failed), every call gives key::kTerminate.
   int read_key() override;
   std::optional<int> peek_key() override;
   bool wait_for_key(int hundredths) override;

@@ -1,6 +1,7 @@
 // Whatever the terminal sends, in whatever character set, with whatever gaps and keys of
-// the library between, the keyboard never ends the program, gives only key codes the
-// program knows, and decides everything unfinished once time has passed.
+// the library between, the keyboard gives only key codes the program knows, decides
+// everything unfinished once time has passed, and ends the program only when the terminal
+// was too small to show the screen.
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,11 @@
 
 namespace {
 
-void check(int key) {
+void check(int key, bool was_too_small) {
   const bool known = (key >= 0 && key <= 0xFF) || (key >= kithly::key::kEsc && key <= 4095) ||
                      key == kithly::key::kUnknown;
-  if (!known || key == kithly::key::kTerminate) std::abort();
+  const bool end = key == kithly::key::kTerminate;
+  if (!(known || (end && was_too_small))) std::abort();
 }
 
 }  // namespace
@@ -28,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)locale_set;
   KeyboardInput input(data[0] % 2 == 0 ? Charset::utf8 : Charset::locale);
   long long now = 0;
+  bool was_too_small = false;
   for (std::size_t i = 1; i + 1 < size; i += 2) {
     const std::uint8_t how = data[i];
     const std::uint8_t what = data[i + 1];
@@ -36,13 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       input.feed_key(kithly::key::f(1 + what % 12), now);
     } else if (how >= 0xE0) {
       input.elapse(now);
+    } else if (how >= 0xD8) {
+      input.set_too_small(what % 2 == 1);
+      was_too_small = was_too_small || what % 2 == 1;
     } else {
       input.feed_byte(what, now);
     }
-    while (const std::optional<int> key = input.take()) check(*key);
+    for (std::optional<int> key = input.take(); key && !input.ending(); key = input.take()) {
+      check(*key, was_too_small);
+    }
   }
   input.elapse(now + 1000);
-  while (const std::optional<int> key = input.take()) check(*key);
+  for (std::optional<int> key = input.take(); key && !input.ending(); key = input.take()) {
+    check(*key, was_too_small);
+  }
+  if (input.ending() && !was_too_small) std::abort();
   if (input.deadline()) std::abort();
   return 0;
 }

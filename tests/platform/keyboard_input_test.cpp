@@ -84,14 +84,30 @@ TEST(KeyboardInput, CLocaleTakesAsciiAndAnswersOtherBytesWithTheUnknownKey) {
   std::setlocale(LC_CTYPE, before.c_str());
 }
 
-TEST(KeyboardInput, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+TEST(KeyboardInput, WhileTheTerminalIsTooSmallOnlyTheKeysThatLeaveCount) {
   KeyboardInput input(Charset::utf8);
   input.set_too_small(true);
   input.feed_byte('a', 0);
+  input.feed_byte('\r', 0);
   EXPECT_EQ(input.take(), std::nullopt);
   input.set_too_small(false);
   input.feed_byte('b', 1);
   EXPECT_EQ(input.take(), 'b');
+  input.feed_byte(0x1b, 2);
+  EXPECT_EQ(input.take(), std::nullopt);
+  input.elapse(100);
+  EXPECT_EQ(input.take(), key::kEsc) << "Esc is an ordinary key at full size";
+
+  for (const char* leave : {"\x1bOS", "\x1b", "\x03"}) {
+    KeyboardInput small(Charset::utf8);
+    small.set_too_small(true);
+    for (const char* c = leave; *c != '\0'; ++c) small.feed_byte(static_cast<std::uint8_t>(*c), 0);
+    small.elapse(100);
+    EXPECT_EQ(small.take(), key::kTerminate) << leave;
+    small.set_too_small(false);
+    small.feed_byte('x', 200);
+    EXPECT_EQ(small.take(), key::kTerminate) << "the end stays";
+  }
 }
 
 }  // namespace
