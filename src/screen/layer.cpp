@@ -74,7 +74,7 @@ void Layer::flush() {
 int Layer::read_key() {
   flush();
   int key = platform_.keyboard.read_key();
-  if (key == key::kTerminate) throw ProgramExit{0};
+  if (key == key::kTerminate) throw ProgramExit{};
   return key;
 }
 
@@ -115,7 +115,7 @@ void halt(const std::string& error) {
   write_cells(l.cells(), 13, box.left + 2, prompt, std::nullopt);
   l.editing_cursor = platform::Cursor{};
   l.read_key();
-  throw ProgramExit{0};
+  throw ProgramExit{kStoppedExitCode, error};
 }
 
 }  // namespace kithly::screen

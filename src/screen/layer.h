@@ -61,7 +61,8 @@ class Layer {
 void install(const platform::Platform& platform);
 Layer& layer();
 
-// Stops the program with a run-time error: the message in a box, a key, then the end.
+// Stops the program with a run-time error: the message in a box, a key, then the end with
+// kStoppedExitCode.
 [[noreturn]] void halt(const std::string& error);
 
 }  // namespace kithly::screen

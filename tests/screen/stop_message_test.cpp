@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/main_menu_screen.h"
+#include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "screen/screen_session.h"
 #include "screen/sound.h"
@@ -30,17 +31,27 @@ TEST_F(StopMessage, EnterClosesTheBoxAndPutsBackWhatWasUnder) {
   stop("again");
 }
 
-TEST_F(StopMessage, EscOrCtrlQEndTheProgram) {
-  for (const char* key : {"Esc", "Ctrl-Q", "Terminate"}) {
+// Esc and Ctrl-Q end the program as stopped, with the text for standard error; a stop
+// signal meanwhile ends it as a normal end does.
+TEST_F(StopMessage, EscOrCtrlQEndTheProgramAsStopped) {
+  const std::string text = "Cannot Open Memo File for NAMES.DAT - Error: MEMO FILE NOT FOUND";
+  const std::pair<const char*, ProgramExit> cases[] = {
+      {"Esc", {kStoppedExitCode, text}},
+      {"Ctrl-Q", {kStoppedExitCode, text}},
+      {"Terminate", {0, ""}},
+  };
+  for (const auto& [key, expected] : cases) {
     SCOPED_TRACE(key);
     keys(key);
     try {
-      stop("Cannot Open Memo File for NAMES.DAT - Error: MEMO FILE NOT FOUND");
+      stop(text);
       ADD_FAILURE() << "the program went on";
     } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.code, 0);
+      EXPECT_EQ(exit.code, expected.code);
+      EXPECT_EQ(exit.reason, expected.reason);
     }
   }
+  EXPECT_NE(kStoppedExitCode, 0);
 }
 
 TEST(Beep, LengthsAreWholeTicksOf55Milliseconds) {
