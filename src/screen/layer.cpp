@@ -93,6 +93,11 @@ void Layer::tone(int hertz, int milliseconds) {
   platform_.speaker.tone(hertz, milliseconds);
 }
 
+void Layer::alert_tone(int hertz, int milliseconds) {
+  flush();
+  platform_.speaker.alert_tone(hertz, milliseconds);
+}
+
 int Layer::this_year() {
   return platform_.clock.today().year;
 }

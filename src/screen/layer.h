@@ -38,6 +38,7 @@ class Layer {
   std::optional<int> peek_key();
   bool wait_for_key(int hundredths);
   void tone(int hertz, int milliseconds);
+  void alert_tone(int hertz, int milliseconds);
   int this_year();
 
   std::optional<std::uint8_t> forced;

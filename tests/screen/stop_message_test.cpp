@@ -61,6 +61,23 @@ TEST(Beep, LengthsAreWholeTicksOf55Milliseconds) {
 
 class Beeps : public ScreenSession {};
 
+// A paste of refused keys: the keys are all taken at once and the beep they earn sounds
+// once; a refused key after that beep has ended beeps again.
+TEST_F(StopMessage, RefusedKeysTypedAheadBeepOnceAndWaitForNothing) {
+  keys("'a' 'b' 'c' 'd' 'e' 'f' 'g' 'h' Wait:11 'i' 'j' Enter");
+  stop("Cannot Open NAMES.DAT - Error: ACCESS DENIED");
+  EXPECT_EQ(tones(), (std::vector<platform::Tone>{{150, 110}, {150, 110}}));
+  EXPECT_EQ(headless_.clock.elapsed_milliseconds(), 110) << "only the pause took time";
+}
+
+// A tune is played beep by beep, each waited for, and a refused key afterwards still beeps.
+TEST_F(Beeps, TuneTonesAreEachWaitedForAndNotDropped) {
+  for (int hertz : {100, 200, 300}) beep(hertz);
+  beep();
+  EXPECT_EQ(tones(), (std::vector<platform::Tone>{{100, 110}, {200, 110}, {300, 110}, {150, 110}}));
+  EXPECT_EQ(headless_.clock.elapsed_milliseconds(), 330);
+}
+
 TEST_F(Beeps, DefaultLowFrequenciesAndTooShort) {
   beep();
   beep(333, 16);
