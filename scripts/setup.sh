@@ -4,7 +4,8 @@ set -eu
 cd "$(dirname "$0")/.."
 
 packages="build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev \
-libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux faketime clang libclang-rt-14-dev"
+libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux faketime clang libclang-rt-14-dev \
+locales"
 
 missing=""
 for package in $packages; do

@@ -3,15 +3,19 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 // ncursesw: only the terminal driver's .cpp files see it.
 #include <curses.h>
 
 #include "base/cp437.h"
+#include "platform/narrow_glyphs.h"
 #include "platform/terminal_signals.h"
 
 namespace kithly::platform {
@@ -56,6 +60,24 @@ bool locale_is_utf8() {
 bool takes_size_requests() {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
+}
+
+// A UTF-8 locale named but not installed: the terminal is UTF-8 all the same.
+bool environment_asks_utf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string lower(value);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+bool locale_has(char32_t c) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) != static_cast<std::size_t>(-1);
 }
 
 bool wants_key_requests() {
@@ -115,8 +137,9 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string& error) {
     error = "KITHLY runs in a terminal: start it from one.";
     return nullptr;
   }
-  std::setlocale(LC_ALL, "");
-  if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (std::setlocale(LC_ALL, "") == nullptr && environment_asks_utf8()) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
 
   terminal_signals::remember_modes();
   g_screen = newterm(nullptr, stdout, stdin);
@@ -127,6 +150,12 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string& error) {
   }
   std::unique_ptr<TerminalDisplay> display(new TerminalDisplay());
   display->open_ = true;
+  display->utf8_ = locale_is_utf8();
+  if (!display->utf8_) {
+    for (int byte = 0; byte < 256; ++byte) {
+      display->narrow_glyphs_[byte] = narrow_glyph(static_cast<std::uint8_t>(byte), locale_has);
+    }
+  }
   raw();
   noecho();
   nonl();
@@ -225,9 +254,20 @@ void TerminalDisplay::draw_row(int row) {
   cchar_t line[kScreenCols];
   for (int col = 0; col < kScreenCols; ++col) {
     const Cell& cell = cells_[row * kScreenCols + col];
-    const wchar_t text[2] = {static_cast<wchar_t>(base::cp437::to_unicode(cell.ch)), L'\0'};
-    const CellStyle style = style_for(cell.attr, depth_);
+    wchar_t text[2] = {static_cast<wchar_t>(base::cp437::to_unicode(cell.ch)), L'\0'};
     attr_t attributes = A_NORMAL;
+    if (!utf8_) {
+      const NarrowGlyph& glyph = narrow_glyphs_[cell.ch];
+      text[0] = static_cast<wchar_t>(glyph.code);
+      if (glyph.kind == NarrowGlyph::Kind::line_drawing) {
+        // The library's table: the terminal's own character with A_ALTCHARSET, or an ASCII
+        // stand-in where the terminal has no line drawing.
+        const chtype drawn = NCURSES_ACS(static_cast<unsigned char>(glyph.code));
+        text[0] = static_cast<wchar_t>(drawn & A_CHARTEXT);
+        attributes |= drawn & A_ALTCHARSET;
+      }
+    }
+    const CellStyle style = style_for(cell.attr, depth_);
     if (style.bold) attributes |= A_BOLD;
     if (style.blink) attributes |= A_BLINK;
     if (style.reverse) attributes |= A_REVERSE;

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/character_reader.h"
+#include "platform/narrow_glyphs.h"
 #include "platform/platform.h"
 #include "platform/terminal_colours.h"
 
-// The PC screen on a real terminal, through ncursesw. One per process: opening it takes
-// the terminal over (raw keys, no echo, the alternate screen), close gives it back.
+// The PC screen on a real terminal, through ncursesw, in the terminal's own locale: code
+// page 437 as Unicode in a UTF-8 locale, otherwise as narrow glyphs (narrow_glyphs.h). One
+// per process: opening it takes the terminal over (raw keys, no echo, the alternate
+// screen), close gives it back.
 namespace kithly::platform {
 
 class TerminalDisplay : public Display {
@@ -43,6 +47,9 @@ class TerminalDisplay : public Display {
   void draw_too_small_message();
 
   bool open_ = false;
+  // A locale that is not UTF-8 gets each character drawn as its narrow glyph.
+  bool utf8_ = true;
+  std::array<NarrowGlyph, 256> narrow_glyphs_{};
   ColourDepth depth_ = ColourDepth::none;
   std::string cursor_shape_cap_;  // terminfo Ss, DECSCUSR
   std::string cursor_reset_cap_;  // terminfo Se
