@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages="build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux faketime clang libclang-rt-14-dev \
 libcairo2-dev fonts-dejavu-core poppler-utils \
-khard abook khal"
+khard abook khal locales"
 
 missing=""
 for package in $packages; do

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,7 +17,13 @@ int main() {
     std::fprintf(stderr, "kithly: %s\n", error.c_str());
     return 1;
   }
-  int code = kithly::app::run_program(machine->platform(), ".");
+  const kithly::app::ProgramEnd end = kithly::app::run_program(machine->platform(), ".");
   machine.reset();  // gives the terminal back before the program ends
-  return code;
+  std::size_t start = 0;
+  while (start < end.reason.size()) {
+    const std::size_t stop = std::min(end.reason.find('\n', start), end.reason.size());
+    std::fprintf(stderr, "kithly: %s\n", end.reason.substr(start, stop - start).c_str());
+    start = stop + 1;
+  }
+  return end.exit_code;
 }

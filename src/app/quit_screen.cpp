@@ -42,7 +42,7 @@ screen::ScreenDef quit_screen() {
 }  // namespace
 
 void EXIT2DOS() {
-  throw screen::ProgramExit{0};
+  throw screen::ProgramExit{};
 }
 
 void QUIT() {

@@ -22,8 +22,8 @@ struct FilesOfTheRun {
 
 }  // namespace
 
-int run_program(platform::Platform& platform, const std::string& directory,
-                const std::function<void()>& main_procedure) {
+ProgramEnd run_program(platform::Platform& platform, const std::string& directory,
+                       const std::function<void()>& main_procedure) {
   screen::install(platform);
   print::install_report_platform(platform);
   print::set_device_error_handler(print::device_error_prompt);
@@ -31,9 +31,9 @@ int run_program(platform::Platform& platform, const std::string& directory,
   try {
     main_procedure();
   } catch (const screen::ProgramExit& exit) {
-    return exit.code;
+    return {exit.code, exit.reason};
   }
-  return 0;
+  return {};
 }
 
 }  // namespace kithly::app

@@ -8,12 +8,17 @@
 
 namespace kithly::app {
 
+struct ProgramEnd {
+  int exit_code = 0;
+  // Why a stop ended the program, line by line, for standard error; empty otherwise.
+  std::string reason;
+};
+
 // One run of the program on a platform, with its data files in `directory`: installs the
 // platform for the screens, the reports and the data files, runs the main procedure to its
 // end (a return, the quit screen, Esc in a stop message or the terminal going away) and
-// closes every screen and data file on the way out, whatever ends it. Returns the exit
-// code.
-int run_program(platform::Platform& platform, const std::string& directory,
-                const std::function<void()>& main_procedure = KITHLY);
+// closes every screen and data file on the way out, whatever ends it.
+ProgramEnd run_program(platform::Platform& platform, const std::string& directory,
+                       const std::function<void()>& main_procedure = KITHLY);
 
 }  // namespace kithly::app

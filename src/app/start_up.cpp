@@ -9,9 +9,24 @@
 namespace kithly::app {
 namespace {
 
-// The stop message again and again: only Esc, which ends the program, leaves it.
-[[noreturn]] void stop_for_good(const std::string& text) {
-  while (true) screen::stop(text);
+// The stop message again and again: only Esc, which ends the program, leaves it. The
+// explanation goes with the reason to standard error, where the stop box cannot show it.
+[[noreturn]] void stop_for_good(const std::string& text, const std::string& explanation = {}) {
+  try {
+    while (true) screen::stop(text);
+  } catch (screen::ProgramExit& exit) {
+    if (!explanation.empty()) exit.reason += "\n" + explanation;
+    throw;
+  }
+}
+
+// A second copy finds the files locked by the first.
+std::string explanation_of(const store::KeyedFile& file) {
+  if (file.error_code() == store::error::kAccessDenied &&
+      file.error_detail() == store::kHeldByAnotherProgram) {
+    return "The folder is in use by another KITHLY: end that one first.";
+  }
+  return {};
 }
 
 void status_line(const std::string& text) {
@@ -60,7 +75,7 @@ void G_OPENFILES2(store::KeyedFile& file) {
     case store::error::kMemoNotFound:
       stop_for_good("Cannot Open Memo File for " + name + " - Error: " + file.error_text());
     default:
-      stop_for_good("Cannot Open " + name + " - Error: " + file.error_text());
+      stop_for_good("Cannot Open " + name + " - Error: " + file.error_text(), explanation_of(file));
   }
 }
 

@@ -24,7 +24,12 @@ void quiet(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 AlsaSpeaker::~AlsaSpeaker() {
+  finish_alert();
   close_device();
+}
+
+void AlsaSpeaker::finish_alert() {
+  if (alert_player_.joinable()) alert_player_.join();
 }
 
 bool AlsaSpeaker::open_device() {
@@ -73,18 +78,43 @@ bool AlsaSpeaker::play(int hertz, int milliseconds) {
 
 void AlsaSpeaker::tone(int hertz, int milliseconds) {
   if (milliseconds <= 0) return;
+  finish_alert();
   const auto start = std::chrono::steady_clock::now();
   const auto end = start + std::chrono::milliseconds(milliseconds);
   bool played = false;
-  if (hertz > 0 && open_device()) {
-    played = play(hertz, milliseconds);
-    if (!played) close_device();
+  if (hertz > 0) {
+    const std::lock_guard<std::mutex> lock(device_mutex_);
+    if (open_device()) {
+      played = play(hertz, milliseconds);
+      if (!played) close_device();
+    }
   }
   if (!played) {
     if (hertz > 0 && start - last_end_ > kRunGap && bell_) bell_();
     std::this_thread::sleep_until(end);
   }
   last_end_ = std::chrono::steady_clock::now();
+}
+
+void AlsaSpeaker::alert_tone(int hertz, int milliseconds) {
+  const auto start = std::chrono::steady_clock::now();
+  if (milliseconds <= 0 || start < alert_ends_) return;
+  alert_ends_ = start + std::chrono::milliseconds(milliseconds);
+  if (hertz <= 0) return;
+  finish_alert();
+  bool device = false;
+  {
+    const std::lock_guard<std::mutex> lock(device_mutex_);
+    device = open_device();
+  }
+  if (!device) {
+    if (bell_) bell_();
+    return;
+  }
+  alert_player_ = std::thread([this, hertz, milliseconds] {
+    const std::lock_guard<std::mutex> lock(device_mutex_);
+    if (pcm_ != nullptr && !play(hertz, milliseconds)) close_device();
+  });
 }
 
 }  // namespace kithly::platform

@@ -138,6 +138,12 @@ void RecordingSpeaker::tone(int hertz, int milliseconds) {
   clock_.advance(milliseconds);
 }
 
+void RecordingSpeaker::alert_tone(int hertz, int milliseconds) {
+  if (clock_.elapsed_milliseconds() < sounding_until_ms_) return;
+  tones_.push_back({hertz, milliseconds});
+  sounding_until_ms_ = clock_.elapsed_milliseconds() + milliseconds;
+}
+
 class CapturingPrinter::Job : public PrintJob {
  public:
   Job(CapturingPrinter& printer, std::size_t index) : printer_(printer), index_(index) {}

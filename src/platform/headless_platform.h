@@ -122,17 +122,20 @@ struct Tone {
   bool operator==(const Tone&) const = default;
 };
 
-// Keeps the tones; each moves the clock on by its length.
+// Keeps the tones played; a tone moves the clock on by its length, an alert tone does not
+// and is dropped while a tone sounds on the clock.
 class RecordingSpeaker : public Speaker {
  public:
   explicit RecordingSpeaker(VirtualClock& clock) : clock_(clock) {}
   void tone(int hertz, int milliseconds) override;
+  void alert_tone(int hertz, int milliseconds) override;
   const std::vector<Tone>& tones() const { return tones_; }
   void clear() { tones_.clear(); }
 
  private:
   VirtualClock& clock_;
   std::vector<Tone> tones_;
+  long long sounding_until_ms_ = 0;  // on the clock's elapsed time
 };
 
 struct PrintedJob {

@@ -73,6 +73,9 @@ class Speaker {
   virtual ~Speaker() = default;
   // Plays a tone (frequency 0 = silence) and returns when its time is over.
   virtual void tone(int hertz, int milliseconds) = 0;
+  // Starts a tone and returns at once, so that keys typed meanwhile are not held up; while
+  // another tone is still sounding, nothing is played.
+  virtual void alert_tone(int hertz, int milliseconds) = 0;
 };
 
 // A printer destination held for the length of one report.

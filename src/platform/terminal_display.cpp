@@ -3,15 +3,19 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 // ncursesw: only the terminal driver's .cpp files see it.
 #include <curses.h>
 
 #include "base/cp437.h"
+#include "platform/narrow_glyphs.h"
 #include "platform/terminal_signals.h"
 
 namespace kithly::platform {
@@ -51,6 +55,31 @@ bool locale_is_utf8() {
   return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
+// xterm and the terminals that take its name resize their window when asked to; the rest
+// would only ignore the request, or show it.
+bool takes_size_requests() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
+}
+
+// A UTF-8 locale named but not installed: the terminal is UTF-8 all the same.
+bool environment_asks_utf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string lower(value);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+bool locale_has(char32_t c) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) != static_cast<std::size_t>(-1);
+}
+
 bool wants_key_requests() {
   const char* term = std::getenv("TERM");
   return term == nullptr || std::strncmp(term, "linux", 5) != 0;
@@ -64,15 +93,8 @@ void send(const std::string& bytes) {
   std::fflush(stdout);
 }
 
-}  // namespace
-
-std::vector<std::string> too_small_message(int columns, int lines) {
-  const std::string text =
-      "KITHLY needs a terminal of at least 80 columns and 25 lines; this one has " +
-      std::to_string(columns) + " columns and " + std::to_string(lines) +
-      " lines. Make it larger to go on.";
-  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
-  std::vector<std::string> out;
+// The words of `text` in lines of at most `width`; a longer word is cut.
+void wrap(const std::string& text, std::size_t width, std::vector<std::string>& out) {
   std::string line;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -95,6 +117,18 @@ std::vector<std::string> too_small_message(int columns, int lines) {
     }
   }
   if (!line.empty()) out.push_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> too_small_message(int columns, int lines) {
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  std::vector<std::string> out;
+  wrap("KITHLY needs a terminal of at least 80 columns and 25 lines;", width, out);
+  wrap("this one has " + std::to_string(columns) + " columns and " + std::to_string(lines) +
+           " lines.",
+       width, out);
+  wrap("Make it larger to go on, or press F4, Esc or Ctrl-C to end KITHLY.", width, out);
   return out;
 }
 
@@ -103,8 +137,9 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string& error) {
     error = "KITHLY runs in a terminal: start it from one.";
     return nullptr;
   }
-  std::setlocale(LC_ALL, "");
-  if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (std::setlocale(LC_ALL, "") == nullptr && environment_asks_utf8()) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
 
   terminal_signals::remember_modes();
   g_screen = newterm(nullptr, stdout, stdin);
@@ -115,6 +150,12 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string& error) {
   }
   std::unique_ptr<TerminalDisplay> display(new TerminalDisplay());
   display->open_ = true;
+  display->utf8_ = locale_is_utf8();
+  if (!display->utf8_) {
+    for (int byte = 0; byte < 256; ++byte) {
+      display->narrow_glyphs_[byte] = narrow_glyph(static_cast<std::uint8_t>(byte), locale_has);
+    }
+  }
   raw();
   noecho();
   nonl();
@@ -152,7 +193,8 @@ void TerminalDisplay::close() {
   if (!open_) return;
   open_ = false;
   terminal_signals::disarm();
-  if (terminal_signals::terminal_lost()) return;
+  // Given back even after a hang-up: a SIGHUP may come while the terminal is still there,
+  // and writes to one that is gone fail harmlessly.
   if (keys_requested_) send(kResetKeys);
   if (shape_sent_) send(cursor_reset_cap_);
   curs_set(1);
@@ -182,6 +224,12 @@ void TerminalDisplay::show(const CellGrid& cells, const Cursor& cursor) {
 void TerminalDisplay::resized() {
   if (!open_ || terminal_signals::terminal_lost()) return;
   too_small_ = COLS < kScreenCols || LINES < kScreenRows;
+  if (too_small_ && !size_asked_ && takes_size_requests()) {
+    // Once: a terminal the user keeps small stays so. A larger side stays as it is.
+    size_asked_ = true;
+    send("\x1b[8;" + std::to_string(std::max(LINES, kScreenRows)) + ";" +
+         std::to_string(std::max(COLS, kScreenCols)) + "t");
+  }
   top_ = std::max(0, (LINES - kScreenRows) / 2);
   left_ = std::max(0, (COLS - kScreenCols) / 2);
   werase(stdscr);
@@ -194,6 +242,10 @@ void TerminalDisplay::resized() {
   show(cells_, cursor_);
 }
 
+Charset TerminalDisplay::charset() const {
+  return locale_is_utf8() ? Charset::utf8 : Charset::locale;
+}
+
 void TerminalDisplay::bell() {
   if (open_ && !terminal_signals::terminal_lost()) beep();
 }
@@ -202,9 +254,20 @@ void TerminalDisplay::draw_row(int row) {
   cchar_t line[kScreenCols];
   for (int col = 0; col < kScreenCols; ++col) {
     const Cell& cell = cells_[row * kScreenCols + col];
-    const wchar_t text[2] = {static_cast<wchar_t>(base::cp437::to_unicode(cell.ch)), L'\0'};
-    const CellStyle style = style_for(cell.attr, depth_);
+    wchar_t text[2] = {static_cast<wchar_t>(base::cp437::to_unicode(cell.ch)), L'\0'};
     attr_t attributes = A_NORMAL;
+    if (!utf8_) {
+      const NarrowGlyph& glyph = narrow_glyphs_[cell.ch];
+      text[0] = static_cast<wchar_t>(glyph.code);
+      if (glyph.kind == NarrowGlyph::Kind::line_drawing) {
+        // The library's table: the terminal's own character with A_ALTCHARSET, or an ASCII
+        // stand-in where the terminal has no line drawing.
+        const chtype drawn = NCURSES_ACS(static_cast<unsigned char>(glyph.code));
+        text[0] = static_cast<wchar_t>(drawn & A_CHARTEXT);
+        attributes |= drawn & A_ALTCHARSET;
+      }
+    }
+    const CellStyle style = style_for(cell.attr, depth_);
     if (style.bold) attributes |= A_BOLD;
     if (style.blink) attributes |= A_BLINK;
     if (style.reverse) attributes |= A_REVERSE;

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/character_reader.h"
+#include "platform/narrow_glyphs.h"
 #include "platform/platform.h"
 #include "platform/terminal_colours.h"
 
-// The PC screen on a real terminal, through ncursesw. One per process: opening it takes
-// the terminal over (raw keys, no echo, the alternate screen), close gives it back.
+// The PC screen on a real terminal, through ncursesw, in the terminal's own locale: code
+// page 437 as Unicode in a UTF-8 locale, otherwise as narrow glyphs (narrow_glyphs.h). One
+// per process: opening it takes the terminal over (raw keys, no echo, the alternate
+// screen), close gives it back.
 namespace kithly::platform {
 
 class TerminalDisplay : public Display {
@@ -24,11 +29,14 @@ class TerminalDisplay : public Display {
   // that, a message saying so instead. Only rows that changed are sent.
   void show(const CellGrid& cells, const Cursor& cursor) override;
 
-  // The terminal changed size: lays the screen out again and shows it.
+  // The terminal changed size: lays the screen out again and shows it. The first time the
+  // terminal is too small, an xterm is asked to grow to 80 x 25.
   void resized();
   bool too_small() const { return too_small_; }
+  // The character set of the keys typed.
+  Charset charset() const;
   void bell();
-  // Gives the terminal back as it was; nothing is written after the terminal was lost.
+  // Gives the terminal back as it was (main screen, modes, cursor), however the run ends.
   void close();
 
  private:
@@ -38,6 +46,9 @@ class TerminalDisplay : public Display {
   void draw_too_small_message();
 
   bool open_ = false;
+  // A locale that is not UTF-8 gets each character drawn as its narrow glyph.
+  bool utf8_ = true;
+  std::array<NarrowGlyph, 256> narrow_glyphs_{};
   ColourDepth depth_ = ColourDepth::none;
   std::string cursor_shape_cap_;  // terminfo Ss, DECSCUSR
   std::string cursor_reset_cap_;  // terminfo Se
@@ -45,6 +56,7 @@ class TerminalDisplay : public Display {
   int top_ = 0;
   int left_ = 0;
   bool too_small_ = false;
+  bool size_asked_ = false;
   CellGrid cells_{};
   CellGrid shown_{};
   bool shown_valid_ = false;

@@ -1,7 +1,6 @@
 #include "platform/terminal_keyboard.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,7 +66,9 @@ const NamedLibraryKey kNamedLibraryKeys[] = {
 }  // namespace
 
 TerminalKeyboard::TerminalKeyboard(TerminalDisplay& display)
-    : display_(display), layout_(layout_for_term(std::getenv("TERM") ? std::getenv("TERM") : "")) {
+    : display_(display),
+      input_(display.charset()),
+      layout_(layout_for_term(std::getenv("TERM") ? std::getenv("TERM") : "")) {
   for (const NamedLibraryKey& named : kNamedLibraryKeys) {
     library_keys_[named.number] = key_for(named.key, named.modifiers);
   }
@@ -108,22 +109,22 @@ bool TerminalKeyboard::wait_for_key(int hundredths) {
 bool TerminalKeyboard::fill(long long wait_ms) {
   const long long until = wait_ms < 0 ? -1 : now_ms() + wait_ms;
   while (true) {
-    if (terminal_signals::stop_requested()) {
+    if (terminal_signals::stop_requested() || input_.ending()) {
       ready_.assign(1, key::kTerminate);
       return true;
     }
     read_available();
-    decoder_.elapse(now_ms());
+    input_.elapse(now_ms());
     take_decoded();
     if (!ready_.empty()) return true;
 
     const long long now = now_ms();
     long long timeout = until < 0 ? -1 : std::max(0LL, until - now);
-    if (const std::optional<long long> deadline = decoder_.deadline()) {
+    if (const std::optional<long long> deadline = input_.deadline()) {
       const long long left = std::max(0LL, *deadline - now);
       timeout = timeout < 0 ? left : std::min(timeout, left);
     }
-    if (until >= 0 && now >= until && !decoder_.deadline()) return false;
+    if (until >= 0 && now >= until && !input_.deadline()) return false;
 
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_signals::wake_fd(), POLLIN, 0}};
     const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(timeout));
@@ -131,42 +132,51 @@ bool TerminalKeyboard::fill(long long wait_ms) {
       terminal_signals::note_terminal_lost();
     } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       terminal_signals::note_terminal_lost();
-    } else if (ready > 0 && (fds[0].revents & POLLIN)) {
-      int waiting = 0;
-      read_available();
-      // Readable with nothing to read: the terminal's input has ended.
-      if (!decoder_.has_key() && !decoder_.deadline() &&
-          ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0 && ready_.empty()) {
-        terminal_signals::note_terminal_lost();
-      }
+    } else if (ready > 0 && (fds[0].revents & POLLIN) && read_available() == 0 && input_ended()) {
+      terminal_signals::note_terminal_lost();
     }
   }
 }
 
+// Bytes one at a time, so that the characters they make are ours to decode: a byte that
+// makes none costs that byte only.
 int TerminalKeyboard::read_available() {
   int count = 0;
-  wint_t c = 0;
-  int kind = 0;
-  while ((kind = get_wch(&c)) != ERR) {
+  int c = 0;
+  while ((c = wgetch(stdscr)) != ERR) {
     ++count;
     const long long at = now_ms();
-    if (kind == KEY_CODE_YES) {
-      if (c == KEY_RESIZE) {
-        display_.resized();
-        continue;
-      }
-      const auto found = library_keys_.find(static_cast<int>(c));
-      decoder_.feed_key(found == library_keys_.end() ? key::kUnknown : found->second, at);
+    if (c == KEY_RESIZE) {
+      display_.resized();
+    } else if (c >= 0 && c <= 0xFF) {
+      input_.feed_byte(static_cast<std::uint8_t>(c), at);
     } else {
-      decoder_.feed_char(static_cast<char32_t>(c), at);
+      const auto found = library_keys_.find(c);
+      input_.feed_key(found == library_keys_.end() ? key::kUnknown : found->second, at);
     }
   }
   return count;
 }
 
+// Only a read that finds the end of the input (0 bytes) or fails with EIO is a hang-up;
+// asked again first, so that bytes the library took meanwhile are not mistaken for one.
+bool TerminalKeyboard::input_ended() {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  if (poll(&fd, 1, 0) <= 0) return false;
+  if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(fd.revents & POLLIN)) return false;
+  unsigned char byte = 0;
+  const ssize_t n = read(STDIN_FILENO, &byte, 1);
+  if (n == 1) input_.feed_byte(byte, now_ms());
+  return n == 0 || (n < 0 && errno == EIO);
+}
+
 void TerminalKeyboard::take_decoded() {
-  while (const std::optional<int> key = decoder_.take()) {
-    if (!display_.too_small()) ready_.push_back(*key);
+  input_.set_too_small(display_.too_small());
+  while (!input_.ending()) {
+    const std::optional<int> key = input_.take();
+    if (!key) return;
+    ready_.push_back(*key);
   }
 }
 

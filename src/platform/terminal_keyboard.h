@@ -4,7 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/key_decoder.h"
+#include "platform/keyboard_input.h"
 #include "platform/platform.h"
 #include "platform/terminal_display.h"
 
@@ -17,9 +17,10 @@ class TerminalKeyboard : public Keyboard {
   // are made known to the library here.
   explicit TerminalKeyboard(TerminalDisplay& display);
 
-  // Keys typed while the terminal is too small to show the screen are dropped. Once a
-  // stop was asked for (SIGTERM, SIGHUP, SIGINT) or the terminal went away, every call
-  // gives key::kTerminate.
+  // Keys typed while the terminal is too small to show the screen are dropped, but F4, Esc
+  // and Ctrl-C then end the program; bytes that make no character are the unknown key.
+  // Once a stop was asked for (SIGTERM, SIGHUP, SIGINT, or those keys) or the terminal hung
+  // up (its input ended or failed), every call gives key::kTerminate.
   int read_key() override;
   std::optional<int> peek_key() override;
   bool wait_for_key(int hundredths) override;
@@ -27,12 +28,14 @@ class TerminalKeyboard : public Keyboard {
  private:
   // Reads what has come, waiting at most `wait_ms` (forever when negative) for a key.
   bool fill(long long wait_ms);
-  // Takes everything the library has for us; how many characters and keys that was.
+  // Takes everything the library has for us; how many bytes and keys that was.
   int read_available();
+  // Standard input was reported readable and gave nothing: true when it has ended.
+  bool input_ended();
   void take_decoded();
 
   TerminalDisplay& display_;
-  KeyDecoder decoder_;
+  KeyboardInput input_;
   FunctionKeyLayout layout_;
   std::unordered_map<int, int> library_keys_;  // the library's key number -> key code
   std::deque<int> ready_;

@@ -28,7 +28,7 @@ int g_wake[2] = {-1, -1};
 bool g_installed = false;
 
 void restore_terminal() {
-  if (!g_armed || g_lost) return;
+  if (!g_armed) return;
   g_armed = 0;
   std::size_t done = 0;
   while (done < g_restore_length) {

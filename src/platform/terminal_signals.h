@@ -5,7 +5,8 @@
 // Signals while the terminal is in the program's hands. SIGTERM, SIGHUP and SIGINT ask the
 // program to stop: the keyboard then delivers key::kTerminate so that it ends like a
 // normal end, files closed. Crash signals put the terminal back as it was and then take
-// their usual course. After SIGHUP nothing more is written to the terminal.
+// their usual course. After SIGHUP the screen is no longer drawn; the terminal is still
+// given back, in case it is there.
 namespace kithly::platform::terminal_signals {
 
 // Installs the handlers (once per process).
@@ -19,7 +20,7 @@ void arm(std::string_view restore_bytes);
 void disarm();
 
 bool stop_requested();
-// The terminal is gone (SIGHUP, or its input closed): write nothing more to it.
+// The terminal hung up (SIGHUP, or its input ended): draw nothing more on it.
 bool terminal_lost();
 void note_terminal_lost();
 

@@ -75,7 +75,7 @@ void Layer::flush() {
 int Layer::read_key() {
   flush();
   int key = platform_.keyboard.read_key();
-  if (key == key::kTerminate) throw ProgramExit{0};
+  if (key == key::kTerminate) throw ProgramExit{};
   return key;
 }
 
@@ -92,6 +92,11 @@ bool Layer::wait_for_key(int hundredths) {
 void Layer::tone(int hertz, int milliseconds) {
   flush();
   platform_.speaker.tone(hertz, milliseconds);
+}
+
+void Layer::alert_tone(int hertz, int milliseconds) {
+  flush();
+  platform_.speaker.alert_tone(hertz, milliseconds);
 }
 
 int Layer::this_year() {
@@ -117,7 +122,7 @@ void halt(const std::string& error) {
   write_cells(l.cells(), 13, box.left + 2, prompt, std::nullopt);
   l.editing_cursor = platform::Cursor{};
   l.read_key();
-  throw ProgramExit{0};
+  throw ProgramExit{kStoppedExitCode, error};
 }
 
 }  // namespace kithly::screen

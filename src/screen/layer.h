@@ -38,6 +38,7 @@ class Layer {
   std::optional<int> peek_key();
   bool wait_for_key(int hundredths);
   void tone(int hertz, int milliseconds);
+  void alert_tone(int hertz, int milliseconds);
   int this_year();
 
   std::optional<std::uint8_t> forced;
@@ -61,7 +62,8 @@ class Layer {
 void install(const platform::Platform& platform);
 Layer& layer();
 
-// Stops the program with a run-time error: the message in a box, a key, then the end.
+// Stops the program with a run-time error: the message in a box, a key, then the end with
+// kStoppedExitCode.
 [[noreturn]] void halt(const std::string& error);
 
 }  // namespace kithly::screen

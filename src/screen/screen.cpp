@@ -209,6 +209,10 @@ void beep(int hertz, int hundredths) {
   sound_beep(layer(), hertz, hundredths);
 }
 
+void beep() {
+  error_beep(layer());
+}
+
 void stop(std::string_view text) {
   stop_message(layer(), text);
 }

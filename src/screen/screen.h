@@ -10,6 +10,7 @@
 #include "screen/elements.h"
 #include "screen/layer.h"
 #include "screen/program_exit.h"
+#include "screen/sound.h"
 
 // The screen layer as the procedures call it. Every interactive procedure opens its screen,
 // loops on accept(), tests last_key() and then field_number(), acts, and selects the next
@@ -87,8 +88,12 @@ void alert(int first, int last);
 void help_file(std::string_view name);
 void help_topic(std::string_view topic);
 
-// Beeps `hundredths` long, in whole ticks of 55 ms; below 100 Hz a silence that long.
-void beep(int hertz = 150, int hundredths = 16);
+// Beeps `hundredths` long, in whole ticks of 55 ms; below 100 Hz a silence that long. The
+// procedure goes on when the beep is over (a tune is played beep by beep).
+void beep(int hertz, int hundredths = kErrorBeepHundredths);
+// The default beep, 150 Hz for 16 hundredths: the answer to a refused key. The procedure
+// goes on at once, and no beep is added while one still sounds.
+void beep();
 
 // A box in the middle with the text in apostrophes and "Press Esc to quit program, Enter to
 // continue": Esc or Ctrl-Q ends the program, Enter or Ctrl-Enter goes on.

@@ -16,7 +16,7 @@ void sound_beep(Layer& layer, int hertz, int hundredths) {
 }
 
 void error_beep(Layer& layer) {
-  sound_beep(layer, 150, 16);
+  layer.alert_tone(kErrorBeepHertz, beep_milliseconds(kErrorBeepHundredths));
 }
 
 }  // namespace kithly::screen

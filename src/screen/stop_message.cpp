@@ -35,7 +35,8 @@ void show_and_wait(Layer& layer, std::string_view text) {
   centred_line(layer, box, box.top + 3, kStopPrompt);
   while (true) {
     int key = layer.read_key();
-    if (key == key::kEsc || key == key::kCtrlQ) throw ProgramExit{0};
+    if (key == key::kEsc || key == key::kCtrlQ)
+      throw ProgramExit{kStoppedExitCode, std::string(text)};
     if (key == key::kEnter || key == key::kCtrlEnter) break;
     error_beep(layer);
   }

@@ -546,7 +546,8 @@ struct KeyedFile::Impl {
     FileStatus fs = files.open(data_path(), OpenMode::read_write, data_file);
     if (fs != FileStatus::ok) return file_error(fs, error::kFileNotFound, def.name);
     fs = data_file->lock(platform::LockKind::exclusive);
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "in use by another program");
+    if (fs != FileStatus::ok)
+      return file_error(fs, error::kIoError, std::string(kHeldByAnotherProgram));
     Status status = read_header(*data_file, StoreKind::data, data_h, error::kDataFileDamaged);
     if (!status.ok()) return status;
     if (data_h.payload_size != def.record_size || data_h.memo_size != def.memo_size)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "store/file_def.h"
 
@@ -37,6 +38,10 @@ inline constexpr int kInvalidRequest = 83;      // "INVALID REQUEST"
 inline constexpr int kIoError = 89;             // "I/O ERROR"
 inline constexpr int kFileExists = 90;          // "FILE ALREADY EXISTS"
 }  // namespace error
+
+// The error detail of an open answered with kAccessDenied because another program has the
+// files open.
+inline constexpr std::string_view kHeldByAnotherProgram = "in use by another program";
 
 class KeyedFile {
  public:

@@ -5,6 +5,7 @@
 
 #include "book/globals.h"
 #include "book/records.h"
+#include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "store/keyed_file.h"
 #include "support/session.h"
@@ -73,6 +74,7 @@ struct Fatal {
   const char* name;
   std::function<std::unique_ptr<store::KeyedFile>(Session&)> damage;
   std::string message;
+  std::string explanation = "";  // added on standard error
 };
 
 class StartUpStops : public ::testing::TestWithParam<Fatal> {};
@@ -92,7 +94,8 @@ TEST_P(StartUpStops, TheStopMessageRepeatsUntilEsc) {
     s.keys("Esc");
   });
   EXPECT_EQ(s.run(), End::ended);
-  EXPECT_EQ(s.exit_code(), 0);
+  EXPECT_EQ(s.exit_code(), screen::kStoppedExitCode);
+  EXPECT_EQ(s.stop_reason(), c.message + c.explanation);
   EXPECT_EQ(s.machine.keys.keys_left(), 0u);
 }
 
@@ -107,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                               return nullptr;
                             },
                             "Cannot Open Memo File for NAMES.DAT - Error: MEMO FILE NOT FOUND"},
+                      // A second copy of the program: the first holds the files.
                       Fatal{"Locked",
                             [](Session& s) {
                               make_files(s);
@@ -116,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                               other->open();
                               return other;
                             },
-                            "Cannot Open CATEGORY.DAT - Error: ACCESS DENIED"},
+                            "Cannot Open CATEGORY.DAT - Error: ACCESS DENIED",
+                            "\nThe folder is in use by another KITHLY: end that one first."},
                       Fatal{"DiskFull",
                             [](Session& s) {
                               s.files.set_capacity(0);

@@ -260,7 +260,7 @@ TEST_F(NamesForm, DeleteModeGoesStraightToTheDeleteStop) {
   });
   s.then([&] {
     EXPECT_EQ(beeps(), 1);
-    s.keys("F5");  // no memo while deleting
+    s.keys("Wait:11 F5");  // no memo while deleting (a beep later than the first)
   });
   s.then([&] {
     EXPECT_EQ(beeps(), 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_menu_picture.h"
+#include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "screen/screen_session.h"
 #include "screen/sound.h"
@@ -30,17 +31,27 @@ TEST_F(StopMessage, EnterClosesTheBoxAndPutsBackWhatWasUnder) {
   stop("again");
 }
 
-TEST_F(StopMessage, EscOrCtrlQEndTheProgram) {
-  for (const char* key : {"Esc", "Ctrl-Q", "Terminate"}) {
+// Esc and Ctrl-Q end the program as stopped, with the text for standard error; a stop
+// signal meanwhile ends it as a normal end does.
+TEST_F(StopMessage, EscOrCtrlQEndTheProgramAsStopped) {
+  const std::string text = "Cannot Open Memo File for NAMES.DAT - Error: MEMO FILE NOT FOUND";
+  const std::pair<const char*, ProgramExit> cases[] = {
+      {"Esc", {kStoppedExitCode, text}},
+      {"Ctrl-Q", {kStoppedExitCode, text}},
+      {"Terminate", {0, ""}},
+  };
+  for (const auto& [key, expected] : cases) {
     SCOPED_TRACE(key);
     keys(key);
     try {
-      stop("Cannot Open Memo File for NAMES.DAT - Error: MEMO FILE NOT FOUND");
+      stop(text);
       ADD_FAILURE() << "the program went on";
     } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.code, 0);
+      EXPECT_EQ(exit.code, expected.code);
+      EXPECT_EQ(exit.reason, expected.reason);
     }
   }
+  EXPECT_NE(kStoppedExitCode, 0);
 }
 
 TEST(Beep, LengthsAreWholeTicksOf55Milliseconds) {
@@ -49,6 +60,23 @@ TEST(Beep, LengthsAreWholeTicksOf55Milliseconds) {
 }
 
 class Beeps : public ScreenSession {};
+
+// A paste of refused keys: the keys are all taken at once and the beep they earn sounds
+// once; a refused key after that beep has ended beeps again.
+TEST_F(StopMessage, RefusedKeysTypedAheadBeepOnceAndWaitForNothing) {
+  keys("'a' 'b' 'c' 'd' 'e' 'f' 'g' 'h' Wait:11 'i' 'j' Enter");
+  stop("Cannot Open NAMES.DAT - Error: ACCESS DENIED");
+  EXPECT_EQ(tones(), (std::vector<platform::Tone>{{150, 110}, {150, 110}}));
+  EXPECT_EQ(headless_.clock.elapsed_milliseconds(), 110) << "only the pause took time";
+}
+
+// A tune is played beep by beep, each waited for, and a refused key afterwards still beeps.
+TEST_F(Beeps, TuneTonesAreEachWaitedForAndNotDropped) {
+  for (int hertz : {100, 200, 300}) beep(hertz);
+  beep();
+  EXPECT_EQ(tones(), (std::vector<platform::Tone>{{100, 110}, {200, 110}, {300, 110}, {150, 110}}));
+  EXPECT_EQ(headless_.clock.elapsed_milliseconds(), 330);
+}
 
 TEST_F(Beeps, DefaultLowFrequenciesAndTooShort) {
   beep();

@@ -80,7 +80,9 @@ Session::End Session::run(const std::function<void()>& procedure) {
   };
   End end = End::keys_ran_out;
   try {
-    exit_code_ = app::run_program(platform_, kDirectory, main_procedure);
+    const app::ProgramEnd program_end = app::run_program(platform_, kDirectory, main_procedure);
+    exit_code_ = program_end.exit_code;
+    stop_reason_ = program_end.reason;
     end = returned ? End::returned : End::ended;
   } catch (const platform::ScriptEnded&) {
     end = End::keys_ran_out;

@@ -45,6 +45,8 @@ class Session {
   End run();
   End run(const std::function<void()>& procedure);
   int exit_code() const { return exit_code_; }
+  // What the program says on standard error after a stop ended it.
+  const std::string& stop_reason() const { return stop_reason_; }
 
   // The screen as it stood when the keys ran out, or when the run ended.
   std::string row(int r) const { return seen_.row_text(r); }
@@ -81,6 +83,7 @@ class Session {
   platform::Platform platform_;
   platform::ScreenCapture seen_;
   int exit_code_ = 0;
+  std::string stop_reason_;
 };
 
 }  // namespace kithly::testing

@@ -1,7 +1,8 @@
 # Helpers for sessions with the program itself; source after tmux.sh.
 #   e2e_program PATH       the program's absolute path (the pane starts in another directory)
-#   e2e_wait_for_exit      waits until the program has ended; fails unless its exit code is 0
-#                          and the terminal was given back (the pane left the alternate screen)
+#   e2e_wait_for_exit [CODE]  waits until the program has ended; fails unless its exit code
+#                          is CODE (default 0) and the terminal was given back (the pane left
+#                          the alternate screen)
 
 e2e_program() {
   echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -9,7 +10,7 @@ e2e_program() {
 
 e2e_wait_for_exit() {
   status="$(e2e_exit_status)"
-  [ "$status" = "0" ] || e2e_fail "exit code $status, not 0"
+  [ "$status" = "${1:-0}" ] || e2e_fail "exit code $status, not ${1:-0}"
   [ "$(e2e_tmux display -p -t app '#{alternate_on}')" = "0" ] ||
     e2e_fail "the terminal was not given back"
 }
