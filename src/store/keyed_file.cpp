@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <unordered_map>
 
 #include "base/bytes.h"
@@ -701,9 +700,8 @@ struct KeyedFile::Impl {
   Status create_files() {
     prepare_buffers();
     if (files.exists(data_path())) return Status::error(error::kFileExists, def.name);
-    std::random_device random;
     StoreHeader h;
-    h.identity = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    h.identity = files.new_identity();
     h.generation = 1;
     data_h = h;
     data_h.slot_size = def.record_size + kSlotOverhead;
