@@ -54,9 +54,6 @@ std::uint32_t KeyedFile::highest_record_number() const {
 std::uint32_t KeyedFile::record_count() const {
   return impl_->data_h.count;
 }
-bool KeyedFile::in_batch() const {
-  return impl_->batch;
-}
 
 void KeyedFile::get(std::uint32_t record_number) {
   Impl& m = *impl_;
