@@ -7,7 +7,8 @@
 
 // The files the data-file layer works on: whole-file handles with positioned reads and
 // writes, syncs, and an advisory lock, behind one interface so that tests can run on a
-// file system in memory that fails or loses power on request.
+// file system in memory that fails or loses power on request. It also hands out the
+// identities that tie the files of one data file together.
 namespace kithly::platform {
 
 enum class FileStatus {
@@ -57,6 +58,9 @@ class FileSystem {
   virtual bool exists(const std::string& path) = 0;
   // Makes creations, renames and removals in the directory durable.
   virtual FileStatus sync_directory(const std::string& directory) = 0;
+  // A value for a new set of files (a data file with its memo, log and keys) that tells it
+  // from every other set, so that a file of another set is never taken for one of its own.
+  virtual std::uint64_t new_identity() = 0;
 };
 
 // `directory` + "/" + `name`; the name alone when the directory is empty.

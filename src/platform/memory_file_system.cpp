@@ -21,6 +21,7 @@ struct MemoryFileSystem::State {
   bool dead = false;
   std::uint64_t capacity = UINT64_MAX;
   std::uint64_t power_epoch = 0;
+  std::uint64_t identities_given = 0;
 
   // Counts a mutating call; `torn` is set when the call must land only partly.
   FileStatus tick(bool& torn) {
@@ -213,6 +214,10 @@ FileStatus MemoryFileSystem::sync_directory(const std::string&) {
   FileStatus status = state_->tick();
   if (status == FileStatus::ok) state_->durable_names = state_->names;
   return status;
+}
+
+std::uint64_t MemoryFileSystem::new_identity() {
+  return ++state_->identities_given;
 }
 
 void MemoryFileSystem::inject(int nth, Fault fault) {

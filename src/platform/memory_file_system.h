@@ -32,6 +32,8 @@ class MemoryFileSystem final : public FileSystem {
   FileStatus remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   FileStatus sync_directory(const std::string& directory) override;
+  // 1, 2, 3 ... in order: distinct within the file system, and the same in every run.
+  std::uint64_t new_identity() override;
 
   // The `nth` mutating call from now (1 = the next) meets `fault`.
   void inject(int nth, Fault fault);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 namespace kithly::platform {
 namespace {
@@ -163,6 +164,11 @@ FileStatus PosixFileSystem::sync_directory(const std::string& directory) {
   }
   ::close(fd);
   return status;
+}
+
+std::uint64_t PosixFileSystem::new_identity() {
+  std::random_device random;
+  return (static_cast<std::uint64_t>(random()) << 32) ^ random();
 }
 
 }  // namespace kithly::platform

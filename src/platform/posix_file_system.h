@@ -12,6 +12,8 @@ class PosixFileSystem final : public FileSystem {
   FileStatus remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   FileStatus sync_directory(const std::string& directory) override;
+  // Random, from the system's source of randomness.
+  std::uint64_t new_identity() override;
 };
 
 }  // namespace kithly::platform

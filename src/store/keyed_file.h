@@ -132,7 +132,6 @@ class KeyedFile {
   void begin_batch();
   void commit_batch();
   void rollback_batch();
-  bool in_batch() const;
 
  private:
   struct Impl;

@@ -23,7 +23,7 @@ struct StoreHeader {
   std::uint32_t slot_size = 0;
   std::uint32_t payload_size = 0;
   std::uint32_t memo_size = 0;  // data file: the memo's size, so a layout change is seen
-  std::uint64_t identity = 0;   // random, made at create; the memo file and keys carry it
+  std::uint64_t identity = 0;   // new at create; the memo file, log and keys carry it
   std::uint64_t generation = 0;
   std::uint32_t highest = 0;    // slots 1..highest exist
   std::uint32_t count = 0;      // live slots

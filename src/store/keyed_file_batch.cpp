@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "store/keyed_file_state.h"
+
+// Batches: saves that become durable together with one commit, or are rolled back together.
+// Old slots changed in a batch wait in memory; new slots go out in large writes at the end.
+namespace kithly::store {
+
+using platform::FileStatus;
+
+Status KeyedFile::Impl::flush_tail(Store s) {
+  Tail& tail = tails[static_cast<std::size_t>(s)];
+  if (tail.bytes.empty()) return {};
+  FileStatus status = store_file(s).write(tail.start, tail.bytes);
+  tail.bytes.clear();
+  // Saves of the batch that already returned are lost with these bytes: the batch can
+  // only be rolled back now.
+  if (status != FileStatus::ok) batch_error = file_error(status, error::kIoError, "writing slots");
+  return batch_error;
+}
+
+Status KeyedFile::Impl::append_to_tail(Store s, std::uint32_t n, const std::uint8_t* image) {
+  Tail& tail = tails[static_cast<std::size_t>(s)];
+  std::uint32_t size = slot_size(s);
+  std::uint64_t offset = slot_offset(n, size);
+  if (!tail.bytes.empty() && offset != tail.start + tail.bytes.size()) {
+    Status status = flush_tail(s);
+    if (!status.ok()) return status;
+  }
+  if (tail.bytes.empty()) tail.start = offset;
+  tail.bytes.insert(tail.bytes.end(), image, image + size);
+  batch_appended = true;
+  return tail.bytes.size() >= kBatchLogBuffer ? flush_tail(s) : Status{};
+}
+
+void KeyedFile::Impl::drop_tails() {
+  for (Tail& tail : tails) std::vector<std::uint8_t>().swap(tail.bytes);
+}
+
+Status KeyedFile::Impl::rollback() {
+  log.cut_back(batch_start.log_end, batch_start.log_seq);
+  data_h = batch_start.data_h;
+  memo_h = batch_start.memo_h;
+  batch = false;
+  overlay.clear();
+  std::vector<std::uint8_t>().swap(arena);
+  drop_tails();
+  // What the batch appended lies past the last commit; cut it off again.
+  data_file->truncate(slot_offset(durable_highest + 1, data_h.slot_size));
+  if (has_memo()) memo_file->truncate(slot_offset(durable_memo_highest + 1, memo_h.slot_size));
+  current = 0;
+  Status status = rebuild();
+  if (!status.ok()) invalidate_keys();
+  return status;
+}
+
+void KeyedFile::begin_batch() {
+  Impl& m = *impl_;
+  if (!m.writable()) return;
+  if (m.batch) {
+    m.last = Status::error(error::kInvalidRequest, "a batch is already open");
+    return;
+  }
+  if (m.keys_ok && m.data_h.generation == m.keys_generation) {
+    ++m.data_h.generation;
+    Status status = m.commit_state();
+    if (!status.ok()) {
+      --m.data_h.generation;
+      m.last = status;
+      return;
+    }
+  }
+  m.batch_start = {m.data_h, m.memo_h, m.log.end(), m.log.next_seq()};
+  m.batch = true;
+  m.batch_error = {};
+  m.batch_appended = false;
+  for (auto& tree : m.trees) tree->cache().set_capacity(kBatchCachePages);
+}
+
+void KeyedFile::commit_batch() {
+  Impl& m = *impl_;
+  m.last = {};
+  if (!m.open || !m.batch) {
+    m.last = Status::error(error::kInvalidRequest, "no batch is open");
+    return;
+  }
+  // New slots were written in place; they must be on disk before the commit names them.
+  Status status = m.batch_error;
+  if (status.ok()) status = m.flush_tail(Store::data);
+  if (status.ok() && m.has_memo()) status = m.flush_tail(Store::memo);
+  if (status.ok() && m.batch_appended) {
+    FileStatus fs = m.data_file->sync();
+    if (fs == FileStatus::ok && m.has_memo()) fs = m.memo_file->sync();
+    if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, "batch");
+  }
+  if (status.ok()) status = m.commit_state();
+  if (!status.ok()) {
+    m.rollback();
+    m.last = status;
+    return;
+  }
+  m.durable_highest = m.data_h.highest;
+  m.durable_memo_highest = m.memo_h.highest;
+  // The changed old slots, in file order.
+  std::vector<std::pair<std::uint64_t, std::size_t>> changed(m.overlay.begin(), m.overlay.end());
+  std::sort(changed.begin(), changed.end());
+  m.batch = false;
+  for (const auto& [key, offset] : changed) {
+    auto store = static_cast<Store>(key >> 32);
+    status = m.write_slot(store, static_cast<std::uint32_t>(key), m.arena.data() + offset);
+    if (!status.ok()) {
+      m.failed = true;
+      break;
+    }
+  }
+  m.overlay.clear();
+  std::vector<std::uint8_t>().swap(m.arena);
+  m.restore_cache_sizes();
+  if (status.ok() && m.log.end() >= kCheckpointLogBytes) m.checkpoint();
+  m.last = status;
+}
+
+void KeyedFile::rollback_batch() {
+  Impl& m = *impl_;
+  m.last = {};
+  if (!m.open || !m.batch) {
+    m.last = Status::error(error::kInvalidRequest, "no batch is open");
+    return;
+  }
+  m.last = m.rollback();
+}
+
+}  // namespace kithly::store

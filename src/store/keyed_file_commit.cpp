@@ -1,0 +1,113 @@
+#include "store/keyed_file_state.h"
+
+// Saves: the slot images of a save are committed to the redo log with one sync, then written
+// in place; a checkpoint syncs the data and memo files and empties the log.
+namespace kithly::store {
+
+using platform::FileStatus;
+
+// Makes the staged slot images a save. New slots past the last commit are written in
+// place first: nothing reads them before the commit, and a full disk then stops the save
+// before anything is committed.
+Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
+  if (batch && !batch_error.ok()) return batch_error;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Staged& s = staged[i];
+    if (s.slot > durable(s.store)) {
+      Status status =
+          batch ? append_to_tail(s.store, s.slot, s.bytes) : write_slot(s.store, s.slot, s.bytes);
+      if (!status.ok()) return status;
+    }
+  }
+  std::uint64_t mark = log.end();
+  std::uint64_t seq = log.next_seq();
+  if (batch) {
+    bool logged = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Staged& s = staged[i];
+      if (s.slot > durable(s.store)) continue;
+      log.add_image({s.store, s.slot, s.bytes, slot_size(s.store)});
+      logged = true;
+    }
+    if (!logged) return {};
+    log.finish_entry(state(), false);
+    if (log.buffered() >= kBatchLogBuffer) {
+      Status status = log.write_out();
+      if (!status.ok()) {
+        log.cut_back(mark, seq);
+        batch_error = status;
+        return status;
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const Staged& s = staged[i];
+      if (s.slot > durable(s.store)) continue;
+      auto key = (static_cast<std::uint64_t>(s.store) << 32) | s.slot;
+      auto [it, added] = overlay.try_emplace(key, arena.size());
+      if (added) arena.resize(arena.size() + slot_size(s.store));
+      std::memcpy(arena.data() + it->second, s.bytes, slot_size(s.store));
+    }
+    return {};
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const Staged& s = staged[i];
+    log.add_image({s.store, s.slot, s.bytes, slot_size(s.store)});
+  }
+  log.finish_entry(state(), true);
+  Status status = log.write_out();
+  if (status.ok()) status = log.sync();
+  if (!status.ok()) {
+    log.cut_back(mark, seq);
+    return status;
+  }
+  std::uint32_t old_durable = durable_highest;
+  std::uint32_t old_memo_durable = durable_memo_highest;
+  durable_highest = data_h.highest;
+  durable_memo_highest = memo_h.highest;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Staged& s = staged[i];
+    if (s.slot > (s.store == Store::data ? old_durable : old_memo_durable)) continue;
+    status = write_slot(s.store, s.slot, s.bytes);
+    if (!status.ok()) {
+      failed = true;
+      return status;
+    }
+  }
+  if (log.end() >= kCheckpointLogBytes) checkpoint();
+  return {};
+}
+
+// Writes the headers, syncs the data and memo files, then empties the log.
+Status KeyedFile::Impl::checkpoint() {
+  if (log.empty()) return {};
+  std::uint8_t header[kStoreHeaderSize];
+  encode_header(StoreKind::data, data_h, header);
+  FileStatus status = data_file->write(0, header);
+  if (status == FileStatus::ok) status = data_file->sync();
+  if (status == FileStatus::ok && has_memo()) {
+    encode_header(StoreKind::memo, memo_h, header);
+    status = memo_file->write(0, header);
+    if (status == FileStatus::ok) status = memo_file->sync();
+  }
+  if (status != FileStatus::ok) return file_error(status, error::kIoError, "checkpoint");
+  return log.clear();
+}
+
+// Before key pages change, the data file must carry a generation the key files do not,
+// so that keys caught half-written by a crash are known stale at the next open.
+void KeyedFile::Impl::bump_generation_for_keys() {
+  if (keys_ok && data_h.generation == keys_generation) ++data_h.generation;
+}
+
+// Commits the header values alone (a generation step).
+Status KeyedFile::Impl::commit_state() {
+  std::uint64_t mark = log.end();
+  std::uint64_t seq = log.next_seq();
+  log.finish_entry(state(), true);
+  Status status = log.write_out();
+  if (status.ok()) status = log.sync();
+  if (!status.ok()) log.cut_back(mark, seq);
+  return status;
+}
+
+}  // namespace kithly::store

@@ -1,0 +1,85 @@
+#include "store/keyed_file_state.h"
+
+// Creating the empty files of a new keyed file, the data file last and whole.
+namespace kithly::store {
+
+using platform::File;
+using platform::FileStatus;
+using platform::OpenMode;
+
+Status KeyedFile::Impl::create_files() {
+  prepare_buffers();
+  if (files.exists(data_path())) return Status::error(error::kFileExists, def.name);
+  StoreHeader h;
+  h.identity = files.new_identity();
+  h.generation = 1;
+  data_h = h;
+  data_h.slot_size = def.record_size + kSlotOverhead;
+  data_h.payload_size = def.record_size;
+  data_h.memo_size = def.memo_size;
+  for (std::size_t k = 0; k < layouts.size(); ++k) {
+    std::unique_ptr<File> file;
+    FileStatus fs = files.open(key_path(k), OpenMode::create_trunc, file);
+    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "key file");
+    Status status = KeyTree::build(*file, key_identity(k), h.generation, nullptr, 0);
+    if (!status.ok()) return status;
+  }
+  std::uint8_t header[kStoreHeaderSize];
+  auto write_new = [&](const std::string& p, const std::uint8_t* bytes,
+                       std::size_t size) -> Status {
+    std::unique_ptr<File> file;
+    FileStatus fs = files.open(p, OpenMode::create_trunc, file);
+    if (fs == FileStatus::ok) fs = file->write(0, {bytes, size});
+    if (fs == FileStatus::ok) fs = file->sync();
+    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, p);
+    return {};
+  };
+  if (has_memo()) {
+    memo_h = h;
+    memo_h.slot_size = def.memo_size + kSlotOverhead;
+    memo_h.payload_size = def.memo_size;
+    encode_header(StoreKind::memo, memo_h, header);
+    Status status = write_new(memo_path(), header, kStoreHeaderSize);
+    if (!status.ok()) return status;
+  }
+  {
+    std::unique_ptr<File> file;
+    FileStatus fs = files.open(log_path(), OpenMode::create_trunc, file);
+    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "redo log");
+    Status status = RedoLog::create(*file, h.identity);
+    if (!status.ok()) return status;
+  }
+  // The data file appears last and whole: written under another name, then renamed.
+  std::string temp = data_path() + ".TMP";
+  encode_header(StoreKind::data, data_h, header);
+  Status status = write_new(temp, header, kStoreHeaderSize);
+  if (status.ok()) {
+    FileStatus fs = files.rename(temp, data_path());
+    if (fs == FileStatus::ok) fs = files.sync_directory(directory);
+    if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, def.name);
+  }
+  if (!status.ok()) {
+    files.remove(temp);
+    return status;
+  }
+  return {};
+}
+
+void KeyedFile::create() {
+  Impl& m = *impl_;
+  m.last = {};
+  if (m.open) {
+    m.last = Status::error(error::kFileAlreadyOpen);
+    return;
+  }
+  if (!valid_definition(m.def, m.record.size(), m.memo.size())) {
+    m.last = Status::error(error::kInvalidDefinition);
+    return;
+  }
+  Status status = m.create_files();
+  if (status.ok()) status = m.open_files();
+  if (!status.ok()) m.release_files();
+  m.last = status;
+}
+
+}  // namespace kithly::store

@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/bytes.h"
+#include "store/entry_sort.h"
+#include "store/keyed_file_state.h"
+
+// The key files: moving a record's entries when it changes, taking the keys out of use when
+// one fails, rebuilding them from the data file, and the share of each index kept in memory.
+namespace kithly::store {
+
+using platform::File;
+using platform::FileStatus;
+using platform::OpenMode;
+
+// The key value of the record buffer with record number `n`, in `out`.
+bool KeyedFile::Impl::buffer_entry(std::size_t k, std::uint32_t n, std::uint8_t* out) const {
+  bool has = layouts[k].make_value(record.data(), out);
+  base::put_be32(out + layouts[k].value_size(), n);
+  return has;
+}
+
+// Moves record n's entries in every key from those of `before` to those of `after`; either
+// is null for a record added or removed. A failure leaves the keys to be rebuilt.
+void KeyedFile::Impl::update_keys(std::uint32_t n, const std::uint8_t* before,
+                                  const std::uint8_t* after) {
+  if (!keys_ok) return;
+  for (std::size_t k = 0; k < trees.size(); ++k) {
+    std::uint8_t* old_entry = entry_a.data();
+    std::uint8_t* new_entry = entry_b.data();
+    bool had = before != nullptr && layouts[k].make_value(before, old_entry);
+    bool has = after != nullptr && layouts[k].make_value(after, new_entry);
+    base::put_be32(old_entry + layouts[k].value_size(), n);
+    base::put_be32(new_entry + layouts[k].value_size(), n);
+    if (had == has && (!had || std::memcmp(old_entry, new_entry, entry_size(k)) == 0)) continue;
+    Status status = key_change(k, had ? old_entry : nullptr, has ? new_entry : nullptr);
+    if (!status.ok()) {
+      invalidate_keys();
+      last = status;
+      return;
+    }
+  }
+}
+
+Status KeyedFile::Impl::key_change(std::size_t k, const std::uint8_t* remove_entry,
+                                   const std::uint8_t* insert_entry) {
+  Status status;
+  if (remove_entry != nullptr) status = trees[k]->erase(remove_entry);
+  if (status.ok() && insert_entry != nullptr) status = trees[k]->insert(insert_entry);
+  return status;
+}
+
+// Takes the key files out of use after one of them failed; the data stays the truth.
+void KeyedFile::Impl::invalidate_keys() {
+  if (!keys_ok) return;
+  keys_ok = false;
+  if (data_h.generation == keys_generation) {
+    ++data_h.generation;
+    if (!batch) commit_state();
+  }
+}
+
+// Reads every slot and writes new key files beside the old ones, then puts them in place.
+Status KeyedFile::Impl::rebuild() {
+  for (auto& tree : trees) tree->close();
+  trees.clear();
+  key_files.clear();
+  keys_ok = false;
+  std::vector<std::vector<std::uint8_t>> entries(def.keys.size());
+  const std::uint32_t size = data_h.slot_size;
+  const std::uint32_t per_chunk =
+      std::clamp<std::uint32_t>((1u << 20) / size, 1, std::max<std::uint32_t>(1, data_h.highest));
+  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(per_chunk) * size);
+  for (std::uint32_t first = 1; first <= data_h.highest; first += per_chunk) {
+    std::uint32_t n = std::min(per_chunk, data_h.highest - first + 1);
+    std::size_t got = 0;
+    FileStatus fs = data_file->read(slot_offset(first, size),
+                                    {chunk.data(), static_cast<std::size_t>(n) * size}, got);
+    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "reading records");
+    if (got != static_cast<std::size_t>(n) * size)
+      return Status::error(error::kDataFileDamaged, "file is cut short");
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint8_t* slot = chunk.data() + static_cast<std::size_t>(i) * size;
+      if (!slot_valid(slot, size))
+        return Status::error(error::kDataFileDamaged,
+                             "record slot " + std::to_string(first + i) + " is damaged");
+      if (slot_state(slot) != SlotState::live) continue;
+      for (std::size_t k = 0; k < layouts.size(); ++k) {
+        std::uint8_t* e = entry_a.data();
+        if (!layouts[k].make_value(slot_payload(slot), e)) continue;
+        base::put_be32(e + layouts[k].value_size(), first + i);
+        entries[k].insert(entries[k].end(), e, e + entry_size(k));
+      }
+    }
+  }
+  for (std::size_t k = 0; k < layouts.size(); ++k) {
+    sort_entries(entries[k], entry_size(k));
+    std::string temp = key_path(k) + ".TMP";
+    std::unique_ptr<File> file;
+    FileStatus fs = files.open(temp, OpenMode::create_trunc, file);
+    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "new key file");
+    Status status = KeyTree::build(*file, key_identity(k), data_h.generation, entries[k].data(),
+                                   entries[k].size() / entry_size(k));
+    file.reset();
+    if (status.ok()) {
+      fs = files.rename(temp, key_path(k));
+      if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, "renaming a key file");
+    }
+    if (!status.ok()) {
+      files.remove(temp);
+      return status;
+    }
+    std::vector<std::uint8_t>().swap(entries[k]);
+  }
+  FileStatus fs = files.sync_directory(directory);
+  if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "directory");
+  for (std::size_t k = 0; k < layouts.size(); ++k) {
+    std::unique_ptr<File> file;
+    fs = files.open(key_path(k), OpenMode::read_write, file);
+    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "key file");
+    auto tree = std::make_unique<KeyTree>();
+    Status status = tree->open(file.get(), key_identity(k), data_h.generation);
+    if (!status.ok()) return status;
+    tree->cache().set_capacity(batch ? kBatchCachePages : cache_pages[k]);
+    key_files.push_back(std::move(file));
+    trees.push_back(std::move(tree));
+  }
+  keys_ok = true;
+  keys_generation = data_h.generation;
+  return {};
+}
+
+void KeyedFile::Impl::restore_cache_sizes() {
+  for (std::size_t k = 0; k < trees.size(); ++k) {
+    Status status = trees[k]->cache().set_capacity(cache_pages[k]);
+    if (!status.ok()) invalidate_keys();
+  }
+}
+
+void KeyedFile::rebuild_keys() {
+  Impl& m = *impl_;
+  m.last = {};
+  if (!m.open) {
+    m.last = Status::error(error::kFileNotOpen);
+  } else if (m.batch) {
+    m.last = Status::error(error::kInvalidRequest, "rebuild inside a batch");
+  } else if (m.failed) {
+    m.last = Status::error(error::kIoError, "an earlier write failed; reopen the file");
+  } else {
+    m.last = m.rebuild();
+  }
+}
+
+void KeyedFile::buffer_index(int key, double share) {
+  Impl& m = *impl_;
+  m.last = {};
+  if (!m.key_usable(key)) return;
+  std::size_t k = static_cast<std::size_t>(key - 1);
+  share = std::clamp(share, 0.0, 1.0);
+  auto pages = static_cast<std::size_t>(std::ceil(share * m.trees[k]->page_count()));
+  m.cache_pages[k] = std::max(kDefaultCachePages, pages);
+  if (!m.batch) {
+    Status status = m.trees[k]->cache().set_capacity(m.cache_pages[k]);
+    if (!status.ok()) {
+      m.invalidate_keys();
+      m.last = status;
+    }
+  }
+}
+
+void KeyedFile::release_index(int key) {
+  Impl& m = *impl_;
+  m.last = {};
+  if (!m.key_usable(key)) return;
+  std::size_t k = static_cast<std::size_t>(key - 1);
+  m.cache_pages[k] = kDefaultCachePages;
+  if (!m.batch) {
+    Status status = m.trees[k]->cache().set_capacity(kDefaultCachePages);
+    if (!status.ok()) {
+      m.invalidate_keys();
+      m.last = status;
+    }
+  }
+}
+
+}  // namespace kithly::store
