@@ -65,6 +65,9 @@ class ScriptedKeyboard : public Keyboard {
 
   const std::string& script_error() const { return script_error_; }
   std::size_t keys_left() const { return queue_.size(); }
+  std::size_t steps_left() const { return steps_.size(); }
+  // Drops the steps that have not run, so that none of them runs later.
+  void drop_steps() { steps_.clear(); }
   int keys_read() const { return keys_read_; }
 
   // Takes the next key, waiting out its pause on the clock; runs the next step when the
