@@ -544,9 +544,11 @@ struct KeyedFile::Impl {
   Status open_files() {
     prepare_buffers();
     FileStatus fs = files.open(data_path(), OpenMode::read_write, data_file);
-    if (fs != FileStatus::ok) return file_error(fs, error::kFileNotFound, def.name);
+    if (fs != FileStatus::ok) return file_error(fs, error::kFileNotFound, data_path());
     fs = data_file->lock(platform::LockKind::exclusive);
     if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "in use by another program");
+    // What an interrupted rebuild left; only the holder of the lock rebuilds.
+    for (std::size_t k = 0; k < def.keys.size(); ++k) files.remove(key_path(k) + ".TMP");
     Status status = read_header(*data_file, StoreKind::data, data_h, error::kDataFileDamaged);
     if (!status.ok()) return status;
     if (data_h.payload_size != def.record_size || data_h.memo_size != def.memo_size)
@@ -555,7 +557,7 @@ struct KeyedFile::Impl {
     memo_h.slot_size = def.memo_size + kSlotOverhead;
     if (has_memo()) {
       fs = files.open(memo_path(), OpenMode::read_write, memo_file);
-      if (fs != FileStatus::ok) return file_error(fs, error::kMemoNotFound, "memo file");
+      if (fs != FileStatus::ok) return file_error(fs, error::kMemoNotFound, memo_path());
       status = read_header(*memo_file, StoreKind::memo, memo_h, error::kMemoFileDamaged);
       if (!status.ok()) return status;
       if (memo_h.identity != data_h.identity || memo_h.payload_size != def.memo_size)
@@ -571,7 +573,7 @@ struct KeyedFile::Impl {
       if (!status.ok()) return status;
       fs = files.sync_directory(directory);
     }
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "redo log");
+    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, log_path());
     status = log.attach(log_file.get(), data_h.identity);
     if (!status.ok()) return status;
     LogState replayed_state;
@@ -604,6 +606,9 @@ struct KeyedFile::Impl {
       auto tree = std::make_unique<KeyTree>();
       std::unique_ptr<File> file;
       fs = files.open(key_path(k), OpenMode::read_write, file);
+      if (fs == FileStatus::symbolic_link || fs == FileStatus::not_regular ||
+          fs == FileStatus::is_directory)
+        return file_error(fs, error::kIoError, key_path(k));
       if (fs != FileStatus::ok) {
         keys_sound = false;
         last.detail = key_file_name(def.name, static_cast<int>(k + 1)) + " cannot be opened";
@@ -934,7 +939,7 @@ int KeyedFile::error_code() const {
   return impl_->last.code;
 }
 std::string KeyedFile::error_text() const {
-  return error_text_of(impl_->last.code);
+  return error_text_of(impl_->last.code, impl_->last.detail);
 }
 std::string KeyedFile::error_detail() const {
   return impl_->last.detail;
