@@ -10,6 +10,7 @@
 #include "exchange/names_import.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/stream_input.h"
 #include "store/file_check.h"
 
 namespace kithly::tool {
@@ -28,18 +29,10 @@ int file_failure(const store::KeyedFile& file, const char* what) {
   return kCannotOpen;
 }
 
-bool read_whole_file(platform::FileSystem& files, const std::string& path, std::string& text,
-                     std::string& error) {
-  std::unique_ptr<platform::File> file;
-  platform::FileStatus status = files.open(path, platform::OpenMode::read_only, file);
-  std::uint64_t size = 0;
-  if (status == platform::FileStatus::ok) status = file->size(size);
-  if (status == platform::FileStatus::ok) {
-    text.resize(size);
-    std::size_t got = 0;
-    status = file->read(0, {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}, got);
-    text.resize(got);
-  }
+// The CSV from a file or any stream; "-" is standard input.
+bool read_csv(const std::string& path, std::string& text, std::string& error) {
+  const platform::FileStatus status =
+      path == "-" ? platform::read_standard_input(text) : platform::read_stream(path, text);
   if (status == platform::FileStatus::ok) return true;
   error = status == platform::FileStatus::not_found           ? "no such file"
           : status == platform::FileStatus::permission_denied ? "permission denied"
@@ -83,7 +76,7 @@ int export_csv(const std::string& directory) {
 int import_csv(const std::string& directory, const std::string& csv_path) {
   platform::PosixFileSystem files;
   std::string csv, error;
-  if (!read_whole_file(files, csv_path, csv, error)) {
+  if (!read_csv(csv_path, csv, error)) {
     std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(), error.c_str());
     return kCannotOpen;
   }

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 namespace kithly::platform {
-namespace {
 
 FileStatus from_errno(int error) {
   switch (error) {
@@ -38,6 +37,8 @@ FileStatus from_errno(int error) {
       return FileStatus::io_error;
   }
 }
+
+namespace {
 
 class PosixFile final : public File {
  public:

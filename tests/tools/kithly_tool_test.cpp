@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -122,6 +123,48 @@ TEST_F(KithlyTool, FilesThatCannotBeOpened) {
   EXPECT_EQ(tool("export " + dir()).exit_code, 2);
   EXPECT_EQ(tool("import " + dir() + " " + dir() + "/missing.csv").exit_code, 2);
   EXPECT_EQ(tool("frobnicate").exit_code, 2);
+}
+
+// The CSV may come from any stream: a pipe, /dev/stdin, standard input as "-", a FIFO
+// that a writer fills.
+TEST_F(KithlyTool, ImportReadsACsvFromAnyStream) {
+  const std::string csv = write("people.csv", kPeople);
+  const std::string fifo = (dir_ / "people.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string tool_at = std::string(KITHLY_BINARY_DIR) + "/kithly-tool import " + dir();
+  const std::string ways[] = {
+      "cat " + csv + " | " + tool_at + "/a /dev/stdin",
+      tool_at + "/b - < " + csv,
+      "cat " + csv + " > " + fifo + " & " + tool_at + "/c " + fifo,
+  };
+  char folder = 'a';
+  for (const std::string& way : ways) {
+    SCOPED_TRACE(way);
+    fs::create_directories(dir_ / std::string(1, folder++));
+    FILE* pipe = popen((way + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char said[256] = {};
+    const std::size_t got = std::fread(said, 1, sizeof said - 1, pipe);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(std::string(said, got), "2 people imported, 2 categories added\n");
+  }
+}
+
+// A FIFO among the data files is named at once; nothing waits for a writer.
+TEST_F(KithlyTool, AFifoAmongTheDataFilesIsNamedAtOnce) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  for (const char* name : {"NAMES.DAT", "NAMES.K02", "NAMES.JNL"}) {
+    SCOPED_TRACE(name);
+    fs::rename(dir_ / name, dir_ / "kept");
+    ASSERT_EQ(mkfifo((dir_ / name).c_str(), 0600), 0);
+    ToolRun check = tool("check " + dir());
+    EXPECT_NE(check.out.find("IS NOT A REGULAR FILE"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(name), std::string::npos) << check.out;
+    EXPECT_NE(check.exit_code, 0);
+    fs::remove(dir_ / name);
+    fs::rename(dir_ / "kept", dir_ / name);
+  }
+  EXPECT_EQ(tool("check " + dir()).exit_code, 0);
 }
 
 }  // namespace
