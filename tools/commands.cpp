@@ -9,6 +9,7 @@
 #include "exchange/names_export.h"
 #include "exchange/names_import.h"
 #include "platform/file_system.h"
+#include "platform/folder_status.h"
 #include "platform/posix_file_system.h"
 #include "platform/stream_input.h"
 #include "store/file_check.h"
@@ -36,13 +37,26 @@ bool read_csv(const std::string& path, std::string& text, std::string& error) {
   if (status == platform::FileStatus::ok) return true;
   error = status == platform::FileStatus::not_found           ? "no such file"
           : status == platform::FileStatus::permission_denied ? "permission denied"
+          : status == platform::FileStatus::is_directory      ? "is a folder, not a CSV file"
                                                               : "cannot be read";
+  return false;
+}
+
+// A folder that is not there is named as such, not as a data file that cannot be opened.
+bool folder_is_there(const std::string& directory) {
+  const platform::FileStatus status = platform::folder_status(directory);
+  if (status == platform::FileStatus::ok) return true;
+  const char* why = status == platform::FileStatus::not_found     ? "no such folder"
+                    : status == platform::FileStatus::not_regular ? "not a folder"
+                                                                  : "the folder cannot be read";
+  std::fprintf(stderr, "kithly-tool: %s: %s\n", directory.c_str(), why);
   return false;
 }
 
 }  // namespace
 
 int rebuild(const std::string& directory) {
+  if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   for (store::KeyedFile* file : {&program.names(), &program.category()}) {
@@ -59,6 +73,7 @@ int rebuild(const std::string& directory) {
 }
 
 int export_csv(const std::string& directory) {
+  if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   store::KeyedFile& names = program.names();
@@ -74,6 +89,7 @@ int export_csv(const std::string& directory) {
 }
 
 int import_csv(const std::string& directory, const std::string& csv_path) {
+  if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   std::string csv, error;
   if (!read_csv(csv_path, csv, error)) {
@@ -110,6 +126,7 @@ int import_csv(const std::string& directory, const std::string& csv_path) {
 }
 
 int check(const std::string& directory) {
+  if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   int exit_code = kDone;
   for (const store::FileDef* def :

@@ -150,6 +150,34 @@ TEST_F(KithlyTool, ImportReadsACsvFromAnyStream) {
   }
 }
 
+// What is wrong, with the path, when the files are not what the command needs.
+TEST_F(KithlyTool, AMissingFolderAFolderForTheCsvAndALinkAreNamed) {
+  const std::string csv = write("people.csv", kPeople);
+  ToolRun no_folder = tool("import " + dir() + "/nowhere " + csv);
+  EXPECT_EQ(no_folder.exit_code, 2);
+  EXPECT_EQ(no_folder.out, "kithly-tool: " + dir() + "/nowhere: no such folder\n");
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+  EXPECT_EQ(tool("check " + csv).out, "kithly-tool: " + csv + ": not a folder\n");
+
+  ToolRun folder_csv = tool("import " + dir() + " " + dir());
+  EXPECT_EQ(folder_csv.exit_code, 2);
+  EXPECT_EQ(folder_csv.out, "kithly-tool: " + dir() + ": is a folder, not a CSV file\n");
+
+  ASSERT_EQ(tool("import " + dir() + " " + csv).exit_code, 0);
+  fs::remove(dir_ / "NAMES.JNL");
+  fs::create_symlink(dir_ / "elsewhere", dir_ / "NAMES.JNL");
+  const std::string log = (dir_ / "NAMES.JNL").string();
+  ToolRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 2);
+  EXPECT_NE(check.out.find("NAMES.DAT: cannot open (NAMES.JNL IS A SYMBOLIC LINK)"),
+            std::string::npos)
+      << check.out;
+  ToolRun export_names = tool("export " + dir());
+  EXPECT_EQ(export_names.out,
+            "kithly-tool: NAMES.DAT: cannot open: " + log + " IS A SYMBOLIC LINK\n");
+  EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+}
+
 // A FIFO among the data files is named at once; nothing waits for a writer.
 TEST_F(KithlyTool, AFifoAmongTheDataFilesIsNamedAtOnce) {
   ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
