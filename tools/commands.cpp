@@ -20,9 +20,11 @@
 #include "exchange/vcard_import.h"
 #include "exchange/vcard_reader.h"
 #include "platform/file_system.h"
+#include "platform/folder_status.h"
 #include "platform/paper_size.h"
 #include "platform/pdf_document.h"
 #include "platform/posix_file_system.h"
+#include "platform/stream_input.h"
 #include "platform/system_clock.h"
 #include "platform/utc_time.h"
 #include "store/file_check.h"
@@ -43,21 +45,14 @@ int file_failure(const store::KeyedFile& file, const char* what) {
   return kCannotOpen;
 }
 
-bool read_whole_file(platform::FileSystem& files, const std::string& path, std::string& text,
-                     std::string& error) {
-  std::unique_ptr<platform::File> file;
-  platform::FileStatus status = files.open(path, platform::OpenMode::read_only, file);
-  std::uint64_t size = 0;
-  if (status == platform::FileStatus::ok) status = file->size(size);
-  if (status == platform::FileStatus::ok) {
-    text.resize(size);
-    std::size_t got = 0;
-    status = file->read(0, {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}, got);
-    text.resize(got);
-  }
+// A file or any stream read to its end; "-" is standard input.
+bool read_input(const std::string& path, std::string& text, std::string& error) {
+  const platform::FileStatus status =
+      path == "-" ? platform::read_standard_input(text) : platform::read_stream(path, text);
   if (status == platform::FileStatus::ok) return true;
   error = status == platform::FileStatus::not_found           ? "no such file"
           : status == platform::FileStatus::permission_denied ? "permission denied"
+          : status == platform::FileStatus::is_directory      ? "is a folder, not a CSV file"
                                                               : "cannot be read";
   return false;
 }
@@ -128,12 +123,56 @@ int written(int exit_code) {
   return exit_code;
 }
 
+// A folder that is not there is named as such, not as a data file that cannot be opened.
+bool folder_is_there(const std::string& directory) {
+  const platform::FileStatus status = platform::folder_status(directory);
+  if (status == platform::FileStatus::ok) return true;
+  const char* why = status == platform::FileStatus::not_found     ? "no such folder"
+                    : status == platform::FileStatus::not_regular ? "not a folder"
+                                                                  : "the folder cannot be read";
+  std::fprintf(stderr, "kithly-tool: %s: %s\n", directory.c_str(), why);
+  return false;
+}
+
+// Adds the people of a CSV file already read; nothing when a row is wrong.
+int import_csv_text(const std::string& directory, const std::string& csv_path,
+                    const std::string& csv) {
+  platform::PosixFileSystem files;
+  exchange::ImportOutcome outcome;
+  // Rows that do not fit are reported before any file is created.
+  outcome.row_errors = exchange::read_names_csv(csv, [](const book::NamesBuffer&, std::size_t) {});
+  if (outcome.row_errors.empty()) {
+    book::ProgramFiles program(files, directory);
+    for (store::KeyedFile* file : {&program.names(), &program.category(), &program.setup()})
+      if (book::open_or_create(*file) != store::error::kNone)
+        return file_failure(*file, "cannot open");
+    outcome = exchange::import_names(program, csv);
+  }
+  for (std::size_t i = 0; i < outcome.row_errors.size() && i < kErrorsShown; ++i)
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(),
+                 outcome.row_errors[i].text().c_str());
+  if (outcome.row_errors.size() > kErrorsShown)
+    std::fprintf(stderr, "kithly-tool: %s: and %zu more errors\n", csv_path.c_str(),
+                 outcome.row_errors.size() - kErrorsShown);
+  if (!outcome.row_errors.empty()) {
+    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
+    return kNotConsistent;
+  }
+  if (!outcome.file_error.empty()) {
+    std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", outcome.file_error.c_str());
+    return kCannotOpen;
+  }
+  std::printf("%zu people imported, %zu categories added\n", outcome.people, outcome.categories);
+  return kDone;
+}
+
 }  // namespace
 
 int import_file(const std::string& directory, const std::string& path, bool transliterate) {
+  if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   std::string text, error;
-  if (!read_whole_file(files, path, text, error)) {
+  if (!read_input(path, text, error)) {
     std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), error.c_str());
     return kCannotOpen;
   }
@@ -142,7 +181,7 @@ int import_file(const std::string& directory, const std::string& path, bool tran
       std::fprintf(stderr, "kithly-tool: %s: --transliterate is for vCard files\n", path.c_str());
       return kNotConsistent;
     }
-    return import_csv(directory, path);
+    return import_csv_text(directory, path, text);
   }
   exchange::TextConversion conversion{transliterate, {}};
   exchange::VcardPeople read = exchange::read_vcard_people(text, conversion);
@@ -244,6 +283,7 @@ int birthdays(const std::string& directory, int days) {
 }
 
 int rebuild(const std::string& directory) {
+  if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   for (store::KeyedFile* file : {&program.names(), &program.category()}) {
@@ -260,6 +300,7 @@ int rebuild(const std::string& directory) {
 }
 
 int export_csv(const std::string& directory) {
+  if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   store::KeyedFile& names = program.names();
@@ -275,38 +316,13 @@ int export_csv(const std::string& directory) {
 }
 
 int import_csv(const std::string& directory, const std::string& csv_path) {
-  platform::PosixFileSystem files;
+  if (!folder_is_there(directory)) return kCannotOpen;
   std::string csv, error;
-  if (!read_whole_file(files, csv_path, csv, error)) {
+  if (!read_input(csv_path, csv, error)) {
     std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(), error.c_str());
     return kCannotOpen;
   }
-  exchange::ImportOutcome outcome;
-  // Rows that do not fit are reported before any file is created.
-  outcome.row_errors = exchange::read_names_csv(csv, [](const book::NamesBuffer&, std::size_t) {});
-  if (outcome.row_errors.empty()) {
-    book::ProgramFiles program(files, directory);
-    for (store::KeyedFile* file : {&program.names(), &program.category(), &program.setup()})
-      if (book::open_or_create(*file) != store::error::kNone)
-        return file_failure(*file, "cannot open");
-    outcome = exchange::import_names(program, csv);
-  }
-  for (std::size_t i = 0; i < outcome.row_errors.size() && i < kErrorsShown; ++i)
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(),
-                 outcome.row_errors[i].text().c_str());
-  if (outcome.row_errors.size() > kErrorsShown)
-    std::fprintf(stderr, "kithly-tool: %s: and %zu more errors\n", csv_path.c_str(),
-                 outcome.row_errors.size() - kErrorsShown);
-  if (!outcome.row_errors.empty()) {
-    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
-    return kNotConsistent;
-  }
-  if (!outcome.file_error.empty()) {
-    std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", outcome.file_error.c_str());
-    return kCannotOpen;
-  }
-  std::printf("%zu people imported, %zu categories added\n", outcome.people, outcome.categories);
-  return kDone;
+  return import_csv_text(directory, csv_path, csv);
 }
 
 int print_pdf(const std::string& printed, const std::string& pdf_path) {
@@ -322,7 +338,7 @@ int print_pdf(const std::string& printed, const std::string& pdf_path) {
     return kCannotOpen;
   }
   std::string stream, error;
-  if (!read_whole_file(files, stream_path, stream, error)) {
+  if (!read_input(stream_path, stream, error)) {
     std::fprintf(stderr, "kithly-tool: %s: %s\n", stream_path.c_str(), error.c_str());
     return kCannotOpen;
   }
@@ -345,6 +361,7 @@ int print_pdf(const std::string& printed, const std::string& pdf_path) {
 }
 
 int check(const std::string& directory) {
+  if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   int exit_code = kDone;
   for (const store::FileDef* def :

@@ -18,14 +18,20 @@ enum class FileStatus {
   locked,             // another open file holds a conflicting lock
   no_space,           // the disk (or quota) is full
   exists,             // create_new on a name that is taken
+  symbolic_link,      // the name is a symbolic link, which is never followed
+  not_regular,        // a FIFO, device or socket where a file is wanted
+  is_directory,       // a folder where a file is wanted
   io_error,           // anything else
 };
 
+// Only regular files are opened, never through a symbolic link, and a file is always
+// created new: create_trunc puts a new file in place of a regular file of that name, so
+// that nothing written reaches another name of the old one.
 enum class OpenMode {
   read_only,
   read_write,   // existing file
   create_new,   // read-write; fails with `exists` when the name is taken
-  create_trunc  // read-write; created or emptied
+  create_trunc  // read-write; a new empty file, replacing a regular file of that name
 };
 
 enum class LockKind { shared, exclusive };

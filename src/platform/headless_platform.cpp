@@ -1,5 +1,6 @@
 #include "platform/headless_platform.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "base/cp437.h"
@@ -148,13 +149,19 @@ class CapturingPrinter::Job : public PrintJob {
  public:
   Job(CapturingPrinter& printer, std::size_t index) : printer_(printer), index_(index) {}
 
-  bool write(std::string_view bytes) override {
+  std::size_t write(std::string_view bytes) override {
     if (printer_.offline_) {
       error_ = *printer_.offline_;
-      return false;
+      return 0;
     }
-    printer_.jobs_[index_].bytes += bytes;
-    return true;
+    std::size_t taken = bytes.size();
+    if (printer_.room_) {
+      taken = std::min(taken, *printer_.room_);
+      *printer_.room_ -= taken;
+      if (taken < bytes.size()) error_ = printer_.full_;
+    }
+    printer_.jobs_[index_].bytes += bytes.substr(0, taken);
+    return taken;
   }
 
   bool finish() override {
@@ -163,6 +170,12 @@ class CapturingPrinter::Job : public PrintJob {
   }
 
   std::string error() const override { return error_; }
+  bool can_take_back() const override { return printer_.takes_back_; }
+  void give_up() override {
+    PrintedJob& job = printer_.jobs_[index_];
+    job.given_up = true;
+    if (printer_.takes_back_) job.bytes.clear();
+  }
 
  private:
   CapturingPrinter& printer_;

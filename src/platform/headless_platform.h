@@ -64,6 +64,9 @@ class ScriptedKeyboard : public Keyboard {
 
   const std::string& script_error() const { return script_error_; }
   std::size_t keys_left() const { return queue_.size(); }
+  std::size_t steps_left() const { return steps_.size(); }
+  // Drops the steps that have not run, so that none of them runs later.
+  void drop_steps() { steps_.clear(); }
   int keys_read() const { return keys_read_; }
 
   // Takes the next key, waiting out its pause on the clock; runs the next step when the
@@ -141,16 +144,28 @@ class RecordingSpeaker : public Speaker {
 struct PrintedJob {
   std::string bytes;
   bool finished = false;
+  bool given_up = false;
 };
 
 // Keeps the bytes of each print job. While offline, acquiring fails and the writes of
-// open jobs fail, with the message given.
+// open jobs fail, with the message given. With a limit, writes take that many more bytes
+// and then fail as a full disk does, with the message given, until set_online().
 class CapturingPrinter : public Printer {
  public:
   std::unique_ptr<PrintJob> acquire(std::string& error) override;
 
   void set_offline(std::string message) { offline_ = std::move(message); }
-  void set_online() { offline_.reset(); }
+  void set_online() {
+    offline_.reset();
+    room_.reset();
+  }
+  void fill_after(std::size_t bytes, std::string message) {
+    room_ = bytes;
+    full_ = std::move(message);
+  }
+  // Like a file, a job given up is cut back to nothing; like a device (the default), what
+  // it was sent stays.
+  void set_takes_back(bool takes_back) { takes_back_ = takes_back; }
   const std::vector<PrintedJob>& jobs() const { return jobs_; }
   // All bytes of all jobs, in order.
   std::string all_bytes() const;
@@ -159,6 +174,9 @@ class CapturingPrinter : public Printer {
   class Job;
   std::vector<PrintedJob> jobs_;
   std::optional<std::string> offline_;
+  std::optional<std::size_t> room_;
+  std::string full_;
+  bool takes_back_ = false;
 };
 
 // Resources given by the test, then files of the directories added, in order.

@@ -5,9 +5,9 @@
 
 namespace kithly::platform {
 
-bool PdfPrintJob::write(std::string_view bytes) {
+std::size_t PdfPrintJob::write(std::string_view bytes) {
   stream_ += bytes;
-  return true;
+  return bytes.size();
 }
 
 bool PdfPrintJob::finish() {
@@ -26,7 +26,7 @@ bool PdfPrintJob::deliver() {
   if (!make_pdf(pages, paper_, pdf, error_)) return false;
   std::unique_ptr<PrintJob> job = destination_(error_);
   if (!job) return false;
-  if (job->write(pdf) && job->finish()) return true;
+  if (job->write(pdf) == pdf.size() && job->finish()) return true;
   error_ = job->error();
   return false;
 }

@@ -21,7 +21,10 @@ class PdfPrintJob : public PrintJob {
   PdfPrintJob(PdfDestination destination, PaperSize paper)
       : destination_(std::move(destination)), paper_(paper) {}
 
-  bool write(std::string_view bytes) override;
+  std::size_t write(std::string_view bytes) override;
+  // Nothing reaches the destination before the report is finished.
+  bool can_take_back() const override { return true; }
+  void give_up() override { stream_.clear(); }
   // Sends the PDF; after a failure, finishing again tries once more.
   bool finish() override;
   std::string error() const override { return error_; }

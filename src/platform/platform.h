@@ -82,11 +82,17 @@ class Speaker {
 class PrintJob {
  public:
   virtual ~PrintJob() = default;
-  // Sends bytes; false with error() set when the destination failed.
-  virtual bool write(std::string_view bytes) = 0;
+  // Sends bytes; returns how many of them the destination took: all of them, or fewer
+  // with error() set when it failed. Sending the rest goes on where it stopped.
+  virtual std::size_t write(std::string_view bytes) = 0;
   // Releases the destination; false with error() set when that failed.
   virtual bool finish() = 0;
   virtual std::string error() const = 0;
+  // True when give_up() takes back what this report sent (a file is cut back); what went
+  // to a device or a command cannot be taken back.
+  virtual bool can_take_back() const { return false; }
+  // Ends the report unfinished and releases the destination.
+  virtual void give_up() {}
 };
 
 class Printer {

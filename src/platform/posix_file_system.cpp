@@ -10,7 +10,6 @@
 #include <random>
 
 namespace kithly::platform {
-namespace {
 
 FileStatus from_errno(int error) {
   switch (error) {
@@ -27,12 +26,20 @@ FileStatus from_errno(int error) {
       return FileStatus::no_space;
     case EEXIST:
       return FileStatus::exists;
+    case ELOOP:
+      return FileStatus::symbolic_link;
+    case EISDIR:
+      return FileStatus::is_directory;
+    case ENXIO:
+      return FileStatus::not_regular;
     case EWOULDBLOCK:
       return FileStatus::locked;
     default:
       return FileStatus::io_error;
   }
 }
+
+namespace {
 
 class PosixFile final : public File {
  public:
@@ -108,9 +115,32 @@ class PosixFile final : public File {
 
 }  // namespace
 
+namespace {
+
+FileStatus kind_of(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return FileStatus::ok;
+  if (S_ISLNK(st.st_mode)) return FileStatus::symbolic_link;
+  if (S_ISDIR(st.st_mode)) return FileStatus::is_directory;
+  return FileStatus::not_regular;
+}
+
+// Removes the regular file a new one is to replace; a link or anything else under the
+// name stays and is the answer.
+FileStatus remove_to_replace(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? FileStatus::ok : from_errno(errno);
+  if (FileStatus kind = kind_of(st); kind != FileStatus::ok) return kind;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return from_errno(errno);
+  return FileStatus::ok;
+}
+
+}  // namespace
+
 FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
                                  std::unique_ptr<File>& out) {
-  int flags = O_CLOEXEC;
+  // Not blocking, so that a FIFO or a device under the name is found by fstat below
+  // instead of holding the program in open().
+  int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
   switch (mode) {
     case OpenMode::read_only:
       flags |= O_RDONLY;
@@ -122,7 +152,8 @@ FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
       flags |= O_RDWR | O_CREAT | O_EXCL;
       break;
     case OpenMode::create_trunc:
-      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      if (FileStatus removed = remove_to_replace(path); removed != FileStatus::ok) return removed;
+      flags |= O_RDWR | O_CREAT | O_EXCL;
       break;
   }
   int fd;
@@ -130,11 +161,15 @@ FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
     fd = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return from_errno(errno);
-  // An emptied file keeps its old permissions; personal data is for the owner only.
-  if (mode == OpenMode::create_trunc && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-    int error = errno;
+  struct stat st {};
+  FileStatus status = ::fstat(fd, &st) == 0 ? kind_of(st) : from_errno(errno);
+  if (status == FileStatus::ok) {
+    const int now = ::fcntl(fd, F_GETFL);
+    if (now < 0 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) status = from_errno(errno);
+  }
+  if (status != FileStatus::ok) {
     ::close(fd);
-    return from_errno(error);
+    return status;
   }
   out = std::make_unique<PosixFile>(fd);
   return FileStatus::ok;
@@ -148,9 +183,10 @@ FileStatus PosixFileSystem::remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0 ? FileStatus::ok : from_errno(errno);
 }
 
+// A name taken by a symbolic link exists, wherever the link points.
 bool PosixFileSystem::exists(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 FileStatus PosixFileSystem::sync_directory(const std::string& directory) {

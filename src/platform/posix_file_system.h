@@ -4,6 +4,9 @@
 
 namespace kithly::platform {
 
+// The status for the errno of a failed system call on a file.
+FileStatus from_errno(int error);
+
 // The machine's file system: pread/pwrite, fsync, flock.
 class PosixFileSystem final : public FileSystem {
  public:

@@ -1,7 +1,10 @@
 #include "platform/system_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/pdf_print_job.h"
 
@@ -22,22 +26,24 @@ std::string system_error(int error_number) {
   return std::strerror(error_number);
 }
 
-// Writes everything; false with errno set when the destination refused.
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+// Writes everything it can; fewer bytes than given, with errno set, when the destination
+// refused the rest.
+std::size_t write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      break;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
   }
-  return true;
+  return done;
 }
 
 // A command that has stopped reading must not kill the program with SIGPIPE: the signal
 // is held back during the write and, when the write raised it, taken away again.
-bool write_to_pipe(int fd, std::string_view bytes) {
+std::size_t write_to_pipe(int fd, std::string_view bytes) {
   sigset_t pipe_signal;
   sigset_t pending;
   sigset_t old_mask;
@@ -46,30 +52,48 @@ bool write_to_pipe(int fd, std::string_view bytes) {
   sigpending(&pending);
   const bool was_pending = sigismember(&pending, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
-  const bool ok = write_all(fd, bytes);
+  const std::size_t done = write_all(fd, bytes);
   const int saved_errno = errno;
-  if (!ok && saved_errno == EPIPE && !was_pending) {
+  if (done < bytes.size() && saved_errno == EPIPE && !was_pending) {
     const timespec no_wait{};
     while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
     }
   }
   pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   errno = saved_errno;
-  return ok;
+  return done;
 }
 
+// A file or a device. A regular file remembers its size when the report began, so that
+// giving the report up can cut it back.
 class FileJob : public PrintJob {
  public:
-  FileJob(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  FileJob(int fd, std::string path, std::optional<off_t> began)
+      : fd_(fd), path_(std::move(path)), began_(began) {}
   ~FileJob() override {
     if (fd_ >= 0) ::close(fd_);
   }
 
-  bool write(std::string_view bytes) override {
-    if (fd_ < 0) return fail("the printer file " + path_ + " is closed");
-    if (!write_all(fd_, bytes))
-      return fail("cannot write to " + path_ + ": " + system_error(errno));
-    return true;
+  std::size_t write(std::string_view bytes) override {
+    if (fd_ < 0) {
+      fail("the printer file " + path_ + " is closed");
+      return 0;
+    }
+    const std::size_t done = write_all(fd_, bytes);
+    if (done < bytes.size()) fail("cannot write to " + path_ + ": " + system_error(errno));
+    return done;
+  }
+
+  bool can_take_back() const override { return began_.has_value(); }
+
+  void give_up() override {
+    if (fd_ < 0) return;
+    if (began_) {
+      while (::ftruncate(fd_, *began_) != 0 && errno == EINTR) {
+      }
+    }
+    ::close(fd_);
+    fd_ = -1;
   }
 
   bool finish() override {
@@ -90,6 +114,7 @@ class FileJob : public PrintJob {
 
   int fd_;
   std::string path_;
+  std::optional<off_t> began_;
   std::string error_;
 };
 
@@ -108,24 +133,31 @@ class CommandJob : public PrintJob {
       : pid_(pid), input_(input), errors_(errors), name_(std::move(name)) {}
   ~CommandJob() override { finish(); }
 
-  bool write(std::string_view bytes) override {
-    if (input_ < 0)
-      return error_.empty() ? fail("the print command " + name_ + " has ended") : false;
-    if (write_to_pipe(input_, bytes)) return true;
-    if (errno != EPIPE)
-      return fail("cannot write to the print command " + name_ + ": " + system_error(errno));
+  std::size_t write(std::string_view bytes) override {
+    if (input_ < 0) {
+      if (error_.empty()) fail("the print command " + name_ + " has ended");
+      return 0;
+    }
+    const std::size_t done = write_to_pipe(input_, bytes);
+    if (done == bytes.size()) return done;
+    if (errno != EPIPE) {
+      fail("cannot write to the print command " + name_ + ": " + system_error(errno));
+      return done;
+    }
     // The command has closed its input, nearly always by ending: say how it ended.
     close_input();
-    if (!reap(kEndingWaitMs))
-      return fail("the print command " + name_ + " stopped taking the report");
-    if (error_.empty()) fail("the print command " + name_ + " stopped taking the report");
-    return false;
+    if (!reap(kEndingWaitMs)) fail(stopped_taking());
+    if (error_.empty()) fail(stopped_taking());
+    return done;
   }
 
-  // Closes the command's input and waits for it to end.
+  // Waits until the command has read the whole report, closes its input and waits for it
+  // to end. A command that ends before reading all (`head -c 1`) has not printed it.
   bool finish() override {
+    const bool read_all = input_ < 0 || read_to_the_end();
     close_input();
     reap(-1);
+    if (!read_all && error_.empty()) fail(stopped_taking());
     return error_.empty();
   }
 
@@ -133,10 +165,27 @@ class CommandJob : public PrintJob {
 
  private:
   static constexpr int kEndingWaitMs = 500;
+  static constexpr int kDrainPollMs = 10;
 
   bool fail(std::string message) {
     error_ = std::move(message);
     return false;
+  }
+
+  std::string stopped_taking() const {
+    return "the print command " + name_ + " stopped taking the report";
+  }
+
+  // True once the pipe to the command is empty; false when the command went away with
+  // bytes of the report still unread in it.
+  bool read_to_the_end() const {
+    for (;;) {
+      int unread = 0;
+      if (::ioctl(input_, FIONREAD, &unread) != 0 || unread == 0) return true;
+      pollfd reader_gone{input_, 0, 0};
+      if (::poll(&reader_gone, 1, kDrainPollMs) > 0 && (reader_gone.revents & POLLERR))
+        return false;
+    }
   }
 
   void close_input() {
@@ -181,14 +230,45 @@ class CommandJob : public PrintJob {
   std::string error_;
 };
 
-// `how`: O_APPEND to add to the file, O_TRUNC to replace what it held.
-std::unique_ptr<PrintJob> open_file(const std::string& path, int how, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | how | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+// The default printer file is a plain file of the working directory: never followed through
+// a symbolic link, never a FIFO or a device. A path the user set may be any of those; a FIFO
+// that nothing reads is an error at once, not a wait in open(). `how`: O_APPEND to add to
+// the file, O_TRUNC to replace what it held.
+std::unique_ptr<PrintJob> open_file(const std::string& path, int how, bool is_default,
+                                    std::string& error) {
+  const std::string not_followed =
+      path + " is a symbolic link, which is not followed; set KITHLY_PRINTER to print through it";
+  const std::string not_plain =
+      path + " is not a plain file; set KITHLY_PRINTER to print to a device or FIFO";
+  int flags = O_WRONLY | how | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (is_default) flags |= O_NOFOLLOW;
+  const int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) {
-    error = "cannot open " + path + " for printing: " + system_error(errno);
+    const int cause = errno;
+    if (is_default && cause == ELOOP)
+      error = not_followed;
+    else if (is_default && cause == ENXIO)
+      error = not_plain;
+    else
+      error = "cannot open " + path + " for printing: " +
+              (cause == ENXIO ? "nothing is reading from it" : system_error(cause));
     return nullptr;
   }
-  return std::make_unique<FileJob>(fd, path);
+  struct stat st {};
+  const int now = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || now < 0 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
+    error = "cannot open " + path + " for printing: " + system_error(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  if (is_default && !S_ISREG(st.st_mode)) {
+    error = not_plain;
+    ::close(fd);
+    return nullptr;
+  }
+  std::optional<off_t> began;
+  if (S_ISREG(st.st_mode)) began = st.st_size;
+  return std::make_unique<FileJob>(fd, path, began);
 }
 
 // Starts the command with a pipe to its input, its output thrown away and its error output
@@ -336,17 +416,18 @@ PrinterDestination printer_destination(std::string_view setting, std::string_vie
 std::unique_ptr<PrintJob> SystemPrinter::acquire(std::string& error) {
   const PrinterDestination destination = printer_destination(setting_, format_, error);
   if (destination.command.empty() && destination.file.empty()) return nullptr;
+  const bool is_default = setting_.empty();
   if (!destination.pdf) {
     if (!destination.command.empty()) return start_command(destination.command, error);
-    return open_file(destination.file, O_APPEND, error);
+    return open_file(destination.file, O_APPEND, is_default, error);
   }
   if (!destination.command.empty() ? !can_run(destination.command.front(), error)
                                    : !can_write(destination.file, error))
     return nullptr;
   return std::make_unique<PdfPrintJob>(
-      [destination](std::string& delivery_error) {
+      [destination, is_default](std::string& delivery_error) {
         if (!destination.command.empty()) return start_command(destination.command, delivery_error);
-        return open_file(destination.file, O_TRUNC, delivery_error);
+        return open_file(destination.file, O_TRUNC, is_default, delivery_error);
       },
       paper_);
 }

@@ -32,7 +32,19 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width, std::
   return out;
 }
 
-screen::ScreenDef prompt_screen(const std::string& error) {
+std::string_view giving_up_text(GivingUp giving_up) {
+  switch (giving_up) {
+    case GivingUp::nothing_sent:
+      return "";
+    case GivingUp::takes_back:
+      return "Esc leaves the printer file as it was before the report.";
+    case GivingUp::cannot_take_back:
+      return "What the printer was sent already cannot be taken back.";
+  }
+  return "";
+}
+
+screen::ScreenDef prompt_screen(const DeviceError& error) {
   using namespace screen;  // NOLINT: the colour and element names read like the screen
   const Colour key_colour = on(kYellow, kRed);
   // clang-format off
@@ -56,14 +68,16 @@ screen::ScreenDef prompt_screen(const std::string& error) {
   });
   // clang-format on
   int row = 4;
-  for (std::string& line : wrapped(to_cp437(error), kTextWidth, kTextLines))
+  for (std::string& line : wrapped(to_cp437(error.text), kTextWidth, kTextLines))
     s.elements.push_back(Text{row++, 4, {std::move(line)}, key_colour});
+  if (std::string_view said = giving_up_text(error.giving_up); !said.empty())
+    s.elements.push_back(screen::text(8, 4, std::string(said)));
   return s;
 }
 
 }  // namespace
 
-DeviceAnswer device_error_prompt(const std::string& error) {
+DeviceAnswer device_error_prompt(const DeviceError& error) {
   screen::ScreenHandle prompt = screen::open_screen(prompt_screen(error));
   return screen::run_pause_screen() ? DeviceAnswer::retry : DeviceAnswer::give_up;
 }

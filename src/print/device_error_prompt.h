@@ -5,10 +5,11 @@
 #include "print/report_printer.h"
 
 // What the user sees when the printer destination fails while a report prints: the
-// destination's error text, Enter to try again, Esc (or F4) to give the report up. Giving
-// up stops the report; its caller's record is read back as at every end of a report.
+// destination's error text, Enter to try again, Esc (or F4) to give the report up, and
+// once part of the report has gone out, what giving up does to it. Giving up stops the
+// report; its caller's record is read back as at every end of a report.
 namespace kithly::print {
 
-DeviceAnswer device_error_prompt(const std::string& error);
+DeviceAnswer device_error_prompt(const DeviceError& error);
 
 }  // namespace kithly::print

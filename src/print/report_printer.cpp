@@ -18,10 +18,13 @@ ReportPrinter::~ReportPrinter() = default;
 bool ReportPrinter::attempt(const std::function<bool(std::string& error)>& operation) {
   if (given_up_) return false;
   for (;;) {
-    std::string error;
-    if (operation(error)) return true;
+    DeviceError error;
+    if (operation(error.text)) return true;
+    if (job_ && sent_ > 0)
+      error.giving_up = job_->can_take_back() ? GivingUp::takes_back : GivingUp::cannot_take_back;
     if (!on_error_ || on_error_(error) == DeviceAnswer::give_up) {
       given_up_ = true;
+      if (job_) job_->give_up();
       job_.reset();
       layout_ = nullptr;
       return false;
@@ -35,6 +38,7 @@ bool ReportPrinter::open(const PageLayout& layout) {
     return job_ != nullptr;
   });
   if (!acquired) return false;
+  sent_ = 0;
   layout_ = &layout;
   book::RPT_PAGE = 0;
   page_header();
@@ -70,9 +74,15 @@ bool ReportPrinter::print(const Section& section) {
   return true;
 }
 
+// A write that fails part way is retried from the first byte the destination did not take,
+// so that no page is sent twice.
 bool ReportPrinter::flush() {
-  bool sent = attempt([this](std::string& error) {
-    if (job_->write(pending_)) return true;
+  std::size_t taken = 0;
+  bool sent = attempt([this, &taken](std::string& error) {
+    const std::size_t now = job_->write(std::string_view(pending_).substr(taken));
+    taken += now;
+    sent_ += now;
+    if (taken == pending_.size()) return true;
     error = job_->error();
     return false;
   });

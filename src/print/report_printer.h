@@ -24,8 +24,19 @@ struct PageLayout {
 
 // What the user answered when the printer destination failed.
 enum class DeviceAnswer { retry, give_up };
-// Asked with the destination's error text; the runtime's device-error prompt.
-using DeviceErrorHandler = std::function<DeviceAnswer(const std::string& error)>;
+// What giving the report up does to what it has sent.
+enum class GivingUp {
+  nothing_sent,     // nothing of the report has reached the destination
+  takes_back,       // a file: it is cut back to where the report began
+  cannot_take_back  // a device or a command: what it was sent stays sent
+};
+// Why the destination failed, for the device-error prompt.
+struct DeviceError {
+  std::string text;
+  GivingUp giving_up = GivingUp::nothing_sent;
+};
+// The runtime's device-error prompt. A retry goes on from the first byte not yet taken.
+using DeviceErrorHandler = std::function<DeviceAnswer(const DeviceError& error)>;
 
 class ReportPrinter {
  public:
@@ -59,6 +70,7 @@ class ReportPrinter {
   const PageLayout* layout_ = nullptr;
   int lines_on_page_ = 0;
   std::string pending_;
+  std::size_t sent_ = 0;  // bytes of this report the destination took
   bool given_up_ = false;
 };
 

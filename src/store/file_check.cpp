@@ -77,9 +77,10 @@ class Checker {
  private:
   std::string path(const std::string& name) const { return platform::join_path(directory_, name); }
 
-  CheckResult& cannot_open(int code, const std::string& detail) {
+  // `file` names the file at fault when it is another than the data file.
+  CheckResult& cannot_open(int code, const std::string& detail, const std::string& file = {}) {
     result_.outcome = CheckResult::Outcome::cannot_open;
-    result_.summary = def_.name + ": cannot open (" + error_text_of(code) + ")";
+    result_.summary = def_.name + ": cannot open (" + error_text_of(code, file) + ")";
     if (!detail.empty()) result_.problems.push_back(detail);
     return result_;
   }
@@ -92,7 +93,7 @@ class Checker {
     s.name = name;
     FileStatus fs = files_.open(path(name), OpenMode::read_only, s.file);
     if (fs != FileStatus::ok) {
-      cannot_open(code_for(fs, missing), "");
+      cannot_open(code_for(fs, missing), "", name);
       return false;
     }
     if (kind == StoreKind::data) {
@@ -129,7 +130,7 @@ class Checker {
     FileStatus fs = files_.open(path(name), OpenMode::read_only, file);
     if (fs == FileStatus::not_found) return true;
     if (fs != FileStatus::ok) {
-      cannot_open(code_for(fs, error::kIoError), "");
+      cannot_open(code_for(fs, error::kIoError), "", name);
       return false;
     }
     RedoLog log;
@@ -247,7 +248,10 @@ class Checker {
     std::unique_ptr<File> file;
     FileStatus fs = files_.open(path(name), OpenMode::read_only, file);
     if (fs != FileStatus::ok) {
-      problem(name + (fs == FileStatus::not_found ? " is missing" : " cannot be read"));
+      const std::string why = error_text_of(code_for(fs, error::kIoError), name);
+      problem(fs == FileStatus::not_found ? name + " is missing"
+              : why.starts_with(name)     ? why
+                                          : name + " cannot be read: " + why);
       return;
     }
     KeyTree tree;

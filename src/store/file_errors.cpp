@@ -8,7 +8,7 @@
 namespace kithly::store {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 17> kTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 19> kTexts{{
     {error::kFileNotFound, "FILE NOT FOUND"},
     {error::kAccessDenied, "ACCESS DENIED"},
     {error::kRecordNotAvailable, "RECORD NOT AVAILABLE"},
@@ -26,6 +26,8 @@ constexpr std::array<std::pair<int, std::string_view>, 17> kTexts{{
     {error::kInvalidRequest, "INVALID REQUEST"},
     {error::kIoError, "I/O ERROR"},
     {error::kFileExists, "FILE ALREADY EXISTS"},
+    {error::kSymbolicLink, "FILE IS A SYMBOLIC LINK"},
+    {error::kNotRegularFile, "NOT A REGULAR FILE"},
 }};
 
 }  // namespace
@@ -36,6 +38,12 @@ std::string error_text_of(int code) {
     if (c == code) return std::string(text);
   }
   return "ERROR " + std::to_string(code);
+}
+
+std::string error_text_of(int code, const std::string& path) {
+  if (path.empty() || (code != error::kSymbolicLink && code != error::kNotRegularFile))
+    return error_text_of(code);
+  return path + (code == error::kSymbolicLink ? " IS A SYMBOLIC LINK" : " IS NOT A REGULAR FILE");
 }
 
 int code_for(platform::FileStatus status, int missing) {
@@ -52,6 +60,11 @@ int code_for(platform::FileStatus status, int missing) {
       return error::kDiskFull;
     case FileStatus::exists:
       return error::kFileExists;
+    case FileStatus::symbolic_link:
+      return error::kSymbolicLink;
+    case FileStatus::not_regular:
+    case FileStatus::is_directory:
+      return error::kNotRegularFile;
     case FileStatus::io_error:
       return error::kIoError;
   }

@@ -40,7 +40,7 @@ int KeyedFile::error_code() const {
   return impl_->last.code;
 }
 std::string KeyedFile::error_text() const {
-  return error_text_of(impl_->last.code);
+  return error_text_of(impl_->last.code, impl_->last.detail);
 }
 std::string KeyedFile::error_detail() const {
   return impl_->last.detail;

@@ -37,6 +37,8 @@ inline constexpr int kInvalidDefinition = 82;   // "INVALID FILE DEFINITION"
 inline constexpr int kInvalidRequest = 83;      // "INVALID REQUEST"
 inline constexpr int kIoError = 89;             // "I/O ERROR"
 inline constexpr int kFileExists = 90;          // "FILE ALREADY EXISTS"
+inline constexpr int kSymbolicLink = 91;        // "FILE IS A SYMBOLIC LINK"
+inline constexpr int kNotRegularFile = 92;      // "NOT A REGULAR FILE"
 }  // namespace error
 
 // The error detail of an open answered with kAccessDenied because another program has the

@@ -47,10 +47,12 @@ Status KeyedFile::Impl::check_size(Store s) {
 Status KeyedFile::Impl::open_files() {
   prepare_buffers();
   FileStatus fs = files.open(data_path(), OpenMode::read_write, data_file);
-  if (fs != FileStatus::ok) return file_error(fs, error::kFileNotFound, def.name);
+  if (fs != FileStatus::ok) return file_error(fs, error::kFileNotFound, data_path());
   fs = data_file->lock(platform::LockKind::exclusive);
   if (fs != FileStatus::ok)
     return file_error(fs, error::kIoError, std::string(kHeldByAnotherProgram));
+  // What an interrupted rebuild left; only the holder of the lock rebuilds.
+  for (std::size_t k = 0; k < def.keys.size(); ++k) files.remove(key_path(k) + ".TMP");
   Status status = read_header(*data_file, StoreKind::data, data_h, error::kDataFileDamaged);
   if (!status.ok()) return status;
   if (data_h.payload_size != def.record_size || data_h.memo_size != def.memo_size)
@@ -59,7 +61,7 @@ Status KeyedFile::Impl::open_files() {
   memo_h.slot_size = def.memo_size + kSlotOverhead;
   if (has_memo()) {
     fs = files.open(memo_path(), OpenMode::read_write, memo_file);
-    if (fs != FileStatus::ok) return file_error(fs, error::kMemoNotFound, "memo file");
+    if (fs != FileStatus::ok) return file_error(fs, error::kMemoNotFound, memo_path());
     status = read_header(*memo_file, StoreKind::memo, memo_h, error::kMemoFileDamaged);
     if (!status.ok()) return status;
     if (memo_h.identity != data_h.identity || memo_h.payload_size != def.memo_size)
@@ -75,7 +77,7 @@ Status KeyedFile::Impl::open_files() {
     if (!status.ok()) return status;
     fs = files.sync_directory(directory);
   }
-  if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "redo log");
+  if (fs != FileStatus::ok) return file_error(fs, error::kIoError, log_path());
   status = log.attach(log_file.get(), data_h.identity);
   if (!status.ok()) return status;
   LogState replayed_state;
@@ -108,6 +110,9 @@ Status KeyedFile::Impl::open_files() {
     auto tree = std::make_unique<KeyTree>();
     std::unique_ptr<File> file;
     fs = files.open(key_path(k), OpenMode::read_write, file);
+    if (fs == FileStatus::symbolic_link || fs == FileStatus::not_regular ||
+        fs == FileStatus::is_directory)
+      return file_error(fs, error::kIoError, key_path(k));
     if (fs != FileStatus::ok) {
       keys_sound = false;
       last.detail = key_file_name(def.name, static_cast<int>(k + 1)) + " cannot be opened";

@@ -132,7 +132,10 @@ TEST(NamesCsv, RowsThatDoNotFitNameLineAndColumn) {
   }();
   const Case cases[] = {
       {"LNAME,NICKNAME\nSmith,Al\n", "line 1, column 2 (NICKNAME): not a column of NAMES"},
-      {"LNAME,lname\nSmith,Al\n", "line 1, column 2 (lname): the column is named twice"},
+      {"LNAME,lname\nSmith,Al\n",
+       "line 1, column 2 (lname): the column is named twice (first as column 1)"},
+      {"MEMO,LNAME,memo,Memo,MEMO\n",
+       "line 1, column 3 (memo): the column is named 4 times (first as column 1)"},
       {header + "Smith,1990-02-30,,,\n",
        "line 2, column 2 (BDAY): not a date from 1801-01-01 to "
        "2099-12-31 written YYYY-MM-DD"},
@@ -160,6 +163,22 @@ TEST(NamesCsv, RowsThatDoNotFitNameLineAndColumn) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text(), c.error);
   }
+}
+
+// A header of 20,000 columns named alike gives one error for the name, not one for each
+// pair of columns.
+TEST(NamesCsv, AHeaderOfManyRepeatedNamesGivesOneErrorPerName) {
+  std::string csv = "FNAME";
+  for (int i = 0; i < 20000; ++i) csv += ",LNAME,FNAME";
+  csv += ",NICKNAME\n";
+  std::vector<ImportError> errors;
+  read_all(csv, errors);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].text(),
+            "line 1, column 3 (FNAME): the column is named 20001 times (first as column 1)");
+  EXPECT_EQ(errors[1].text(),
+            "line 1, column 4 (LNAME): the column is named 20000 times (first as column 2)");
+  EXPECT_EQ(errors[2].text(), "line 1, column 40002 (NICKNAME): not a column of NAMES");
 }
 
 TEST(NamesCsv, EveryBadRowIsReportedAndOnlyGoodRowsAreTaken) {

@@ -1,6 +1,7 @@
 #include "platform/system_printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +36,7 @@ class SystemPrinterTest : public testing::Test {
     std::string error;
     std::unique_ptr<PrintJob> job = printer.acquire(error);
     if (!job) return "acquire: " + error;
-    const bool wrote = job->write(bytes);
+    const bool wrote = job->write(bytes) == bytes.size();
     const bool finished = job->finish();
     if (!wrote || !finished) return "job: " + job->error();
     return "";
@@ -101,6 +102,73 @@ TEST_F(SystemPrinterTest, CommandFailuresAreReported) {
   // A command that stops reading fails the job instead of ending the program.
   const std::string big(1 << 20, 'x');
   EXPECT_EQ(print("|true", big), "job: the print command true stopped taking the report");
+  // Ending well after reading part of a report that fitted into the pipe is no better.
+  EXPECT_EQ(print("|head -c 1", std::string(1000, 'x')),
+            "job: the print command head stopped taking the report");
+}
+
+TEST_F(SystemPrinterTest, TheDefaultFileIsNeverALinkNorAFifoAndNoFifoIsWaitedOn) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  std::ofstream("own.txt") << "keep";
+  std::filesystem::create_symlink("own.txt", "KITHLY.PRN");
+  const std::string linked = print("", "report");
+  std::filesystem::remove("KITHLY.PRN");
+  ASSERT_EQ(mkfifo("KITHLY.PRN", 0600), 0);
+  const std::string fifo = print("", "report");
+  ASSERT_EQ(mkfifo("other.fifo", 0600), 0);
+  const std::string unread_fifo = print("other.fifo", "report");
+  // A link the user names is the user's to make.
+  std::filesystem::create_symlink("own.txt", "named.prn");
+  const std::string through_link = print("named.prn", "+");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(linked,
+            "acquire: KITHLY.PRN is a symbolic link, which is not followed; set KITHLY_PRINTER to "
+            "print through it");
+
+  EXPECT_EQ(fifo,
+            "acquire: KITHLY.PRN is not a plain file; set KITHLY_PRINTER to print to a device or "
+            "FIFO");
+  EXPECT_EQ(unread_fifo,
+            "acquire: cannot open other.fifo for printing: nothing is reading from it");
+  EXPECT_EQ(through_link, "");
+  EXPECT_EQ(read(dir_ / "own.txt"), "keep+");
+}
+
+// A file system of 64 KiB fills up while a report is written to it.
+TEST_F(SystemPrinterTest, OnAFullDiskARetryGoesOnWhereItStoppedAndGivingUpCutsTheFileBack) {
+  const std::filesystem::path disk = dir_ / "disk";
+  std::filesystem::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{disk.string()};
+  const std::string path = (disk / "KITHLY.PRN").string();
+  std::ofstream(path) << "earlier report\f";
+  std::ofstream(disk / "filler") << std::string(32 * 1024, 'f');
+  std::string report;
+  for (int line = 1; report.size() < 40 * 1024; ++line) report += std::to_string(line) + "\r\n";
+
+  SystemPrinter printer(path);
+  std::string error;
+  std::unique_ptr<PrintJob> job = printer.acquire(error);
+  ASSERT_NE(job, nullptr) << error;
+  EXPECT_TRUE(job->can_take_back());
+  const std::size_t taken = job->write(report);
+  ASSERT_LT(taken, report.size());
+  EXPECT_EQ(job->error(), "cannot write to " + path + ": No space left on device");
+  std::filesystem::remove(disk / "filler");
+  EXPECT_EQ(job->write(std::string_view(report).substr(taken)), report.size() - taken);
+  EXPECT_TRUE(job->finish()) << job->error();
+  EXPECT_TRUE(read(path) == "earlier report\f" + report);
+
+  job = printer.acquire(error);
+  ASSERT_NE(job, nullptr) << error;
+  ASSERT_LT(job->write(report), report.size());
+  job->give_up();
+  EXPECT_TRUE(read(path) == "earlier report\f" + report);
 }
 
 TEST_F(SystemPrinterTest, TheFormatIsAPdfForAPdfFileOrWhenAskedFor) {

@@ -101,13 +101,13 @@ class PaperPrinter : public platform::Printer {
   struct Job : platform::PrintJob {
     PaperPrinter& owner;
     explicit Job(PaperPrinter& p) : owner(p) {}
-    bool write(std::string_view bytes) override {
+    std::size_t write(std::string_view bytes) override {
       if (owner.failing_writes > 0) {
         --owner.failing_writes;
-        return false;
+        return 0;
       }
       owner.jobs.back() += bytes;
-      return true;
+      return bytes.size();
     }
     bool finish() override {
       ++owner.finished;

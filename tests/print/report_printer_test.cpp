@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "book/globals.h"
+#include "platform/headless_platform.h"
 #include "print/golden_pages.h"
 #include "print/report_format.h"
 #include "reports/report_texts.h"
@@ -155,8 +156,8 @@ TEST(ReportPrinter, AFailedDestinationAsksAndRetries) {
   paper.failing_acquires = 2;
   paper.failing_writes = 1;
   std::vector<std::string> asked;
-  auto retry = [&](const std::string& error) {
-    asked.push_back(error);
+  auto retry = [&](const DeviceError& error) {
+    asked.push_back(error.text);
     return DeviceAnswer::retry;
   };
   Frame f;
@@ -171,7 +172,7 @@ TEST(ReportPrinter, AFailedDestinationAsksAndRetries) {
 TEST(ReportPrinter, GivingUpStopsSendingAndReleasesTheDestination) {
   PaperPrinter paper;
   Frame f;
-  ReportPrinter printer(paper, [](const std::string&) { return DeviceAnswer::give_up; });
+  ReportPrinter printer(paper, [](const DeviceError&) { return DeviceAnswer::give_up; });
   ASSERT_TRUE(printer.open(f.layout));
   paper.failing_writes = 1;
   // Pages go out in batches; the first batch fails and the report stops there.
@@ -200,6 +201,60 @@ TEST(ReportPrinter, ALargeReportArrivesWhole) {
   ASSERT_EQ(out.pages.size(), 100u);
   EXPECT_EQ(out.pages[99][48], std::string(12, ' ') + "block 800");
   EXPECT_EQ(out.pages[99][55], std::string(38, ' ') + "PAGE 100");
+}
+
+// A report of 800 blocks on the printer given, answering every failure with `answer`;
+// the prompt's questions are kept.
+std::vector<DeviceError> print_800_blocks(platform::CapturingPrinter& paper,
+                                          const std::function<DeviceAnswer()>& answer) {
+  std::vector<DeviceError> asked;
+  Frame f;
+  ReportPrinter printer(paper, [&](const DeviceError& error) {
+    asked.push_back(error);
+    return answer();
+  });
+  if (!printer.open(f.layout)) return asked;
+  for (int i = 0; i < 800 && printer.print(f.block); ++i) {
+  }
+  printer.close();
+  return asked;
+}
+
+// The destination fills up part way through the first batch of pages (a full disk).
+TEST(ReportPrinter, AWriteFailingPartWayGoesOnFromTheFirstByteNotTakenOrIsGivenUp) {
+  platform::CapturingPrinter whole;
+  print_800_blocks(whole, [] { return DeviceAnswer::retry; });
+  const std::string report = whole.all_bytes();
+  ASSERT_GT(report.size(), 20000u);
+
+  struct Case {
+    bool takes_back;
+    DeviceAnswer answer;
+    GivingUp told;
+    std::string left;
+  } cases[] = {
+      {false, DeviceAnswer::retry, GivingUp::cannot_take_back, report},
+      {true, DeviceAnswer::retry, GivingUp::takes_back, report},
+      {false, DeviceAnswer::give_up, GivingUp::cannot_take_back, report.substr(0, 20000)},
+      {true, DeviceAnswer::give_up, GivingUp::takes_back, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.takes_back ? "file" : "device") +
+                 (c.answer == DeviceAnswer::retry ? ", retry" : ", give up"));
+    platform::CapturingPrinter paper;
+    paper.set_takes_back(c.takes_back);
+    paper.fill_after(20000, "No space left on device");
+    std::vector<DeviceError> asked = print_800_blocks(paper, [&] {
+      paper.set_online();
+      return c.answer;
+    });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "No space left on device");
+    EXPECT_EQ(asked[0].giving_up, c.told);
+    ASSERT_EQ(paper.jobs().size(), 1u);
+    EXPECT_TRUE(paper.jobs()[0].bytes == c.left) << paper.jobs()[0].bytes.size() << " bytes";
+    EXPECT_EQ(paper.jobs()[0].given_up, c.answer == DeviceAnswer::give_up);
+  }
 }
 
 }  // namespace

@@ -153,9 +153,10 @@ TEST_F(AddressReport, GivingUpOnTheDestinationPrintsNothingAndRestoresTheRecord)
   book::NAMES().get(2);
   headless_.printer.set_offline("PRINTER NOT READY");
   int asked = 0;
-  print::set_device_error_handler([&](const std::string& error) {
+  print::set_device_error_handler([&](const print::DeviceError& error) {
     ++asked;
-    EXPECT_EQ(error, "PRINTER NOT READY");
+    EXPECT_EQ(error.text, "PRINTER NOT READY");
+    EXPECT_EQ(error.giving_up, print::GivingUp::nothing_sent);
     return print::DeviceAnswer::give_up;
   });
   ADD_RPT();
@@ -168,7 +169,7 @@ TEST_F(AddressReport, GivingUpOnTheDestinationPrintsNothingAndRestoresTheRecord)
 TEST_F(AddressReport, RetryingAfterTheDestinationCameBackPrintsTheWholeReport) {
   add_numbered(1, kSpringfield);
   headless_.printer.set_offline("PRINTER OFF LINE");
-  print::set_device_error_handler([&](const std::string&) {
+  print::set_device_error_handler([&](const print::DeviceError&) {
     headless_.printer.set_online();
     return print::DeviceAnswer::retry;
   });

@@ -246,6 +246,33 @@ TEST_F(ReportMenu, GivingUpStopsTheReportAndLeavesTheRecordAndTheFilesAsTheyWere
   EXPECT_TRUE(s.machine.printer.jobs().empty());
 }
 
+// Once part of the report has gone out, the prompt says what giving up does to it.
+TEST_F(ReportMenu, APromptAfterPartOfTheReportWentOutSaysWhatGivingUpDoes) {
+  struct Case {
+    bool takes_back;
+    const char* said;
+  };
+  for (Case c : {Case{true, "Esc leaves the printer file as it was before the report."},
+                 Case{false, "What the printer was sent already cannot be taken back."}}) {
+    SCOPED_TRACE(c.said);
+    s.machine.printer.set_takes_back(c.takes_back);
+    // The printer check takes one byte, the report 100 of its own.
+    s.machine.printer.fill_after(101, "No space left on device");
+    s.keys("Tab Enter");
+    s.then([&] {
+      EXPECT_TRUE(screen_shows(12, 12, "No space left on device "));
+      EXPECT_TRUE(screen_shows(16, 12, c.said));
+      s.keys("Esc");
+    });
+    s.then([&] { s.keys("Esc"); });
+    EXPECT_EQ(s.run(RPT_MENU), End::returned);
+    s.machine.printer.set_online();
+    const platform::PrintedJob& job = s.machine.printer.jobs().back();
+    EXPECT_TRUE(job.given_up);
+    EXPECT_EQ(job.bytes.size(), c.takes_back ? 0u : 100u);
+  }
+}
+
 TEST_F(ReportMenu, F1ShowsTheHelpOfEachMenu) {
   struct Case {
     const char* keys;

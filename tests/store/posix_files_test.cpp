@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/posix_file_system.h"
@@ -62,6 +65,126 @@ TEST_F(PosixFilesTest, PermissionDeniedIsAccessDenied) {
   chmod((dir + "/PEOPLE.DAT").c_str(), 0400);
   file.open();
   EXPECT_EQ(file.error_code(), error::kAccessDenied);
+}
+
+std::string text_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Something other than a regular file under one of the names of a data file: opening
+// refuses it at once (never following a link, never waiting on a FIFO), names the file
+// in the error text and leaves whatever the name pointed to untouched.
+TEST_F(PosixFilesTest, ANameThatIsNotARegularFileIsRefusedAndNamed) {
+  enum class Kind { link, dangling_link, fifo, folder };
+  struct Case {
+    const char* name;
+    Kind kind;
+    int code;
+  };
+  const Case cases[] = {
+      {"PEOPLE.DAT", Kind::link, store::error::kSymbolicLink},
+      {"PEOPLE.DAT", Kind::fifo, store::error::kNotRegularFile},
+      {"PEOPLE.DAT", Kind::folder, store::error::kNotRegularFile},
+      {"PEOPLE.MEM", Kind::link, store::error::kSymbolicLink},
+      {"PEOPLE.MEM", Kind::fifo, store::error::kNotRegularFile},
+      {"PEOPLE.JNL", Kind::link, store::error::kSymbolicLink},
+      {"PEOPLE.JNL", Kind::dangling_link, store::error::kSymbolicLink},
+      {"PEOPLE.JNL", Kind::fifo, store::error::kNotRegularFile},
+      {"PEOPLE.K01", Kind::link, store::error::kSymbolicLink},
+      {"PEOPLE.K02", Kind::dangling_link, store::error::kSymbolicLink},
+      {"PEOPLE.K01", Kind::fifo, store::error::kNotRegularFile},
+      {"PEOPLE.K03", Kind::folder, store::error::kNotRegularFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" kind ") + std::to_string(static_cast<int>(c.kind)));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    store::testing::PeopleBuffers b;
+    store::KeyedFile file(store::testing::people_def(), b.record(), b.memo_span(), fs, dir);
+    file.create();
+    b.set("Link", "Test");
+    file.add();
+    file.close();
+    const std::string path = dir + "/" + c.name;
+    const std::string moved = dir + "/moved";
+    const std::string other = dir + "/other.txt";
+    std::filesystem::rename(path, moved);
+    std::ofstream(other) << "the user's own file";
+    switch (c.kind) {
+      case Kind::link:
+        std::filesystem::create_symlink(moved, path);
+        break;
+      case Kind::dangling_link:
+        std::filesystem::create_symlink(dir + "/nowhere", path);
+        break;
+      case Kind::fifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case Kind::folder:
+        std::filesystem::create_directory(path);
+        break;
+    }
+    const std::string moved_before = text_of(moved);
+    file.open();
+    EXPECT_EQ(file.error_code(), c.code);
+    EXPECT_NE(file.error_text().find(path), std::string::npos) << file.error_text();
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(text_of(moved), moved_before);
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(),
+              c.kind == Kind::fifo     ? std::filesystem::file_type::fifo
+              : c.kind == Kind::folder ? std::filesystem::file_type::directory
+                                       : std::filesystem::file_type::symlink);
+  }
+}
+
+// A rebuild interrupted before its rename leaves PEOPLE.K01.TMP; the next open removes
+// it, and when it is a link to a file of the user's, that file is left as it was.
+TEST_F(PosixFilesTest, AStaleRebuildFileIsRemovedAtOpenWithoutTouchingWhatItLinksTo) {
+  store::testing::PeopleBuffers b;
+  store::KeyedFile file(store::testing::people_def(), b.record(), b.memo_span(), fs, dir);
+  file.create();
+  file.close();
+  const std::string own = dir + "/own.txt";
+  std::ofstream(own) << "keep me";
+  chmod(own.c_str(), 0644);
+  std::filesystem::create_symlink(own, dir + "/PEOPLE.K01.TMP");
+  std::ofstream(dir + "/PEOPLE.K02.TMP") << "half a key file";
+  file.open();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/PEOPLE.K01.TMP")));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PEOPLE.K02.TMP"));
+  file.rebuild_keys();
+  EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+  file.close();
+  EXPECT_EQ(text_of(own), "keep me");
+  struct stat st {};
+  ASSERT_EQ(stat(own.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// Every file is made new: a second name of an old key file keeps the old bytes.
+TEST_F(PosixFilesTest, ANewFileNeverWritesThroughAnotherNameOfTheOld) {
+  std::unique_ptr<platform::File> file;
+  const std::string path = dir + "/K.TMP";
+  const std::string other = dir + "/other";
+  std::ofstream(other) << "the user's";
+  ASSERT_EQ(link(other.c_str(), path.c_str()), 0);
+  ASSERT_EQ(fs.open(path, platform::OpenMode::create_trunc, file), platform::FileStatus::ok);
+  const std::uint8_t bytes[] = {'n', 'e', 'w'};
+  ASSERT_EQ(file->write(0, bytes), platform::FileStatus::ok);
+  file.reset();
+  EXPECT_EQ(text_of(other), "the user's");
+  EXPECT_EQ(text_of(path), "new");
+
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(other, path);
+  EXPECT_EQ(fs.open(path, platform::OpenMode::create_trunc, file),
+            platform::FileStatus::symbolic_link);
+  EXPECT_EQ(fs.open(path, platform::OpenMode::create_new, file), platform::FileStatus::exists);
+  EXPECT_EQ(text_of(other), "the user's");
 }
 
 }  // namespace

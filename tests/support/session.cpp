@@ -58,12 +58,10 @@ Session::End Session::run() {
 }
 
 Session::End Session::run(const std::function<void()>& procedure) {
-  // Looks at the screen when the keys run out. A run that ends before leaves its step
-  // behind; the flag makes it do nothing when a later run comes to it.
-  auto this_run = std::make_shared<bool>(true);
+  // Looks at the screen when the keys run out, after every step of the test has run.
+  const std::size_t steps = machine.keys.steps_left();
   bool ran_out = false;
-  machine.keys.then([this, this_run, &ran_out] {
-    if (!*this_run) return;
+  machine.keys.then([this, &ran_out] {
     seen_ = machine.screen;
     ran_out = true;
   });
@@ -87,8 +85,14 @@ Session::End Session::run(const std::function<void()>& procedure) {
   } catch (const platform::ScriptEnded&) {
     end = End::keys_ran_out;
   }
-  *this_run = false;
-  if (!ran_out) seen_ = machine.screen;
+  if (!ran_out) {
+    seen_ = machine.screen;
+    const std::size_t never_ran = machine.keys.steps_left() - 1;
+    EXPECT_EQ(never_ran, 0u)
+        << never_ran << " of the run's " << steps
+        << " steps never ran: the run ended before the program waited for them";
+  }
+  machine.keys.drop_steps();
   return end;
 }
 

@@ -39,7 +39,8 @@ class Session {
   // Adds keys to the script; a script that is not understood fails the test.
   void keys(std::string_view script);
   // A step run when the program waits and the keys have run out: it may look at the screen
-  // (machine.screen) and type more keys. Steps run in order.
+  // (machine.screen) and type more keys. Steps run in order, within the next run: a step
+  // that run never came to fails the test, since the checks it holds were never made.
   void then(std::function<void()> step);
 
   End run();

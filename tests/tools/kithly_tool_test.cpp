@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -163,6 +164,76 @@ TEST_F(KithlyTool, PdfOfNothingPrintedOrOverThePrintedFileMakesNoFile) {
             "kithly-tool: " + dir() + "/./KITHLY.PRN: the PDF would replace the printed reports\n");
   std::ifstream kept(printed, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "report\f\r");
+}
+
+// The CSV may come from any stream: a pipe, /dev/stdin, standard input as "-", a FIFO
+// that a writer fills.
+TEST_F(KithlyTool, ImportReadsACsvFromAnyStream) {
+  const std::string csv = write("people.csv", kPeople);
+  const std::string fifo = (dir_ / "people.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string tool_at = std::string(KITHLY_BINARY_DIR) + "/kithly-tool import " + dir();
+  const std::string ways[] = {
+      "cat " + csv + " | " + tool_at + "/a /dev/stdin",
+      tool_at + "/b - < " + csv,
+      "cat " + csv + " > " + fifo + " & " + tool_at + "/c " + fifo,
+  };
+  char folder = 'a';
+  for (const std::string& way : ways) {
+    SCOPED_TRACE(way);
+    fs::create_directories(dir_ / std::string(1, folder++));
+    FILE* pipe = popen((way + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char said[256] = {};
+    const std::size_t got = std::fread(said, 1, sizeof said - 1, pipe);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(std::string(said, got), "2 people imported, 2 categories added\n");
+  }
+}
+
+// What is wrong, with the path, when the files are not what the command needs.
+TEST_F(KithlyTool, AMissingFolderAFolderForTheCsvAndALinkAreNamed) {
+  const std::string csv = write("people.csv", kPeople);
+  ToolRun no_folder = tool("import " + dir() + "/nowhere " + csv);
+  EXPECT_EQ(no_folder.exit_code, 2);
+  EXPECT_EQ(no_folder.out, "kithly-tool: " + dir() + "/nowhere: no such folder\n");
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+  EXPECT_EQ(tool("check " + csv).out, "kithly-tool: " + csv + ": not a folder\n");
+
+  ToolRun folder_csv = tool("import " + dir() + " " + dir());
+  EXPECT_EQ(folder_csv.exit_code, 2);
+  EXPECT_EQ(folder_csv.out, "kithly-tool: " + dir() + ": is a folder, not a CSV file\n");
+
+  ASSERT_EQ(tool("import " + dir() + " " + csv).exit_code, 0);
+  fs::remove(dir_ / "NAMES.JNL");
+  fs::create_symlink(dir_ / "elsewhere", dir_ / "NAMES.JNL");
+  const std::string log = (dir_ / "NAMES.JNL").string();
+  ToolRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 2);
+  EXPECT_NE(check.out.find("NAMES.DAT: cannot open (NAMES.JNL IS A SYMBOLIC LINK)"),
+            std::string::npos)
+      << check.out;
+  ToolRun export_names = tool("export " + dir());
+  EXPECT_EQ(export_names.out,
+            "kithly-tool: NAMES.DAT: cannot open: " + log + " IS A SYMBOLIC LINK\n");
+  EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+}
+
+// A FIFO among the data files is named at once; nothing waits for a writer.
+TEST_F(KithlyTool, AFifoAmongTheDataFilesIsNamedAtOnce) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  for (const char* name : {"NAMES.DAT", "NAMES.K02", "NAMES.JNL"}) {
+    SCOPED_TRACE(name);
+    fs::rename(dir_ / name, dir_ / "kept");
+    ASSERT_EQ(mkfifo((dir_ / name).c_str(), 0600), 0);
+    ToolRun check = tool("check " + dir());
+    EXPECT_NE(check.out.find("IS NOT A REGULAR FILE"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(name), std::string::npos) << check.out;
+    EXPECT_NE(check.exit_code, 0);
+    fs::remove(dir_ / name);
+    fs::rename(dir_ / "kept", dir_ / name);
+  }
+  EXPECT_EQ(tool("check " + dir()).exit_code, 0);
 }
 
 }  // namespace

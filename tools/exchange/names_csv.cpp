@@ -229,31 +229,45 @@ class RowReader {
   bool failed_ = false;
 };
 
-// The columns of the header row; errors for unknown or repeated names.
+// The columns of the header row; errors for unknown names, and one for each name that is
+// repeated, however often, so that the errors never outgrow the header.
 std::vector<Column> read_header(const CsvRow& header, std::vector<ImportError>& errors) {
   std::vector<Column> columns;
   const std::vector<store::FieldDef>& fields = book::names_def().fields;
+  struct Naming {
+    std::size_t first_column = 0;
+    std::size_t times = 0;
+    std::size_t error = 0;  // in `errors`, once named again
+  };
+  std::vector<Naming> namings(fields.size() + 1);  // the memo after the fields
   for (std::size_t c = 0; c < header.fields.size(); ++c) {
     const std::string& name = header.fields[c];
     Column column{name, std::nullopt};
-    bool known = same_name(name, kMemoColumn);
-    for (std::size_t f = 0; f < fields.size() && !known; ++f) {
+    std::optional<std::size_t> naming;
+    if (same_name(name, kMemoColumn)) naming = fields.size();
+    for (std::size_t f = 0; f < fields.size() && !naming; ++f) {
       if (same_name(name, fields[f].name)) {
         column.field = f;
-        known = true;
+        naming = f;
       }
     }
     auto fail = [&](std::string message) {
       errors.push_back({header.line, c + 1, name, std::move(message)});
     };
-    if (!known) {
+    if (!naming) {
       fail("not a column of NAMES");
-    } else {
-      for (const Column& earlier : columns)
-        if (same_name(earlier.name, name)) fail("the column is named twice");
+    } else if (Naming& n = namings[*naming]; ++n.times == 1) {
+      n.first_column = c + 1;
+    } else if (n.times == 2) {
+      n.error = errors.size();
+      fail("the column is named twice (first as column " + std::to_string(n.first_column) + ")");
     }
     columns.push_back(std::move(column));
   }
+  for (const Naming& n : namings)
+    if (n.times > 2)
+      errors[n.error].message = "the column is named " + std::to_string(n.times) +
+                                " times (first as column " + std::to_string(n.first_column) + ")";
   return columns;
 }
 

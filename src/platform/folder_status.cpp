@@ -1,0 +1,17 @@
+#include "platform/folder_status.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/posix_file_system.h"
+
+namespace kithly::platform {
+
+FileStatus folder_status(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.empty() ? "." : path.c_str(), &st) != 0) return from_errno(errno);
+  return S_ISDIR(st.st_mode) ? FileStatus::ok : FileStatus::not_regular;
+}
+
+}  // namespace kithly::platform
