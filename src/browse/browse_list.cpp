@@ -314,8 +314,10 @@ bool BrowseList::cycle() {
   if (key == key::kF4) return false;
   if (s_.locator) {
     edit_locator(key);
-    if (typing_waits()) return true;
-    search_locator();
+    if (is_typing(key)) {
+      if (typing_waits()) return true;
+      search_locator();
+    }
   }
   return act(key);
 }
@@ -388,7 +390,8 @@ void BrowseList::edit_locator(int key) {
   l.to_key(screen::clip(LOCATOR));
 }
 
-// Half a second for the next key: a burst of typing makes one search.
+// Half a second after a typed key for the next one: a burst of typing makes one search.
+// Any other key ends the pause, and the search runs before that key is acted on.
 bool BrowseList::typing_waits() {
   screen::wait_for_key(kTypeaheadPause);
   std::optional<int> waiting = screen::peek_key();
