@@ -249,6 +249,38 @@ TEST_F(NamesForm, ShowsTheAgeAndDerivesTheBirthdayMonthAndDay) {
   }
 }
 
+// A birthday that does not exist is refused with the error beep: the field keeps the old
+// birthday and the cursor, and the save keeps it too. A blank field is no birthday.
+TEST_F(NamesForm, AnImpossibleBirthdayIsRefusedAndTheOldOneKept) {
+  store_categories({"FRIENDS"});
+  for (const char* typed : {"02/30/25", "13/45/26"}) {
+    SCOPED_TRACE(typed);
+    std::uint32_t number = store(anne());
+    s.machine.speaker.clear();
+    s.keys(std::string("Wait:11 Enter Enter Enter '") + typed + "'");
+    s.then([&] {
+      EXPECT_EQ(beeps(), 1);
+      EXPECT_EQ(s.machine.screen.text_at(8, 53, 8), " 3/04/90");
+      EXPECT_EQ(s.machine.screen.cursor().row, 8);
+      EXPECT_EQ(s.machine.screen.cursor().col, 53) << "the cursor stays in the field";
+      s.keys(std::string("Wait:11 '") + std::string(typed).substr(0, 7) + "' F10");
+    });
+    s.then([&] {
+      EXPECT_EQ(beeps(), 2) << "F10 is refused too";
+      EXPECT_EQ(s.machine.screen.text_at(8, 53, 8), " 3/04/90");
+      s.keys("F10");
+    });
+    EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+    EXPECT_EQ(ACTION, book::kDone);
+    EXPECT_EQ(person(number).BDAY, anne().BDAY);
+  }
+  std::uint32_t number = store(anne());
+  s.keys("Enter Enter Enter '        ' F10");
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+  EXPECT_EQ(person(number).BDAY, 0);
+  EXPECT_EQ(person(number).MONTH, 0);
+}
+
 TEST_F(NamesForm, DeleteModeGoesStraightToTheDeleteStop) {
   std::uint32_t number = store(anne());
   s.then([&] {
