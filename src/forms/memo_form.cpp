@@ -45,13 +45,17 @@ screen::ScreenDef memo_form_screen() {
 
 }  // namespace
 
+// Left with F4 or Esc, the memo is as it was when it opened: the names form neither shows
+// nor saves what was typed.
 void MEMO() {
+  const book::Memo opened = book::NAM.MEMO;
   run_form({
       .screen = memo_form_screen(),
       .file = book::NAMES,
       .file_name = "NAMES",
       .fields = {{2, book::three_tone_cue}},
   });
+  if (book::ACTION != book::kDone) book::NAM.MEMO = opened;
 }
 
 }  // namespace kithly::forms

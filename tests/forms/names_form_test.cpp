@@ -339,6 +339,26 @@ TEST_F(NamesForm, F5OnANewPersonStoresThePersonOnce) {
   }
 }
 
+// F4 in the memo keeps nothing of what was typed there: the mark shows the memo as it was,
+// and the form's own save stores that memo.
+TEST_F(NamesForm, LeavingTheMemoWithF4KeepsTheMemoAsItWas) {
+  store_categories({"FRIENDS"});
+  for (const char* before : {"", "Call on Sundays"}) {
+    SCOPED_TRACE(before);
+    book::NamesBuffer p = anne();
+    p.MEMO.set_line(1, before);
+    std::uint32_t number = store(p);
+    s.keys("F5 Ctrl-Home 'Likes tea' Enter 'and cake' F4");
+    s.then([&] {
+      EXPECT_EQ(s.machine.screen.text_at(5, 8, 4), *before ? "memo" : "    ");
+      s.keys("F10");
+    });
+    EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+    EXPECT_EQ(ACTION, book::kDone);
+    EXPECT_EQ(person(number).MEMO, p.MEMO);
+  }
+}
+
 // In change mode the memo puts the person back; the three tones sound as its text is
 // completed when the sound is on. F4 in the memo writes nothing.
 TEST_F(NamesForm, TheMemoIsSavedWithTheCueWhenTheSoundIsOn) {
