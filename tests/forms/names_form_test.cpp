@@ -309,18 +309,23 @@ TEST_F(NamesForm, DeleteModeGoesStraightToTheDeleteStop) {
   EXPECT_TRUE(people().empty());
 }
 
-// F5 on a new person: the memo adds the person, the form goes on as a change, and however
-// it is left there is exactly one stored person, with the memo.
+// F5 on a new person: the memo adds the person once the category is picked, as the form's
+// own save would; the form goes on as a change, and however it is left there is exactly
+// one stored person, with the memo.
 TEST_F(NamesForm, F5OnANewPersonStoresThePersonOnce) {
   store_categories({"FAMILY"});
   std::size_t stored_before = 0;
-  for (const char* leave : {"F10 Enter", "F4"}) {
+  for (const char* leave : {"F10", "F4"}) {
     SCOPED_TRACE(leave);
     s.keys("'Smith' Enter 'Anne' F5");
     s.then([&] {
       EXPECT_EQ(s.machine.screen.text_at(3, 38, 6), " Memo ");
       EXPECT_EQ(s.machine.screen.text_at(1, 26, 30), "     Record will be Added     ");
       s.keys("'Likes tea' F10");
+    });
+    s.then([&] {
+      EXPECT_TRUE(pick_list_shown()) << "the category is blank";
+      s.keys("Enter");
     });
     s.then([&] {
       EXPECT_EQ(s.machine.screen.text_at(1, 26, 30), "    Record will be Changed    ");
@@ -335,8 +340,30 @@ TEST_F(NamesForm, F5OnANewPersonStoresThePersonOnce) {
     ASSERT_EQ(stored.size(), stored_before + 1);
     EXPECT_EQ(stored.back().FULL_NAME.clip(), "Anne Smith");
     EXPECT_EQ(stored.back().MEMO.line(1).substr(0, 10), "Likes tea ");
+    EXPECT_EQ(stored.back().CATEGORY, "FAMILY");
     stored_before = stored.size();
   }
+}
+
+// Without a category the memo stores no new person: leaving the pick list without a pick,
+// the memo beeps, says why and stays open, and nothing is stored.
+TEST_F(NamesForm, TheMemoStoresNoNewPersonWithoutACategory) {
+  store_categories({"FAMILY"});
+  s.keys("'Smith' Enter 'Anne' F5 'Likes tea' F10");
+  s.then([&] {
+    ASSERT_TRUE(pick_list_shown());
+    s.keys("Esc");
+  });
+  s.then([&] {
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(s.machine.screen.text_at(3, 38, 6), " Memo ") << "the memo stays open";
+    EXPECT_EQ(s.machine.screen.text_at(1, 26, 30), " Needs a Category to be saved ");
+    EXPECT_EQ(s.machine.screen.text_at(5, 3, 9), "Likes tea");
+    s.keys("F4 F4");
+  });
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kAdd), End::returned);
+  EXPECT_EQ(ACTION, book::kAdd);
+  EXPECT_TRUE(people().empty());
 }
 
 // F4 in the memo keeps nothing of what was typed there: the mark shows the memo as it was,
