@@ -93,9 +93,7 @@ bool BrowseList::READ_SELECTED() {
 
 void BrowseList::ROW_APPEND() {
   FOUND = false;
-  while (!file().eof()) {
-    file().next();
-    if (file().error_code() != 0) return;
+  while (read_on(Direction::forward)) {
     Admit a = admit(Direction::forward);
     if (a == Admit::skip) continue;
     if (a == Admit::end) return;
@@ -108,9 +106,7 @@ void BrowseList::ROW_APPEND() {
 
 void BrowseList::ROW_PREPEND() {
   FOUND = false;
-  while (!file().bof()) {
-    file().previous();
-    if (file().error_code() != 0) return;
+  while (read_on(Direction::backward)) {
     Admit a = admit(Direction::backward);
     if (a == Admit::skip) continue;
     if (a == Admit::end) return;
@@ -119,6 +115,43 @@ void BrowseList::ROW_PREPEND() {
     if (static_cast<int>(TABLE.size()) > PAGE_SIZE) TABLE.pop_back();
     return;
   }
+}
+
+// The next record in the list's order; false at the end of the file. In an order that
+// wraps, a read that comes into the other part without going round the key's end has come
+// full circle, and ends the order too.
+bool BrowseList::read_on(Direction d) {
+  const bool forward = d == Direction::forward;
+  while (true) {
+    const bool was_after = after_wrap();
+    if (forward ? file().eof() : file().bof()) {
+      if (wrap_around(d, was_after)) continue;
+      return false;
+    }
+    if (forward) {
+      file().next();
+    } else {
+      file().previous();
+    }
+    if (file().error_code() != 0) {
+      if (wrap_around(d, was_after)) continue;
+      return false;
+    }
+    return after_wrap() == was_after;
+  }
+}
+
+// Off the end of the key, an order that wraps goes on from its other end: forward from the
+// part before the wrap, backward from the part after it.
+bool BrowseList::wrap_around(Direction d, bool was_after) {
+  if (!s_.after_wrap || was_after == (d == Direction::forward)) return false;
+  if (d == Direction::forward) {
+    file().clear_lowest();
+  } else {
+    file().clear_highest();
+  }
+  file().set_start(s_.key);
+  return true;
 }
 
 // Re-reads the last row's record, so that the next forward read returns the one after it.
@@ -314,8 +347,10 @@ bool BrowseList::cycle() {
   if (key == key::kF4) return false;
   if (s_.locator) {
     edit_locator(key);
-    if (typing_waits()) return true;
-    search_locator();
+    if (is_typing(key)) {
+      if (typing_waits()) return true;
+      search_locator();
+    }
   }
   return act(key);
 }
@@ -388,7 +423,8 @@ void BrowseList::edit_locator(int key) {
   l.to_key(screen::clip(LOCATOR));
 }
 
-// Half a second for the next key: a burst of typing makes one search.
+// Half a second after a typed key for the next one: a burst of typing makes one search.
+// Any other key ends the pause, and the search runs before that key is acted on.
 bool BrowseList::typing_waits() {
   screen::wait_for_key(kTypeaheadPause);
   std::optional<int> waiting = screen::peek_key();

@@ -51,6 +51,9 @@ class BrowseList {
   void PAGE_AT_RECORD();
   void PAGE_REFRESH();
 
+  bool read_on(Direction d);
+  bool after_wrap() { return s_.after_wrap && s_.after_wrap(); }
+  bool wrap_around(Direction d, bool was_after);
   void position_first();
   void position_last();
   void first_page();

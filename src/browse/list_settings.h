@@ -69,6 +69,11 @@ struct ListSettings {
   // Positions the key where a forward read returns the range's first record, and where a
   // backward read returns its last; the buffer holds lowest (highest) values.
   std::function<void()> position_first, position_last;
+  // An order that runs over the end of the key and on from its start (December's birthdays,
+  // then January's): true when the record in the buffer, or the key value it holds, lies in
+  // the part read after the key's start. The range's ends stay the filter's and the
+  // positions'.
+  std::function<bool()> after_wrap;
   // Fills the cleared buffer before an insert.
   std::function<void()> preset_insert;
   // Runs before every wait: header fields shown anew.

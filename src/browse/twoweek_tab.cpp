@@ -1,5 +1,6 @@
 #include "base/dates.h"
 #include "book/globals.h"
+#include "book/program_files.h"
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
 #include "browse/list_screen.h"
@@ -11,23 +12,54 @@ namespace {
 
 using book::NAM;
 
-// Days from today to this year's birthday, "Past" when it has gone by; a day past the end
-// of its month counts on into the next.
+constexpr int kDecember = 12;
+
+int next_month(int month) {
+  return month % 12 + 1;
+}
+
+// Days from today to the birthday ahead in this month or the next (in December, January's
+// are next year's); "Past" when this month's has gone by. A day past the end of its month
+// counts on into the next.
 std::string days_to_go(std::int32_t today) {
   base::Date t = base::from_day_number(today);
-  std::int64_t days = base::proleptic_day_number(t.year, NAM.MONTH, NAM.DAY) -
+  int year = NAM.MONTH < t.month ? t.year + 1 : t.year;
+  std::int64_t days = base::proleptic_day_number(year, NAM.MONTH, NAM.DAY) -
                       base::proleptic_day_number(t.year, t.month, t.day);
   return days < 0 ? "Past" : std::to_string(days);
 }
 
-// Birthdays in this month and the next; in December, December's alone. In key order the
-// months before come first and the later ones last, so a read past them ends the list.
-Admit this_month_and_next(std::int32_t today, Direction d) {
-  int first = base::month_of(today);
+// Birthdays in the list's first month and the next. In key order the months before come
+// first and the later ones last, so a read past them ends the list; in December the list
+// runs from December over the end of the year into January, and any other month ends it.
+Admit this_month_and_next(int first, Direction d) {
   int month = NAM.MONTH;
-  if (month == first || month == first + 1) return Admit::take;
+  if (month == first || month == next_month(first)) return Admit::take;
+  if (first == kDecember) return Admit::end;
   bool before = month < first;
   return before == (d == Direction::forward) ? Admit::skip : Admit::end;
+}
+
+// December's list starts at December and ends after January.
+void wrap_the_year(ListSettings& s) {
+  s.after_wrap = [] { return NAM.MONTH < kDecember; };
+  s.position_first = [] {
+    NAM.MONTH = kDecember;
+    book::NAMES().set_at(book::NAM_BY_MONTH);
+  };
+  // Past January's last: before the first birthday after January, when there is one. The
+  // buffer keeps the key value, which lies after the wrap.
+  s.position_last = [] {
+    store::KeyedFile& names = book::NAMES();
+    const int after_january = next_month(next_month(kDecember));
+    NAM.MONTH = after_january;
+    NAM.DAY = 0;
+    names.set_at(book::NAM_BY_MONTH);
+    if (names.eof()) return;
+    names.next();
+    names.skip_back();
+    NAM.MONTH = after_january;
+  };
 }
 
 }  // namespace
@@ -61,7 +93,10 @@ void TWOWEEK_TAB() {
       {29, 34, [] { return NAM.FULL_NAME.str(); }},
       {66, 6, [&today] { return age_today(today); }},
   };
-  s.admit = [&today](Direction d) { return this_month_and_next(today, d); };
+  // The months are those of the day the list opened, for as long as it runs.
+  const int first = base::month_of(today);
+  s.admit = [first](Direction d) { return this_month_and_next(first, d); };
+  if (first == kDecember) wrap_the_year(s);
   s.before_wait = [&today] {
     today = screen::today();
     screen::display();

@@ -15,8 +15,8 @@ using book::ENTERED_DATE;
 
 screen::ScreenDef date_form_screen() {
   using namespace screen;  // NOLINT: the colour and element names read like the screen
-  // A text the picture cannot read as a date is taken as blank, so "required" makes the
-  // field refuse it with the error beep: today never becomes "no date".
+  // The field refuses a date that does not exist by itself, and "required" refuses a blank
+  // one: today never becomes "no date".
   const EntryOptions date_options{
       .required = true, .number_lock = true, .auto_advance = true, .overwrite = true};
   // clang-format off

@@ -155,6 +155,11 @@ void run_form(const Form& form) {
       if (ACTION == book::kDelete) screen::select(delete_stop);
     } else if (field == save_stop) {
       if (ACTION == book::kDelete && !delete_confirmed) return;
+      if (form.may_save && !form.may_save()) {
+        screen::select(screen::Relative::current);  // ends an advance
+        screen::select(2);
+        continue;
+      }
       if (save(form) == AfterSave::leave) return;
     } else if (field == delete_stop) {
       if (confirms(key)) {

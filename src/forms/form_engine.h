@@ -53,6 +53,9 @@ struct Form {
   std::string file_name = {};             // as the write-error texts name it: "NAMES"
   std::vector<KeyAction> keys = {};
   std::vector<FieldAction> fields = {};
+  // Asked at the save stop before the write: false writes nothing, and the form goes back to
+  // its first data field (the check has told the user why).
+  std::function<bool()> may_save = {};
   // Before each field is entered (except while F10 advances forward): puts FORM_MESSAGE in
   // the message line and recomputes the display fields.
   std::function<void()> refresh = show_fields;

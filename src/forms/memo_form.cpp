@@ -2,7 +2,9 @@
 #include "book/program_files.h"
 #include "book/sound_cues.h"
 #include "forms/form_engine.h"
+#include "forms/person_category.h"
 #include "forms/procedures.h"
+#include "screen/screen.h"
 
 namespace kithly::forms {
 namespace {
@@ -43,15 +45,28 @@ screen::ScreenDef memo_form_screen() {
   return full_screen(attribute(kWhite, kGreen), "MEMO", std::move(e));
 }
 
+// A new person is stored by the memo only as the names form's own save would store them.
+bool person_may_be_added() {
+  if (book::ACTION != book::kAdd || accept_person_category()) return true;
+  screen::beep();
+  book::FORM_MESSAGE = "Needs a Category to be saved";
+  return false;
+}
+
 }  // namespace
 
+// Left with F4 or Esc, the memo is as it was when it opened: the names form neither shows
+// nor saves what was typed.
 void MEMO() {
+  const book::Memo opened = book::NAM.MEMO;
   run_form({
       .screen = memo_form_screen(),
       .file = book::NAMES,
       .file_name = "NAMES",
       .fields = {{2, book::three_tone_cue}},
+      .may_save = person_may_be_added,
   });
+  if (book::ACTION != book::kDone) book::NAM.MEMO = opened;
 }
 
 }  // namespace kithly::forms

@@ -7,6 +7,7 @@
 #include "book/program_files.h"
 #include "forms/form_engine.h"
 #include "forms/names_form_screen.h"
+#include "forms/person_category.h"
 #include "forms/procedures.h"
 #include "screen/screen.h"
 
@@ -39,21 +40,14 @@ void refresh(NamesFormTexts& texts) {
   screen::display();
 }
 
-// Only a category on file is accepted: any other opens the pick list, and leaving it
-// without a pick keeps the cursor on the category (an F10 advance ends there).
+// Only a category on file is accepted; leaving the pick list without a pick keeps the
+// cursor on the category (an F10 advance ends there).
 void check_category() {
-  book::CATEGORY().get(0);  // the pick list then opens at the nearest category
-  book::CAT.CATEGORY = NAM.CATEGORY;
-  book::CATEGORY().get_by_key(book::CAT_BY_CATEGORY);
-  if (book::CATEGORY().error_code() != 0) {
-    if (book::call_keeping_action(browse::CATEGORY_TAB, book::kPick) != book::kDone) {
-      screen::select(kCategory);
-      return;
-    }
-    NAM.CATEGORY = book::CAT.CATEGORY;
-    screen::display(kCategory, kCategory);
+  if (!accept_person_category()) {
+    screen::select(kCategory);
+    return;
   }
-  book::mark_category_accepted(NAM);
+  screen::display(kCategory, kCategory);
 }
 
 // The memo writes the whole person, so what it writes carries derived fields that agree

@@ -34,7 +34,8 @@ void NAMES_FRM();
 
 // The memo of the person in the NAMES buffer, 20 lines of 76 characters. It writes the
 // person itself: adds, puts or deletes by ACTION, then returns with ACTION kDone; F4 or Esc
-// leaves without writing.
+// leaves without writing, with the memo as it was. A new person is added only with a
+// category on file, as the names form would: the pick list opens for any other.
 void MEMO();
 
 // One record of CATEGORY added, changed or deleted, in a small window by the cursor. The

@@ -63,6 +63,7 @@ Completion run_entry(Layer& l, Window& w, FieldPlace& f) {
   while (!rules.positions.empty() && rules.positions.back() >= f.width) rules.positions.pop_back();
   bool own_mode = e.options.overwrite || e.options.insert;
   Editor editor(picture.edit_text(shown), std::move(rules), starts_in_insert(l, e.options));
+  const Editor as_opened = editor;
 
   auto finish = [&](Completion c) {
     l.editing_cursor.reset();
@@ -74,7 +75,16 @@ Completion run_entry(Layer& l, Window& w, FieldPlace& f) {
         editor.insert() ? platform::CursorShape::insert : platform::CursorShape::overwrite, f.row,
         f.col + editor.cursor()};
     FieldKey k = read_field_key(l, w);
+    // A text the picture cannot read (a date that does not exist) is never stored: the field
+    // keeps its value and waits.
+    auto unreadable = [&] {
+      if (picture.readable(editor.text(), l.this_year())) return false;
+      error_beep(l);
+      editor = as_opened;
+      return true;
+    };
     if (k.alert) {
+      if (unreadable()) continue;
       commit(l, w, f, editor.text());
       return finish({Completion::Way::alert, k.code});
     }
@@ -87,6 +97,7 @@ Completion run_entry(Layer& l, Window& w, FieldPlace& f) {
         error_beep(l);
         break;
       case Editor::Result::forward:
+        if (unreadable()) break;
         if (e.options.required && value_blank(picture, editor.text(), l.this_year())) {
           error_beep(l);
           break;

@@ -186,6 +186,12 @@ void Picture::read(std::string_view shown, const Var& var, int this_year) const 
   }
 }
 
+bool Picture::readable(std::string_view shown, int this_year) const {
+  if (kind_ != Kind::date && kind_ != Kind::date_blank_zero) return true;
+  bool blank = shown.find_first_not_of(" /-.0") == std::string_view::npos;
+  return blank || read_date(shown, this_year) != 0;
+}
+
 std::string Picture::edit_text(std::string_view shown) const {
   std::string text = fitted(std::string(shown), width_);
   if (kind_ == Kind::pattern && is_blank(text)) {

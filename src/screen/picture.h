@@ -38,6 +38,9 @@ class Picture {
   // Reads the text shown in the field back into the variable. `this_year` decides the
   // century of a two-digit year.
   void read(std::string_view shown, const Var& var, int this_year) const;
+  // False for a text that read() would not take as typed: a date that does not exist. A
+  // date of blanks or zeros is readable: it is no date.
+  bool readable(std::string_view shown, int this_year) const;
 
   // Editing: the text the editor starts from, the positions it may change and the
   // characters it takes there.

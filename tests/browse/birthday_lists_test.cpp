@@ -151,13 +151,80 @@ TEST_F(NearToday, ListsThisMonthAndTheNextWithTheDaysToGo) {
   EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 0) << "no locator, no pause";
 }
 
-TEST_F(NearToday, InDecemberOnlyDecember) {
+// In December the list runs on into January, the days to go counted into the new year;
+// its pages and one-line moves go over the end of the year both ways.
+TEST_F(NearToday, InDecemberJanuaryFollowsDecember) {
   today({2023, 12, 30});
-  add({.full_name = "jan", .lname = "jan", .bday = {1970, 1, 2}});
-  add({.full_name = "dec", .lname = "dec", .bday = {1970, 12, 31}});
+  add({.full_name = "jan 2", .lname = "jan", .bday = {1970, 1, 2}});
+  add({.full_name = "dec 31", .lname = "dec", .bday = {1970, 12, 31}});
   add({.full_name = "nov", .lname = "nov", .bday = {1970, 11, 30}});
-  at_wait([&] { EXPECT_EQ(shown(), (Rows{"1 dec"})); }, "F4");
+  add({.full_name = "feb", .lname = "feb", .bday = {1970, 2, 1}});
+  add({.full_name = "dec 1", .lname = "dec", .bday = {1970, 12, 1}});
+  add({.full_name = "jan 1", .lname = "jan", .bday = {1971, 1, 1}});
+  at_wait(
+      [&] {
+        EXPECT_EQ(shown(), (Rows{"Past dec 1", "1 dec 31", "2 jan 1", "3 jan 2"}));
+      },
+      "Ctrl-PgDn");
+  at_wait(
+      [&] {
+        EXPECT_EQ(shown(), (Rows{"Past dec 1", "1 dec 31", "2 jan 1", "3 jan 2"}));
+        EXPECT_EQ(bar_row(7, 17, 11), 4) << "the last is January's";
+      },
+      "F4");
   run(TWOWEEK_TAB);
+  EXPECT_TRUE(names_calls.empty()) << "no page came out empty";
+}
+
+TEST_F(NearToday, InDecemberPagesAndLinesGoOverTheNewYear) {
+  today({2023, 12, 1});
+  add({.full_name = "nov", .bday = {1970, 11, 30}});
+  add({.full_name = "feb", .bday = {1970, 2, 1}});
+  for (int day = 1; day <= 12; ++day) {
+    std::string dd = (day < 10 ? "0" : "") + std::to_string(day);
+    add({.full_name = "d" + dd, .bday = {1970, 12, day}});
+    add({.full_name = "j" + dd, .bday = {1970, 1, day}});
+  }
+  auto ends = [&] { return Rows{shown().front(), shown().back()}; };
+  at_wait([&] { EXPECT_EQ(ends(), (Rows{"0 d01", "35 j05"})); }, "End Down");
+  at_wait([&] { EXPECT_EQ(ends(), (Rows{"1 d02", "36 j06"})); }, "Ctrl-PgDn");
+  at_wait([&] { EXPECT_EQ(ends(), (Rows{"7 d08", "42 j12"})); }, "Home Up");
+  at_wait([&] { EXPECT_EQ(ends(), (Rows{"6 d07", "41 j11"})); }, "PgUp");
+  at_wait([&] { EXPECT_EQ(ends(), (Rows{"0 d01", "35 j05"})); }, "PgDn");
+  at_wait([&] { EXPECT_EQ(ends(), (Rows{"7 d08", "42 j12"})); }, "F4");
+  run(TWOWEEK_TAB);
+  EXPECT_TRUE(names_calls.empty());
+}
+
+// With only one of the two months, or nothing between them in the file, every page and
+// move still shows each birthday once.
+TEST_F(NearToday, InDecemberEitherMonthAloneOrBothMonthsOnly) {
+  struct Case {
+    std::vector<base::Date> bdays;
+    Rows shown;
+  };
+  const Case cases[] = {
+      {{{1970, 1, 5}, {1970, 3, 1}}, {"6 jan"}},
+      {{{1970, 12, 31}, {1970, 11, 1}}, {"1 dec"}},
+      {{{1970, 12, 31}, {1970, 1, 5}}, {"1 dec", "6 jan"}},
+  };
+  today({2023, 12, 30});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.back());
+    for (std::uint32_t k = 1; k <= book::NAMES().highest_record_number(); ++k) {
+      book::NAMES().get(k);
+      if (book::NAMES().error_code() == 0) book::NAMES().remove();
+    }
+    for (base::Date d : c.bdays)
+      add({.full_name = d.month == 1 ? "jan" : d.month == 12 ? "dec" : "other", .bday = d});
+    at_wait([&] { EXPECT_EQ(shown(), c.shown); }, "Ctrl-PgDn");
+    at_wait([&] { EXPECT_EQ(shown(), c.shown) << "the last page"; }, "Ctrl-PgUp");
+    at_wait([&] { EXPECT_EQ(shown(), c.shown) << "the first page"; }, "PgDn Down");
+    at_wait([&] { EXPECT_EQ(shown(), c.shown) << "forward at the end"; }, "PgUp Up");
+    at_wait([&] { EXPECT_EQ(shown(), c.shown) << "back at the start"; }, "F4");
+    run(TWOWEEK_TAB);
+    EXPECT_TRUE(names_calls.empty()) << "no page came out empty";
+  }
 }
 
 TEST_F(NearToday, TheLeapDayCountsOnIntoMarch) {

@@ -158,8 +158,8 @@ TEST_F(NamesList, TheLocatorJumpsOncePerBurstOfTyping) {
       {"'SMX' Backspace Backspace Backspace", "Al Adams", 1, "                    "},
       {"'abcdefghijklmnopqrstu'", "Al Adams", 1, "abcdefghijklmnopqrst"},
       {"'Sto' Wait:60 PgUp", "Al Adams", 3, "                    "},
-      {"PgDn 'T'", "Bob SMITH", 4, "T                   "},
-      {"Ins 'T'", "Bob SMITH", 4, "T                   "},
+      {"'Sto' PgUp", "Al Adams", 3, "                    "},  // the search, then PgUp
+      {"PgDn 'T'", "Bob SMITH", 4, "T                   "},   // PgDn, then the search
       {"'Sm' Wait:60 Left 'Y'", "Bob SMITH", 8, "Y                   "},
   };
   for (const LocatorCase& c : cases) {
@@ -174,7 +174,38 @@ TEST_F(NamesList, TheLocatorJumpsOncePerBurstOfTyping) {
         "F4");
     run(NAMES_TAB);
   }
-  EXPECT_TRUE(names_calls.empty()) << "a key with typing waiting behind it is not acted on";
+  EXPECT_TRUE(names_calls.empty());
+}
+
+TEST_F(NamesList, OnlyTypingIsFollowedByThePause) {
+  add_numbered(60);
+  keys("PgDn");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names(), numbered_rows(16, 30));
+        EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 0) << "PgDn answers at once";
+      },
+      "Ins 'Name3'");
+  at_wait(
+      [&] {
+        ASSERT_EQ(names_calls.size(), 1u) << "Ins with typing behind it opens the form";
+        EXPECT_EQ(names_calls[0].action, 1);
+        EXPECT_EQ(locator(), std::string(20, ' ')) << "the typing went to the form";
+        EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 0);
+      },
+      "'Name3'");
+  at_wait(
+      [&] {
+        EXPECT_EQ(names()[0], "Al Name30");
+        EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 500) << "typing still waits for the pause";
+      },
+      "Enter");
+  at_wait([&] { EXPECT_EQ(hp_.clock.elapsed_milliseconds(), 500) << "Enter answers at once"; },
+          "F4");
+  run(NAMES_TAB);
+  ASSERT_EQ(names_calls.size(), 2u);
+  EXPECT_EQ(names_calls[1].action, 2);
+  EXPECT_EQ(names_calls[1].record.LNAME, "Name30");
 }
 
 TEST_F(NamesList, TheLocatorSearchRunsOnlyAfterThePause) {

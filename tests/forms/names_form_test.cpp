@@ -249,6 +249,38 @@ TEST_F(NamesForm, ShowsTheAgeAndDerivesTheBirthdayMonthAndDay) {
   }
 }
 
+// A birthday that does not exist is refused with the error beep: the field keeps the old
+// birthday and the cursor, and the save keeps it too. A blank field is no birthday.
+TEST_F(NamesForm, AnImpossibleBirthdayIsRefusedAndTheOldOneKept) {
+  store_categories({"FRIENDS"});
+  for (const char* typed : {"02/30/25", "13/45/26"}) {
+    SCOPED_TRACE(typed);
+    std::uint32_t number = store(anne());
+    s.machine.speaker.clear();
+    s.keys(std::string("Wait:11 Enter Enter Enter '") + typed + "'");
+    s.then([&] {
+      EXPECT_EQ(beeps(), 1);
+      EXPECT_EQ(s.machine.screen.text_at(8, 53, 8), " 3/04/90");
+      EXPECT_EQ(s.machine.screen.cursor().row, 8);
+      EXPECT_EQ(s.machine.screen.cursor().col, 53) << "the cursor stays in the field";
+      s.keys(std::string("Wait:11 '") + std::string(typed).substr(0, 7) + "' F10");
+    });
+    s.then([&] {
+      EXPECT_EQ(beeps(), 2) << "F10 is refused too";
+      EXPECT_EQ(s.machine.screen.text_at(8, 53, 8), " 3/04/90");
+      s.keys("F10");
+    });
+    EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+    EXPECT_EQ(ACTION, book::kDone);
+    EXPECT_EQ(person(number).BDAY, anne().BDAY);
+  }
+  std::uint32_t number = store(anne());
+  s.keys("Enter Enter Enter '        ' F10");
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+  EXPECT_EQ(person(number).BDAY, 0);
+  EXPECT_EQ(person(number).MONTH, 0);
+}
+
 TEST_F(NamesForm, DeleteModeGoesStraightToTheDeleteStop) {
   std::uint32_t number = store(anne());
   s.then([&] {
@@ -277,18 +309,23 @@ TEST_F(NamesForm, DeleteModeGoesStraightToTheDeleteStop) {
   EXPECT_TRUE(people().empty());
 }
 
-// F5 on a new person: the memo adds the person, the form goes on as a change, and however
-// it is left there is exactly one stored person, with the memo.
+// F5 on a new person: the memo adds the person once the category is picked, as the form's
+// own save would; the form goes on as a change, and however it is left there is exactly
+// one stored person, with the memo.
 TEST_F(NamesForm, F5OnANewPersonStoresThePersonOnce) {
   store_categories({"FAMILY"});
   std::size_t stored_before = 0;
-  for (const char* leave : {"F10 Enter", "F4"}) {
+  for (const char* leave : {"F10", "F4"}) {
     SCOPED_TRACE(leave);
     s.keys("'Smith' Enter 'Anne' F5");
     s.then([&] {
       EXPECT_EQ(s.machine.screen.text_at(3, 38, 6), " Memo ");
       EXPECT_EQ(s.machine.screen.text_at(1, 26, 30), "     Record will be Added     ");
       s.keys("'Likes tea' F10");
+    });
+    s.then([&] {
+      EXPECT_TRUE(pick_list_shown()) << "the category is blank";
+      s.keys("Enter");
     });
     s.then([&] {
       EXPECT_EQ(s.machine.screen.text_at(1, 26, 30), "    Record will be Changed    ");
@@ -303,7 +340,49 @@ TEST_F(NamesForm, F5OnANewPersonStoresThePersonOnce) {
     ASSERT_EQ(stored.size(), stored_before + 1);
     EXPECT_EQ(stored.back().FULL_NAME.clip(), "Anne Smith");
     EXPECT_EQ(stored.back().MEMO.line(1).substr(0, 10), "Likes tea ");
+    EXPECT_EQ(stored.back().CATEGORY, "FAMILY");
     stored_before = stored.size();
+  }
+}
+
+// Without a category the memo stores no new person: leaving the pick list without a pick,
+// the memo beeps, says why and stays open, and nothing is stored.
+TEST_F(NamesForm, TheMemoStoresNoNewPersonWithoutACategory) {
+  store_categories({"FAMILY"});
+  s.keys("'Smith' Enter 'Anne' F5 'Likes tea' F10");
+  s.then([&] {
+    ASSERT_TRUE(pick_list_shown());
+    s.keys("Esc");
+  });
+  s.then([&] {
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(s.machine.screen.text_at(3, 38, 6), " Memo ") << "the memo stays open";
+    EXPECT_EQ(s.machine.screen.text_at(1, 26, 30), " Needs a Category to be saved ");
+    EXPECT_EQ(s.machine.screen.text_at(5, 3, 9), "Likes tea");
+    s.keys("F4 F4");
+  });
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kAdd), End::returned);
+  EXPECT_EQ(ACTION, book::kAdd);
+  EXPECT_TRUE(people().empty());
+}
+
+// F4 in the memo keeps nothing of what was typed there: the mark shows the memo as it was,
+// and the form's own save stores that memo.
+TEST_F(NamesForm, LeavingTheMemoWithF4KeepsTheMemoAsItWas) {
+  store_categories({"FRIENDS"});
+  for (const char* before : {"", "Call on Sundays"}) {
+    SCOPED_TRACE(before);
+    book::NamesBuffer p = anne();
+    p.MEMO.set_line(1, before);
+    std::uint32_t number = store(p);
+    s.keys("F5 Ctrl-Home 'Likes tea' Enter 'and cake' F4");
+    s.then([&] {
+      EXPECT_EQ(s.machine.screen.text_at(5, 8, 4), *before ? "memo" : "    ");
+      s.keys("F10");
+    });
+    EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+    EXPECT_EQ(ACTION, book::kDone);
+    EXPECT_EQ(person(number).MEMO, p.MEMO);
   }
 }
 

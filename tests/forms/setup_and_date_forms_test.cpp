@@ -122,12 +122,12 @@ TEST(DateForm, EnterKeepsTodayATypedDateBecomesTodayAndNoDateIsRefused) {
   }
 }
 
-TEST(DateForm, ADateThePictureCannotReadKeepsTheFieldWaiting) {
+TEST(DateForm, ADateThePictureCannotReadKeepsTheFieldWaitingWithTodaysDate) {
   Session s;
   s.machine.clock.set({2026, 3, 14}, 0);
   s.keys("'13/45/26'");
   EXPECT_EQ(s.run(forms::SET_FRM), End::keys_ran_out);
-  EXPECT_EQ(s.text_at(3, 45, 8), "13/45/26");
+  EXPECT_EQ(s.text_at(3, 45, 8), " 3/14/26");
   EXPECT_EQ(s.attr(3, 45), attribute(kBlack, kLightGrey));
   EXPECT_EQ(s.tones().size(), 1u);
 }

@@ -42,6 +42,18 @@ TEST(Picture, DateReadsTheTypedForms) {
   }
 }
 
+// A date that does not exist is unreadable, so that a field can refuse it; blanks are no
+// date, and every other picture takes whatever was typed.
+TEST(Picture, OnlyADateThatExistsOrNoDateIsReadable) {
+  for (const char* typed : {" 7/04/93", "        ", " 0/00/00", "  /  /  "})
+    EXPECT_TRUE(Picture::date_blank_zero().readable(typed, kThisYear)) << typed;
+  for (const char* typed : {"02/30/25", "13/45/26", "7/4     ", "7x4x93  ", "ab      "})
+    EXPECT_FALSE(Picture::date_blank_zero().readable(typed, kThisYear)) << typed;
+  EXPECT_FALSE(Picture::date().readable("02/30/25", kThisYear));
+  EXPECT_TRUE(Picture::text(8).readable("02/30/25", kThisYear));
+  EXPECT_TRUE(Picture::number(2).readable("xx", kThisYear));
+}
+
 TEST(Picture, TwoDigitYearIsNoMoreThanTenYearsAhead) {
   EXPECT_EQ(full_year(0, 2026), 1900);
   EXPECT_EQ(full_year(1, 2026), 2001);
