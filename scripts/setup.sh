@@ -1,10 +1,22 @@
 #!/bin/sh
-# Installs what is missing on a Debian machine and builds KITHLY into build/.
+# Installs the Debian packages that are missing: `setup.sh run` what building and running
+# KITHLY needs, `setup.sh test` that and what the whole test suite needs.
 set -eu
-cd "$(dirname "$0")/.."
 
-packages="build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev \
-libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux faketime clang libclang-rt-14-dev"
+run_packages="build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev"
+# libclang-rt-dev is the runtime of Debian's default clang, for the fuzzing build; file and
+# lintian check the Debian package.
+test_packages="$run_packages libgtest-dev libgmock-dev libsqlite3-dev tmux faketime \
+clang libclang-rt-dev file lintian"
+
+case "${1:-}" in
+  run) packages="$run_packages" ;;
+  test) packages="$test_packages" ;;
+  *)
+    echo "usage: setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for package in $packages; do
@@ -16,6 +28,3 @@ if [ -n "$missing" ]; then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
 fi
-
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build

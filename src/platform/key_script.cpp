@@ -17,6 +17,14 @@ struct NamedKey {
   int code;
 };
 
+// A prefix and a number, appended rather than inserted in front: GCC 12 reports a false
+// overlap for a literal put before a temporary string at -O3.
+std::string numbered(std::string_view prefix, int number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return text;
+}
+
 std::vector<NamedKey> make_key_names() {
   std::vector<NamedKey> names = {
       {"Esc", key::kEsc},
@@ -60,7 +68,7 @@ std::vector<NamedKey> make_key_names() {
       {"Terminate", key::kTerminate},
   };
   for (int n = 1; n <= 12; ++n) {
-    const std::string f = "F" + std::to_string(n);
+    const std::string f = numbered("F", n);
     names.push_back({f, key::f(n)});
     names.push_back({"Shift-" + f, key::shift_f(n)});
     names.push_back({"Ctrl-" + f, key::ctrl_f(n)});
@@ -191,7 +199,7 @@ std::string key_name(int code) {
     text += base::cp437::to_utf8(static_cast<std::uint8_t>(code));
     return text + "'";
   }
-  return "#" + std::to_string(code);
+  return numbered("#", code);
 }
 
 }  // namespace kithly::platform
