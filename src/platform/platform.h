@@ -99,8 +99,8 @@ class Printer {
 class Resources {
  public:
   virtual ~Resources() = default;
-  // Contents of a read-only resource such as the help file, looked up in the working
-  // directory and then beside the installed program; nullopt when not found.
+  // Contents of a read-only resource such as the help file, looked up beside the program
+  // and then in its installed share folder; nullopt when not found.
   virtual std::optional<std::string> read_resource(const std::string& name) = 0;
 };
 

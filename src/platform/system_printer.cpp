@@ -261,10 +261,11 @@ std::unique_ptr<PrintJob> start_command(const std::vector<std::string>& command,
 
 }  // namespace
 
-PrinterDestination printer_destination(std::string_view setting, std::string& error) {
+PrinterDestination printer_destination(std::string_view setting, const std::string& data_folder,
+                                       std::string& error) {
   PrinterDestination destination;
   if (setting.empty()) {
-    destination.file = kDefaultFile;
+    destination.file = data_folder + "/" + kDefaultFile;
   } else if (setting.front() == '|') {
     std::string_view rest = setting.substr(1);
     while (!rest.empty()) {
@@ -283,7 +284,7 @@ PrinterDestination printer_destination(std::string_view setting, std::string& er
 }
 
 std::unique_ptr<PrintJob> SystemPrinter::acquire(std::string& error) {
-  const PrinterDestination destination = printer_destination(setting_, error);
+  const PrinterDestination destination = printer_destination(setting_, data_folder_, error);
   if (!destination.command.empty()) return start_command(destination.command, error);
   if (!destination.file.empty()) return open_file(destination.file, error);
   return nullptr;

@@ -10,7 +10,7 @@
 namespace kithly::platform {
 
 // Where printed reports go, from the KITHLY_PRINTER setting:
-//   unset or empty   appended to KITHLY.PRN in the working directory (created owner-only)
+//   unset or empty   appended to KITHLY.PRN in the data folder (created owner-only)
 //   a path           appended to that file or device
 //   |command args    given to the command on its standard input; the command is run
 //                    directly (split on blanks, no shell), its output thrown away
@@ -21,16 +21,19 @@ struct PrinterDestination {
 
 // The destination a setting names; empty `command` and `file` with `error` set when the
 // setting is not usable.
-PrinterDestination printer_destination(std::string_view setting, std::string& error);
+PrinterDestination printer_destination(std::string_view setting, const std::string& data_folder,
+                                       std::string& error);
 
 class SystemPrinter : public Printer {
  public:
-  explicit SystemPrinter(std::string setting) : setting_(std::move(setting)) {}
+  SystemPrinter(std::string setting, std::string data_folder)
+      : setting_(std::move(setting)), data_folder_(std::move(data_folder)) {}
   // Opens the file or starts the command, one per report.
   std::unique_ptr<PrintJob> acquire(std::string& error) override;
 
  private:
   std::string setting_;
+  std::string data_folder_;
 };
 
 }  // namespace kithly::platform

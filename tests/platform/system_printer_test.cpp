@@ -30,7 +30,7 @@ class SystemPrinterTest : public testing::Test {
 
   // Prints one report and says how it went: the acquire error, else the job's error.
   std::string print(const std::string& setting, std::string_view bytes) {
-    SystemPrinter printer(setting);
+    SystemPrinter printer(setting, dir_.string());
     std::string error;
     std::unique_ptr<PrintJob> job = printer.acquire(error);
     if (!job) return "acquire: " + error;
@@ -45,12 +45,12 @@ class SystemPrinterTest : public testing::Test {
 
 TEST_F(SystemPrinterTest, SettingsNameAFileOrACommand) {
   std::string error;
-  EXPECT_EQ(printer_destination("", error).file, "KITHLY.PRN");
-  EXPECT_EQ(printer_destination("/dev/usb/lp0", error).file, "/dev/usb/lp0");
-  EXPECT_EQ(printer_destination("|lpr  -P office\t-o raw", error).command,
+  EXPECT_EQ(printer_destination("", "data", error).file, "data/KITHLY.PRN");
+  EXPECT_EQ(printer_destination("/dev/usb/lp0", "data", error).file, "/dev/usb/lp0");
+  EXPECT_EQ(printer_destination("|lpr  -P office\t-o raw", "data", error).command,
             (std::vector<std::string>{"lpr", "-P", "office", "-o", "raw"}));
   EXPECT_TRUE(error.empty());
-  const PrinterDestination nothing = printer_destination("|  ", error);
+  const PrinterDestination nothing = printer_destination("|  ", "data", error);
   EXPECT_TRUE(nothing.command.empty());
   EXPECT_TRUE(nothing.file.empty());
   EXPECT_EQ(error, "KITHLY_PRINTER names no print command after |");
@@ -69,12 +69,8 @@ TEST_F(SystemPrinterTest, AFileIsCreatedOwnerOnlyAndAppendedTo) {
       print((dir_ / "missing" / "KITHLY.PRN").string(), "x").rfind("acquire: cannot open ", 0), 0u);
 }
 
-TEST_F(SystemPrinterTest, TheDefaultFileIsInTheWorkingDirectory) {
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir_);
-  const std::string result = print("", "report");
-  std::filesystem::current_path(before);
-  EXPECT_EQ(result, "");
+TEST_F(SystemPrinterTest, TheDefaultFileIsInTheDataFolder) {
+  EXPECT_EQ(print("", "report"), "");
   EXPECT_EQ(read(dir_ / "KITHLY.PRN"), "report");
 }
 

@@ -1,52 +1,42 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
+
+#include "support/command_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kithly::testing::CommandRun;
+using kithly::testing::TempFolder;
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;  // standard output and standard error
-};
-
-// Runs the installed tool on `args` in a shell, both outputs captured.
-ToolRun tool(const std::string& args) {
-  std::string command = std::string(KITHLY_BINARY_DIR) + "/kithly-tool " + args + " 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.out.append(chunk, got);
-  int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// Runs the built tool on `args` in a shell, with no KITHLY_DIR and no XDG_DATA_HOME and
+// the home given, so that its default folder is known.
+CommandRun tool_at_home(const std::string& args, const std::string& home) {
+  return kithly::testing::run_command("env -u KITHLY_DIR -u XDG_DATA_HOME HOME='" + home + "' " +
+                                      kithly::testing::built_program("kithly-tool") + " " + args);
 }
 
 class KithlyTool : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    dir_ = fs::temp_directory_path() / ("kithly-tool-test-" + std::to_string(random()));
+    dir_ = home_.path() / "book";
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
+  CommandRun tool(const std::string& args) { return tool_at_home(args, home_.path().string()); }
   std::string write(const std::string& name, const std::string& text) {
-    fs::path path = dir_ / name;
+    fs::path path = home_.path() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
   }
   std::string dir() const { return dir_.string(); }
 
+  TempFolder home_;
   fs::path dir_;
 };
 
@@ -57,13 +47,13 @@ const char* const kPeople =
 
 TEST_F(KithlyTool, ImportCreatesTheFilesAndExportGivesThePeopleBack) {
   std::string csv = write("people.csv", kPeople);
-  ToolRun import = tool("import " + dir() + " " + csv);
+  CommandRun import = tool("import " + dir() + " " + csv);
   ASSERT_EQ(import.exit_code, 0) << import.out;
-  EXPECT_EQ(import.out, "2 people imported, 2 categories added\n");
+  EXPECT_EQ(import.out, "kithly-tool: 2 people imported, 2 categories added\n");
   EXPECT_TRUE(fs::exists(dir_ / "NAMES.DAT"));
   EXPECT_TRUE(fs::exists(dir_ / "SETUP.DAT"));
 
-  ToolRun exported = tool("export " + dir());
+  CommandRun exported = tool("export " + dir());
   ASSERT_EQ(exported.exit_code, 0) << exported.out;
   std::istringstream lines(exported.out);
   std::string header, first;
@@ -78,28 +68,34 @@ TEST_F(KithlyTool, ImportCreatesTheFilesAndExportGivesThePeopleBack) {
   ASSERT_EQ(tool("import " + (dir_ / "copy").string() + " " + again).exit_code, 0);
   EXPECT_EQ(tool("export " + (dir_ / "copy").string()).out, exported.out);
 
-  ToolRun check = tool("check " + dir());
+  CommandRun check = tool("check " + dir());
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  ToolRun rebuild = tool("rebuild " + dir());
-  EXPECT_EQ(rebuild.exit_code, 0) << rebuild.out;
+  CommandRun rebuild = tool("rebuild " + dir());
+  EXPECT_EQ(rebuild.exit_code, 0) << rebuild.err;
+  EXPECT_EQ(rebuild.out,
+            "kithly-tool: NAMES.DAT: keys rebuilt, 2 records\n"
+            "kithly-tool: CATEGORY.DAT: keys rebuilt, 2 records\n");
 }
 
 TEST_F(KithlyTool, ARowThatDoesNotFitIsNamedAndNothingIsImported) {
   std::string csv = write("bad.csv", "LNAME,BDAY\nSmith,\nJones,1970-02-30\n");
-  ToolRun import = tool("import " + dir() + " " + csv);
+  CommandRun import = tool("import " + dir() + " " + csv);
   EXPECT_EQ(import.exit_code, 1);
-  EXPECT_NE(import.out.find("line 3, column 2 (BDAY)"), std::string::npos) << import.out;
-  EXPECT_NE(import.out.find("nothing was imported"), std::string::npos);
+  EXPECT_EQ(import.out, "");
+  EXPECT_NE(import.err.find("kithly-tool: " + csv + ": line 3, column 2 (BDAY)"), std::string::npos)
+      << import.err;
+  EXPECT_NE(import.err.find("kithly-tool: nothing was imported\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "NAMES.DAT"));
 }
 
 TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
-  ToolRun good = tool("check " + dir());
+  CommandRun good = tool("check " + dir());
   EXPECT_EQ(good.exit_code, 0);
   EXPECT_EQ(good.out,
-            "NAMES.DAT: consistent, 2 records\nCATEGORY.DAT: consistent, 2 records\n"
-            "SETUP.DAT: consistent, 0 records\n");
+            "kithly-tool: NAMES.DAT: consistent, 2 records\n"
+            "kithly-tool: CATEGORY.DAT: consistent, 2 records\n"
+            "kithly-tool: SETUP.DAT: consistent, 0 records\n");
 
   // The last byte of the data file belongs to the last record.
   std::fstream data(dir_ / "NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
@@ -108,20 +104,85 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   data.seekp(-1, std::ios::end);
   data.put(last);
   data.close();
-  ToolRun bad = tool("check " + dir());
+  CommandRun bad = tool("check " + dir());
   EXPECT_EQ(bad.exit_code, 1);
-  EXPECT_NE(bad.out.find("NAMES.DAT: inconsistent"), std::string::npos) << bad.out;
-  EXPECT_NE(bad.out.find("CATEGORY.DAT: consistent"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("kithly-tool: NAMES.DAT: inconsistent"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("kithly-tool: CATEGORY.DAT: consistent"), std::string::npos) << bad.out;
   EXPECT_EQ(tool("export " + dir()).exit_code, 2);
 }
 
 TEST_F(KithlyTool, FilesThatCannotBeOpened) {
-  ToolRun check = tool("check " + dir());
+  CommandRun check = tool("check " + dir());
   EXPECT_EQ(check.exit_code, 2);
-  EXPECT_NE(check.out.find("FILE NOT FOUND"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("kithly-tool: NAMES.DAT: cannot open (FILE NOT FOUND)"),
+            std::string::npos)
+      << check.out;
   EXPECT_EQ(tool("export " + dir()).exit_code, 2);
-  EXPECT_EQ(tool("import " + dir() + " " + dir() + "/missing.csv").exit_code, 2);
-  EXPECT_EQ(tool("frobnicate").exit_code, 2);
+  CommandRun missing = tool("import " + dir() + " " + dir() + "/missing.csv");
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.err, "kithly-tool: " + dir() + "/missing.csv: no such file\n");
+}
+
+// The same folder as the program's: -d, a DIR after the command, $KITHLY_DIR,
+// $XDG_DATA_HOME/kithly or ~/.local/share/kithly, which only import creates.
+TEST_F(KithlyTool, TheDataFolderIsTheProgramsOne) {
+  const std::string one = write("one.csv", "LNAME,CATEGORY\nSmith,friends\n");
+  const fs::path home_folder = home_.path() / ".local/share/kithly";
+  EXPECT_EQ(tool("check").exit_code, 2);
+  EXPECT_FALSE(fs::exists(home_folder));
+
+  CommandRun import = tool("import " + one);
+  ASSERT_EQ(import.exit_code, 0) << import.err;
+  EXPECT_EQ(import.out, "kithly-tool: 1 person imported, 1 category added\n");
+  EXPECT_EQ(fs::status(home_folder).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(tool("check").exit_code, 0);
+
+  const std::string home = home_.path().string();
+  const std::string program = kithly::testing::built_program("kithly-tool");
+  CommandRun xdg = kithly::testing::run_command("env -u KITHLY_DIR XDG_DATA_HOME='" + home +
+                                                "/xdg' " + program + " import " + one);
+  EXPECT_EQ(xdg.exit_code, 0) << xdg.err;
+  EXPECT_TRUE(fs::exists(home_.path() / "xdg/kithly/NAMES.DAT"));
+  CommandRun own =
+      kithly::testing::run_command("env KITHLY_DIR='" + dir() + "' " + program + " import " + one);
+  EXPECT_EQ(own.exit_code, 0) << own.err;
+  EXPECT_EQ(tool("-d " + dir() + " check").exit_code, 0);
+  EXPECT_EQ(tool("check --dir=" + dir()).exit_code, 0);
+  EXPECT_EQ(tool("check " + dir()).exit_code, 0);
+
+  CommandRun twice = tool("-d " + dir() + " check " + dir());
+  EXPECT_EQ(twice.exit_code, 2);
+  EXPECT_EQ(twice.err.rfind("kithly-tool: the data folder is given twice", 0), 0u) << twice.err;
+}
+
+TEST_F(KithlyTool, HelpVersionAndWrongCommandLines) {
+  struct Case {
+    std::string args;
+    int exit_code;
+    std::string out_starts;  // on standard output, or on standard error when the exit code is 2
+  };
+  const Case cases[] = {
+      {"--help", 0, "usage: kithly-tool [-d DIR] COMMAND"},
+      {"-h", 0, "usage: kithly-tool [-d DIR] COMMAND"},
+      {"check --help", 0, "usage: kithly-tool [-d DIR] check [DIR]\n"},
+      {"--help import", 0, "usage: kithly-tool [-d DIR] import [DIR] FILE\n"},
+      {"--version", 0, "kithly-tool "},
+      {"", 2, "kithly-tool: no command given\n"},
+      {"frobnicate", 2, "kithly-tool: unknown command frobnicate\n"},
+      {"--bogus check", 2, "kithly-tool: unknown option --bogus\n"},
+      {"-x check", 2, "kithly-tool: unknown option -x\n"},
+      {"check -d", 2, "kithly-tool: -d needs a folder\n"},
+      {"check one two", 2, "kithly-tool: wrong arguments for check\n"},
+      {"import", 2, "kithly-tool: wrong arguments for import\n"},
+  };
+  for (const Case& c : cases) {
+    CommandRun run = tool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
+    const std::string& shown = c.exit_code == 0 ? run.out : run.err;
+    EXPECT_EQ(shown.rfind(c.out_starts, 0), 0u) << c.args << ": " << shown;
+    EXPECT_EQ(c.exit_code == 0 ? run.err : run.out, "") << c.args;
+  }
+  EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 }  // namespace

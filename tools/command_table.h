@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The commands kithly-tool knows, as its help shows them. A new command is one more row in
+// the table of command_table.cpp.
+namespace kithly::tool {
+
+struct ToolCommand {
+  std::string_view name;
+  std::string_view operands;  // after the optional DIR, as the usage line shows them
+  std::size_t operand_count;  // how many operands follow the optional DIR
+  bool makes_folder;          // creates the data folder when it is missing
+  std::string_view summary;   // one line for the tool's help
+  std::string_view help;      // what the command's --help adds to its usage line
+  // Runs the command on the data folder; returns the exit code.
+  int (*run)(const std::string& folder, const std::vector<std::string>& operands);
+};
+
+const std::vector<ToolCommand>& tool_commands();
+
+}  // namespace kithly::tool
