@@ -5,9 +5,9 @@ set -eu
 
 run_packages="build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev"
 # libclang-rt-dev is the runtime of Debian's default clang, for the fuzzing build; file and
-# lintian check the Debian package.
+# lintian make and check the Debian package.
 test_packages="$run_packages libgtest-dev libgmock-dev libsqlite3-dev tmux faketime \
-clang libclang-rt-dev file lintian"
+clang libclang-rt-dev bash-completion file lintian"
 
 case "${1:-}" in
   run) packages="$run_packages" ;;
