@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what the tests need, builds KITHLY with its tests and benchmark, then runs the
-# whole test suite: the normal build, the sanitizer build, a short fuzzing run and the
-# end-to-end sessions in tmux. Every build treats warnings as errors.
+# whole test suite: the normal build, the sanitizer build, a short fuzzing run, a check of
+# the Debian package and the end-to-end sessions in tmux. Every build treats warnings as
+# errors.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -34,6 +35,9 @@ if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
     rm -rf "$corpus"
   done
 fi
+
+echo "== the Debian package"
+sh tests/packaging/check_deb.sh build
 
 if ls tests/e2e/*.sh >/dev/null 2>&1; then
   echo "== end-to-end sessions in tmux"
