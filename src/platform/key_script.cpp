@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "base/numbered.h"
 #include "base/utf8.h"
 #include "platform/key_codes.h"
 
@@ -16,14 +17,6 @@ struct NamedKey {
   std::string name;
   int code;
 };
-
-// A prefix and a number, appended rather than inserted in front: GCC 12 reports a false
-// overlap for a literal put before a temporary string at -O3.
-std::string numbered(std::string_view prefix, int number) {
-  std::string text(prefix);
-  text += std::to_string(number);
-  return text;
-}
 
 std::vector<NamedKey> make_key_names() {
   std::vector<NamedKey> names = {
@@ -68,7 +61,7 @@ std::vector<NamedKey> make_key_names() {
       {"Terminate", key::kTerminate},
   };
   for (int n = 1; n <= 12; ++n) {
-    const std::string f = numbered("F", n);
+    const std::string f = base::numbered("F", n);
     names.push_back({f, key::f(n)});
     names.push_back({"Shift-" + f, key::shift_f(n)});
     names.push_back({"Ctrl-" + f, key::ctrl_f(n)});
@@ -199,7 +192,7 @@ std::string key_name(int code) {
     text += base::cp437::to_utf8(static_cast<std::uint8_t>(code));
     return text + "'";
   }
-  return numbered("#", code);
+  return base::numbered("#", code);
 }
 
 }  // namespace kithly::platform

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbered.h"
 #include "book/globals.h"
 #include "browse/list_session.h"
 #include "browse/lists.h"
@@ -106,7 +107,7 @@ TEST_F(CategoryLists, TheNamesOfACategoryEndWhereTheCategoryDiffersEvenInCase) {
 
 TEST_F(CategoryLists, PagesStayInsideTheCategory) {
   for (int i = 10; i < 40; ++i)
-    add({.lname = "W" + std::to_string(i), .fname = "Al", .category = "Work"});
+    add({.lname = base::numbered("W", i), .fname = "Al", .category = "Work"});
   add({.lname = "Aaron", .fname = "Al", .city = "Paris", .category = "Zoo"});
   add({.lname = "Zed", .fname = "Al", .category = "Hobby"});
   book::NAM.CATEGORY = "Work";

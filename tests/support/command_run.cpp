@@ -37,6 +37,13 @@ TempFolder::TempFolder() {
   if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
 }
 
+std::string TempFolder::quoted() const {
+  std::string text = "'";
+  text += path_.string();
+  text += '\'';
+  return text;
+}
+
 TempFolder::~TempFolder() {
   std::error_code ignored;
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);

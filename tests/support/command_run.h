@@ -28,7 +28,7 @@ class TempFolder {
 
   const std::filesystem::path& path() const { return path_; }
   // The path quoted for the shell.
-  std::string quoted() const { return "'" + path_.string() + "'"; }
+  std::string quoted() const;
   bool empty() const { return std::filesystem::is_empty(path_); }
 
  private:
