@@ -5,9 +5,10 @@ set -eu
 
 run_packages="build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev"
 # libclang-rt-dev is the runtime of Debian's default clang, for the fuzzing build; file and
-# lintian make and check the Debian package.
+# lintian make and check the Debian package; cups-filters and poppler-utils print a report
+# through CUPS's text filter and read the pages back.
 test_packages="$run_packages libgtest-dev libgmock-dev libsqlite3-dev tmux faketime \
-clang libclang-rt-dev bash-completion file lintian"
+clang libclang-rt-dev bash-completion file lintian cups-filters poppler-utils"
 
 case "${1:-}" in
   run) packages="$run_packages" ;;

@@ -94,6 +94,8 @@ class Printer {
   virtual ~Printer() = default;
   // Acquires the destination; nullptr with `error` set when it cannot be reached.
   virtual std::unique_ptr<PrintJob> acquire(std::string& error) = 0;
+  // Where the reports go, as the user would name it: a file, a device or |command.
+  virtual std::string destination() const { return "the printer"; }
 };
 
 class Resources {

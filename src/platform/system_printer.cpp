@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace kithly::platform {
@@ -281,6 +282,25 @@ PrinterDestination printer_destination(std::string_view setting, const std::stri
     destination.file = setting;
   }
   return destination;
+}
+
+std::string SystemPrinter::destination() const {
+  std::string error;
+  const PrinterDestination destination = printer_destination(setting_, data_folder_, error);
+  if (!destination.command.empty()) {
+    std::string text = "|";
+    for (const std::string& word : destination.command) {
+      if (text.size() > 1) text += ' ';
+      text += word;
+    }
+    return text;
+  }
+  const char* home = std::getenv("HOME");
+  const std::string_view file = destination.file;
+  if (home != nullptr && *home == '/' && file.starts_with(home) &&
+      file.substr(std::strlen(home)).starts_with('/'))
+    return "~" + std::string(file.substr(std::strlen(home)));
+  return destination.file;
 }
 
 std::unique_ptr<PrintJob> SystemPrinter::acquire(std::string& error) {

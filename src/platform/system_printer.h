@@ -30,6 +30,8 @@ class SystemPrinter : public Printer {
       : setting_(std::move(setting)), data_folder_(std::move(data_folder)) {}
   // Opens the file or starts the command, one per report.
   std::unique_ptr<PrintJob> acquire(std::string& error) override;
+  // The file (a path in the home folder written from ~) or |command as it is run.
+  std::string destination() const override;
 
  private:
   std::string setting_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +56,22 @@ TEST_F(SystemPrinterTest, SettingsNameAFileOrACommand) {
   EXPECT_TRUE(nothing.file.empty());
   EXPECT_EQ(error, "KITHLY_PRINTER names no print command after |");
   EXPECT_EQ(print("| ", "x"), "acquire: KITHLY_PRINTER names no print command after |");
+}
+
+TEST_F(SystemPrinterTest, TheDestinationIsNamedAsTheUserKnowsIt) {
+  const char* home = std::getenv("HOME");
+  const std::string saved = home != nullptr ? home : "";
+  setenv("HOME", "/home/ann", 1);
+  EXPECT_EQ(SystemPrinter("", "/home/ann/.local/share/kithly").destination(),
+            "~/.local/share/kithly/KITHLY.PRN");
+  EXPECT_EQ(SystemPrinter("", "/home/anne/book").destination(), "/home/anne/book/KITHLY.PRN");
+  EXPECT_EQ(SystemPrinter("/dev/usb/lp0", "book").destination(), "/dev/usb/lp0");
+  EXPECT_EQ(SystemPrinter("|lp  -o cpi=12\t-d office", "book").destination(),
+            "|lp -o cpi=12 -d office");
+  if (home != nullptr)
+    setenv("HOME", saved.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST_F(SystemPrinterTest, AFileIsCreatedOwnerOnlyAndAppendedTo) {
