@@ -298,8 +298,11 @@ std::string SystemPrinter::destination() const {
   const char* home = std::getenv("HOME");
   const std::string_view file = destination.file;
   if (home != nullptr && *home == '/' && file.starts_with(home) &&
-      file.substr(std::strlen(home)).starts_with('/'))
-    return "~" + std::string(file.substr(std::strlen(home)));
+      file.substr(std::strlen(home)).starts_with('/')) {
+    std::string text = "~";
+    text += file.substr(std::strlen(home));
+    return text;
+  }
   return destination.file;
 }
 
