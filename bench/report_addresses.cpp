@@ -54,7 +54,7 @@ ReportTiming time_report_addresses(int people, const std::string& directory) {
   platform::PosixFileSystem files;
   platform::HeadlessPlatform headless(files);
   std::filesystem::remove(directory + "/ADDRESSES.PRN");
-  platform::SystemPrinter printer(directory + "/ADDRESSES.PRN");
+  platform::SystemPrinter printer(directory + "/ADDRESSES.PRN", directory);
   platform::Platform platform{headless.screen, headless.keys,      headless.clock, headless.speaker,
                               printer,         headless.resources, files};
   print::install_report_platform(platform);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "timing.h"
 
@@ -22,13 +23,17 @@ const char* const kFields[] = {"full_name", "fname",   "mname",        "lname", 
                                "w_phone",   "phone_1", "phone_label1", "phone_2", "phone_label2",
                                "category",  "company", "pause",        "memo"};
 
-// The same conditions that leave a record out of our keys.
-constexpr const char* kIndexes[] = {
-    "CREATE INDEX by_lname ON names(lname, fname) WHERE lname <> '' OR fname <> ''",
-    "CREATE INDEX by_month ON names(month, day) WHERE month <> 0 OR day <> 0",
-    "CREATE INDEX by_category ON names(category, lname, fname)"
-    " WHERE category <> '' OR lname <> '' OR fname <> ''",
-    "CREATE INDEX by_company ON names(company) WHERE company <> ''",
+struct Index {
+  const char* name;
+  const char* columns;
+  const char* condition;  // the same condition that leaves a record out of our key
+};
+
+constexpr Index kIndexes[] = {
+    {"by_lname", "lname, fname", "lname <> '' OR fname <> ''"},
+    {"by_month", "month, day", "month <> 0 OR day <> 0"},
+    {"by_category", "category, lname, fname", "category <> '' OR lname <> '' OR fname <> ''"},
+    {"by_company", "company", "company <> ''"},
 };
 
 }  // namespace
@@ -76,14 +81,15 @@ void SqliteStore::create_schema() {
 }
 
 void SqliteStore::create_indexes() {
-  for (const char* sql : kIndexes) exec(sql);
+  for (const Index& index : kIndexes) {
+    const std::string sql = std::string("CREATE INDEX ") + index.name + " ON names(" +
+                            index.columns + ") WHERE " + index.condition;
+    exec(sql.c_str());
+  }
 }
 
 void SqliteStore::drop_indexes() {
-  exec("DROP INDEX by_lname");
-  exec("DROP INDEX by_month");
-  exec("DROP INDEX by_category");
-  exec("DROP INDEX by_company");
+  for (const Index& index : kIndexes) exec((std::string("DROP INDEX ") + index.name).c_str());
 }
 
 void SqliteStore::begin() {

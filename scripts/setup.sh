@@ -1,12 +1,28 @@
 #!/bin/sh
-# Installs what is missing on a Debian machine and builds KITHLY into build/.
+# Installs the Debian packages that are missing: `setup.sh run` what building and running
+# KITHLY needs, `setup.sh test` that and what the whole test suite needs.
 set -eu
-cd "$(dirname "$0")/.."
 
-packages="build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev \
-libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev tmux faketime clang libclang-rt-14-dev \
-libcairo2-dev fonts-dejavu-core poppler-utils \
+# libcairo2-dev and fonts-dejavu-core make the PDF of printed reports.
+run_packages="build-essential cmake ninja-build pkg-config libncurses-dev libasound2-dev \
+libcairo2-dev fonts-dejavu-core"
+# libclang-rt-dev is the runtime of Debian's default clang, for the fuzzing build; file and
+# lintian make and check the Debian package; cups-filters and poppler-utils print a report
+# through CUPS's text filter and read the pages back (poppler-utils also the PDF reports);
+# khard, abook and khal read and write the contact files; locales builds a Latin-1 locale
+# for the terminal sessions.
+test_packages="$run_packages libgtest-dev libgmock-dev libsqlite3-dev tmux faketime \
+clang libclang-rt-dev bash-completion file lintian cups-filters poppler-utils \
 khard abook khal locales"
+
+case "${1:-}" in
+  run) packages="$run_packages" ;;
+  test) packages="$test_packages" ;;
+  *)
+    echo "usage: setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for package in $packages; do
@@ -18,6 +34,3 @@ if [ -n "$missing" ]; then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
 fi
-
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build

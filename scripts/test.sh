@@ -1,17 +1,25 @@
 #!/bin/sh
-# Sets up and builds KITHLY, then runs the whole test suite: the normal build, the
-# sanitizer build, a short fuzzing run and the end-to-end sessions in tmux.
+# Installs what the tests need, builds KITHLY with its tests and benchmark, then runs the
+# whole test suite: the normal build, the sanitizer build, a short fuzzing run, a check of
+# the Debian package and the end-to-end sessions in tmux. Every build treats warnings as
+# errors.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 jobs="$(nproc)"
+
+echo "== build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKITHLY_TESTS=ON \
+  -DKITHLY_BENCH=ON -DKITHLY_WERROR=ON
+cmake --build build
 
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== tests with address and undefined-behaviour sanitizers"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITHLY_SANITIZE=ON -DKITHLY_BENCH=OFF
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITHLY_SANITIZE=ON \
+  -DKITHLY_TESTS=ON -DKITHLY_BENCH=OFF -DKITHLY_WERROR=ON
 cmake --build build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
@@ -19,7 +27,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== short fuzzing run"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DKITHLY_FUZZ=ON -DKITHLY_TESTS=OFF -DKITHLY_BENCH=OFF
+    -DKITHLY_FUZZ=ON -DKITHLY_TESTS=OFF -DKITHLY_BENCH=OFF -DKITHLY_WERROR=ON
   cmake --build build-fuzz
   for target in build-fuzz/*_fuzz; do
     corpus="$(mktemp -d)"
@@ -27,6 +35,9 @@ if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
     rm -rf "$corpus"
   done
 fi
+
+echo "== the Debian package"
+sh tests/packaging/check_deb.sh build
 
 if ls tests/e2e/*.sh >/dev/null 2>&1; then
   echo "== end-to-end sessions in tmux"

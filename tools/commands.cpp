@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "base/printed_pages.h"
 #include "book/globals.h"
@@ -43,6 +44,11 @@ int file_failure(const store::KeyedFile& file, const char* what) {
   std::fprintf(stderr, "kithly-tool: %s: %s: %s%s\n", file.name().c_str(), what,
                file.error_text().c_str(), hint);
   return kCannotOpen;
+}
+
+// "1 person", "2 people".
+std::string counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // A file or any stream read to its end; "-" is standard input.
@@ -88,8 +94,8 @@ void report_errors(const std::string& path, const std::vector<std::string>& erro
   for (std::size_t i = 0; i < errors.size() && i < kErrorsShown; ++i)
     std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), errors[i].c_str());
   if (errors.size() > kErrorsShown)
-    std::fprintf(stderr, "kithly-tool: %s: and %zu more errors\n", path.c_str(),
-                 errors.size() - kErrorsShown);
+    std::fprintf(stderr, "kithly-tool: %s: and %s more\n", path.c_str(),
+                 counted(errors.size() - kErrorsShown, "error", "errors").c_str());
 }
 
 // Reads every person of NAMES in the exports' order; false after saying why not.
@@ -152,8 +158,8 @@ int import_csv_text(const std::string& directory, const std::string& csv_path,
     std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(),
                  outcome.row_errors[i].text().c_str());
   if (outcome.row_errors.size() > kErrorsShown)
-    std::fprintf(stderr, "kithly-tool: %s: and %zu more errors\n", csv_path.c_str(),
-                 outcome.row_errors.size() - kErrorsShown);
+    std::fprintf(stderr, "kithly-tool: %s: and %s more\n", csv_path.c_str(),
+                 counted(outcome.row_errors.size() - kErrorsShown, "error", "errors").c_str());
   if (!outcome.row_errors.empty()) {
     std::fprintf(stderr, "kithly-tool: nothing was imported\n");
     return kNotConsistent;
@@ -162,7 +168,9 @@ int import_csv_text(const std::string& directory, const std::string& csv_path,
     std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", outcome.file_error.c_str());
     return kCannotOpen;
   }
-  std::printf("%zu people imported, %zu categories added\n", outcome.people, outcome.categories);
+  std::printf("kithly-tool: %s imported, %s added\n",
+              counted(outcome.people, "person", "people").c_str(),
+              counted(outcome.categories, "category", "categories").c_str());
   return kDone;
 }
 
@@ -201,7 +209,9 @@ int import_file(const std::string& directory, const std::string& path, bool tran
     std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", outcome.file_error.c_str());
     return kCannotOpen;
   }
-  std::printf("%zu people imported, %zu categories added\n", outcome.people, outcome.categories);
+  std::printf("kithly-tool: %s imported, %s added\n",
+              counted(outcome.people, "person", "people").c_str(),
+              counted(outcome.categories, "category", "categories").c_str());
   return kDone;
 }
 
@@ -293,7 +303,8 @@ int rebuild(const std::string& directory) {
       return file_failure(*file, "cannot open");
     file->rebuild_keys();
     if (file->error_code() != store::error::kNone) return file_failure(*file, "cannot rebuild");
-    std::printf("%s: keys rebuilt, %u records\n", file->name().c_str(), file->record_count());
+    std::printf("kithly-tool: %s: keys rebuilt, %s\n", file->name().c_str(),
+                counted(file->record_count(), "record", "records").c_str());
     file->close();
   }
   return kDone;
@@ -356,7 +367,7 @@ int print_pdf(const std::string& printed, const std::string& pdf_path) {
     std::fprintf(stderr, "kithly-tool: %s: %s\n", pdf_path.c_str(), error.c_str());
     return kCannotOpen;
   }
-  std::printf("%zu %s\n", pages.size(), pages.size() == 1 ? "page" : "pages");
+  std::printf("kithly-tool: %s\n", counted(pages.size(), "page", "pages").c_str());
   return kDone;
 }
 
@@ -367,8 +378,9 @@ int check(const std::string& directory) {
   for (const store::FileDef* def :
        {&book::names_def(), &book::category_def(), &book::setup_def()}) {
     store::CheckResult result = store::check_file(*def, files, directory);
-    std::printf("%s\n", result.summary.c_str());
-    for (const std::string& problem : result.problems) std::printf("  %s\n", problem.c_str());
+    std::printf("kithly-tool: %s\n", result.summary.c_str());
+    for (const std::string& problem : result.problems)
+      std::printf("kithly-tool: %s: %s\n", def->name.c_str(), problem.c_str());
     if (result.outcome == store::CheckResult::Outcome::cannot_open) exit_code = kCannotOpen;
     if (result.outcome == store::CheckResult::Outcome::inconsistent && exit_code == kDone)
       exit_code = kNotConsistent;

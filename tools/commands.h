@@ -4,8 +4,9 @@
 
 #include "exchange/vcard_export.h"
 
-// The commands of kithly-tool. Each returns the program's exit code: 0 done, 1 the files
-// (or the input) are not as they should be, 2 a file cannot be opened or written.
+// The commands of kithly-tool, each on the data files in `directory`. Each returns the
+// program's exit code: 0 done, 1 the files (or the input) are not as they should be, 2 a
+// file cannot be opened or written. Every message starts with "kithly-tool:".
 namespace kithly::tool {
 
 int check(const std::string& directory);

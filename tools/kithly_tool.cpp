@@ -1,43 +1,178 @@
+#include <getopt.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "contact_commands.h"
+#include "command_table.h"
+#include "platform/data_folder.h"
 
 namespace {
 
-int usage(FILE* out = stderr) {
-  std::fputs(
-      "usage: kithly-tool check [DIR]      check the data files (default: this directory)\n"
-      "       kithly-tool rebuild [DIR]    write new key files\n"
-      "       kithly-tool export [DIR]     write NAMES as CSV to standard output\n"
-      "       kithly-tool pdf [FILE.PRN] OUT.pdf  make a PDF of printed reports\n"
-      "                                    (default: KITHLY.PRN in this directory)\n",
-      out);
-  std::fputs(kithly::tool::contact_commands_usage(), out);
-  return out == stderr ? 2 : 0;
+using kithly::tool::ToolCommand;
+using kithly::tool::usage_line;
+
+constexpr int kDone = 0;
+constexpr int kCannotOpen = 2;
+constexpr int kWrongCommandLine = 2;
+
+const char* const kOptionsHelp =
+    "Options:\n"
+    "  -d, --dir=DIR   the data folder (default: $KITHLY_DIR, else\n"
+    "                  ${XDG_DATA_HOME:-~/.local/share}/kithly); a DIR after the\n"
+    "                  command does the same\n"
+    "  -h, --help      show this help, or with a COMMAND its help, and exit\n"
+    "  -V, --version   show the version and exit\n"
+    "\n"
+    "Exit status: 0 done; 1 the files or the CSV are not as they should be; 2 a file\n"
+    "cannot be opened, read or written, or the command line is wrong.\n";
+
+void print_help() {
+  std::string text =
+      "usage: kithly-tool [-d DIR] COMMAND [DIR] [FILE]\n"
+      "Checks, repairs, exports and imports the data files of KITHLY, and looks people up.\n"
+      "\n"
+      "Commands:\n";
+  for (const ToolCommand& command : kithly::tool::tool_commands()) {
+    std::string shown = std::string(command.name) + " [DIR]" + std::string(command.operands) +
+                        std::string(command.options);
+    shown.resize(std::max<std::size_t>(shown.size() + 1, 20), ' ');
+    text += "  " + shown + std::string(command.summary) + "\n";
+  }
+  std::fputs((text + "\n" + kOptionsHelp).c_str(), stdout);
+}
+
+int wrong(const std::string& message) {
+  std::fprintf(stderr, "kithly-tool: %s\nTry 'kithly-tool --help'.\n", message.c_str());
+  return kWrongCommandLine;
+}
+
+const ToolCommand* find_command(const std::string& name) {
+  for (const ToolCommand& command : kithly::tool::tool_commands())
+    if (command.name == name) return &command;
+  return nullptr;
+}
+
+// A wrong option: with the usage of the command it was given to, when one was named.
+int wrong_for(int argc, char* argv[], const std::string& message) {
+  for (int i = 1; i < argc; ++i) {
+    if (const ToolCommand* command = find_command(argv[i])) {
+      std::fprintf(stderr, "kithly-tool: %s\n%s", message.c_str(), usage_line(*command).c_str());
+      return kWrongCommandLine;
+    }
+  }
+  return wrong(message);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return usage();
-  const std::string command = args[0];
-  args.erase(args.begin());
-  if (command == "--help" || command == "-h") return usage(stdout);
-  if (kithly::tool::is_contact_command(command, args))
-    return kithly::tool::run_contact_command(command, args);
-  if (command == "pdf") {
-    if (args.size() == 1) return kithly::tool::print_pdf("KITHLY.PRN", args[0]);
-    if (args.size() == 2) return kithly::tool::print_pdf(args[0], args[1]);
-    return usage();
+int main(int argc, char* argv[]) {
+  enum CommandOption { kVcard = 1000, kVcardVersion, kIcs, kTransliterate, kNoHeader, kDays };
+  static const option kOptions[] = {{"dir", required_argument, nullptr, 'd'},
+                                    {"help", no_argument, nullptr, 'h'},
+                                    {"version", no_argument, nullptr, 'V'},
+                                    {"vcard", no_argument, nullptr, kVcard},
+                                    {"vcard-version", required_argument, nullptr, kVcardVersion},
+                                    {"ics", no_argument, nullptr, kIcs},
+                                    {"transliterate", no_argument, nullptr, kTransliterate},
+                                    {"no-header", no_argument, nullptr, kNoHeader},
+                                    {"days", required_argument, nullptr, kDays},
+                                    {nullptr, 0, nullptr, 0}};
+  std::string folder;
+  bool help = false;
+  bool version = false;
+  kithly::tool::CommandOptions options;
+  opterr = 0;
+  for (int found, index = -1; (found = getopt_long(argc, argv, ":d:hV", kOptions, &index)) != -1;
+       index = -1) {
+    if (found >= kVcard) options.given.push_back(std::string("--") + kOptions[index].name);
+    switch (found) {
+      case 'd':
+        folder = optarg;
+        if (folder.empty()) return wrong("-d needs a folder");
+        break;
+      case 'h':
+        help = true;
+        break;
+      case 'V':
+        version = true;
+        break;
+      case kVcard:
+        options.vcard = true;
+        break;
+      case kVcardVersion:
+        options.vcard_version = optarg;
+        break;
+      case kIcs:
+        options.ics = true;
+        break;
+      case kTransliterate:
+        options.transliterate = true;
+        break;
+      case kNoHeader:
+        options.no_header = true;
+        break;
+      case kDays:
+        options.days = optarg;
+        break;
+      case ':':
+        return wrong_for(argc, argv,
+                         std::string(argv[optind - 1]) +
+                             (optopt == 'd' ? " needs a folder" : " needs its value"));
+      default:
+        return wrong_for(argc, argv,
+                         optopt != 0 && optopt < kVcard
+                             ? std::string("unknown option -") + static_cast<char>(optopt)
+                             : "unknown option " + std::string(argv[optind - 1]));
+    }
   }
-  if (args.size() > 1) return usage();
-  const std::string directory = args.empty() ? "" : args[0];
-  if (command == "check") return kithly::tool::check(directory);
-  if (command == "rebuild") return kithly::tool::rebuild(directory);
-  if (command == "export") return kithly::tool::export_csv(directory);
-  return usage();
+  std::vector<std::string> operands(argv + optind, argv + argc);
+  if (version && !help) {
+    std::printf("kithly-tool %s\n", KITHLY_VERSION);
+    return kDone;
+  }
+  if (operands.empty()) {
+    if (help) {
+      print_help();
+      return kDone;
+    }
+    return wrong("no command given");
+  }
+  const ToolCommand* command = find_command(operands.front());
+  if (command == nullptr) return wrong("unknown command " + operands.front());
+  operands.erase(operands.begin());
+  if (!kithly::tool::takes_options(*command, options)) {
+    std::fprintf(stderr, "kithly-tool: %s does not take %s\n%s", std::string(command->name).c_str(),
+                 options.given.front().c_str(), usage_line(*command).c_str());
+    return kWrongCommandLine;
+  }
+  if (help) {
+    std::fputs((usage_line(*command) + std::string(command->help)).c_str(), stdout);
+    return kDone;
+  }
+  if (operands.size() == command->operand_count + 1) {
+    if (!folder.empty())
+      return wrong("the data folder is given twice, with -d and after " +
+                   std::string(command->name));
+    folder = operands.front();
+    operands.erase(operands.begin());
+  }
+  if (operands.size() != command->operand_count) {
+    std::fprintf(stderr, "kithly-tool: wrong arguments for %s\n%s",
+                 std::string(command->name).c_str(), usage_line(*command).c_str());
+    return kWrongCommandLine;
+  }
+  std::string error;
+  // Only the default data folder is made when missing: a folder the user names that is not
+  // there is more likely mistyped than new.
+  const bool default_folder = folder.empty();
+  if (default_folder) folder = kithly::platform::default_data_folder(error);
+  if (folder.empty()) return wrong(error);
+  if (command->makes_folder && default_folder &&
+      !kithly::platform::make_data_folder(folder, error)) {
+    std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
+    return kCannotOpen;
+  }
+  return command->run(folder, operands, options);
 }

@@ -3,21 +3,52 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/run_program.h"
+#include "platform/data_folder.h"
 #include "platform/posix_file_system.h"
 #include "platform/terminal_platform.h"
 
-// KITHLY on the terminal it is started in, with its data files in the working directory.
-int main() {
-  kithly::platform::PosixFileSystem files;
-  std::string error;
-  std::unique_ptr<kithly::platform::TerminalPlatform> machine =
-      kithly::platform::TerminalPlatform::open(files, error);
-  if (!machine) {
-    std::fprintf(stderr, "kithly: %s\n", error.c_str());
-    return 1;
+namespace {
+
+constexpr int kCannotStart = 1;
+constexpr int kWrongCommandLine = 2;
+
+int cannot_start(const std::string& error) {
+  std::fprintf(stderr, "kithly: %s\n", error.c_str());
+  return kCannotStart;
+}
+
+}  // namespace
+
+// KITHLY on the terminal it is started in, with its data files in the data folder.
+int main(int argc, char* argv[]) {
+  using kithly::app::CommandLine;
+  const CommandLine line = kithly::app::parse_command_line(argc, argv);
+  switch (line.action) {
+    case CommandLine::Action::help:
+      std::fputs(kithly::app::kUsage, stdout);
+      return 0;
+    case CommandLine::Action::version:
+      std::printf("kithly %s\n", KITHLY_VERSION);
+      return 0;
+    case CommandLine::Action::wrong:
+      std::fprintf(stderr, "kithly: %s\nTry 'kithly --help'.\n", line.error.c_str());
+      return kWrongCommandLine;
+    case CommandLine::Action::run:
+      break;
   }
-  const kithly::app::ProgramEnd end = kithly::app::run_program(machine->platform(), ".");
+  std::string error;
+  const std::string folder =
+      line.data_folder.empty() ? kithly::platform::default_data_folder(error) : line.data_folder;
+  if (folder.empty() || !kithly::platform::make_data_folder(folder, error))
+    return cannot_start(error);
+
+  kithly::platform::PosixFileSystem files;
+  std::unique_ptr<kithly::platform::TerminalPlatform> machine =
+      kithly::platform::TerminalPlatform::open(files, folder, error);
+  if (!machine) return cannot_start(error);
+  const kithly::app::ProgramEnd end = kithly::app::run_program(machine->platform(), folder);
   machine.reset();  // gives the terminal back before the program ends
   std::size_t start = 0;
   while (start < end.reason.size()) {

@@ -9,6 +9,8 @@
 #include "book/program_files.h"
 #include "book/sound_cues.h"
 #include "forms/procedures.h"
+#include "print/last_report.h"
+#include "screen/cp437.h"
 #include "screen/menu_loop.h"
 #include "screen/screen.h"
 
@@ -68,6 +70,8 @@ void refresh_header(MainMenuFields& f) {
   f.addr1 = screen::centre(SET.ADDR1.view(), 30);
   f.addr2 = screen::centre(SET.ADDR2.view(), 30);
   f.today = screen::today();
+  f.printed = screen::centre(screen::to_cp437(print::last_report_line(kPrintedWidth)),
+                             static_cast<int>(kPrintedWidth));
   screen::display();
 }
 

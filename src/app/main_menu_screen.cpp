@@ -77,6 +77,7 @@ screen::ScreenDef main_menu_screen(MainMenuFields& f) {
       display(3, 26, Picture::text(30), f.addr1, on(kYellow, kBlack)),
       display(4, 26, Picture::text(30), f.addr2, on(kYellow, kBlack)),
       display(4, 65, Picture::date(), f.today, on(kLightCyan, kBlack)),
+      display(24, 2, Picture::text(kPrintedWidth), f.printed),
       stop(12, 9),
       stop(12, 9),
       menu(12, 9, f.choice, {

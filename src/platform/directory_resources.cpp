@@ -31,4 +31,10 @@ std::filesystem::path program_directory() {
   return exe.parent_path();
 }
 
+std::vector<std::filesystem::path> program_resource_directories() {
+  const std::filesystem::path beside = program_directory();
+  if (beside.empty()) return {};
+  return {beside, (beside / KITHLY_SHARE_FROM_BIN).lexically_normal()};
+}
+
 }  // namespace kithly::platform

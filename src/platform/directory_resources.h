@@ -24,4 +24,9 @@ class DirectoryResources : public Resources {
 // The directory of the running program, from /proc/self/exe; empty when unknown.
 std::filesystem::path program_directory();
 
+// Where the program's own files, such as the help file, are looked for: beside the program
+// (as in the build tree), then in the share folder of the installed program, found from the
+// program's directory so that a package installed under another prefix finds it too.
+std::vector<std::filesystem::path> program_resource_directories();
+
 }  // namespace kithly::platform

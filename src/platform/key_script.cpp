@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "base/numbered.h"
 #include "base/utf8.h"
 #include "platform/key_codes.h"
 
@@ -60,7 +61,7 @@ std::vector<NamedKey> make_key_names() {
       {"Terminate", key::kTerminate},
   };
   for (int n = 1; n <= 12; ++n) {
-    const std::string f = "F" + std::to_string(n);
+    const std::string f = base::numbered("F", n);
     names.push_back({f, key::f(n)});
     names.push_back({"Shift-" + f, key::shift_f(n)});
     names.push_back({"Ctrl-" + f, key::ctrl_f(n)});
@@ -191,7 +192,7 @@ std::string key_name(int code) {
     text += base::cp437::to_utf8(static_cast<std::uint8_t>(code));
     return text + "'";
   }
-  return "#" + std::to_string(code);
+  return base::numbered("#", code);
 }
 
 }  // namespace kithly::platform

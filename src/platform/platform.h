@@ -100,13 +100,15 @@ class Printer {
   virtual ~Printer() = default;
   // Acquires the destination; nullptr with `error` set when it cannot be reached.
   virtual std::unique_ptr<PrintJob> acquire(std::string& error) = 0;
+  // Where the reports go, as the user would name it: a file, a device or |command.
+  virtual std::string destination() const { return "the printer"; }
 };
 
 class Resources {
  public:
   virtual ~Resources() = default;
-  // Contents of a read-only resource such as the help file, looked up in the working
-  // directory and then beside the installed program; nullopt when not found.
+  // Contents of a read-only resource such as the help file, looked up beside the program
+  // and then in its installed share folder; nullopt when not found.
   virtual std::optional<std::string> read_resource(const std::string& name) = 0;
 };
 

@@ -387,14 +387,14 @@ bool ends_in_pdf(std::string_view path) {
 }  // namespace
 
 PrinterDestination printer_destination(std::string_view setting, std::string_view format,
-                                       std::string& error) {
+                                       const std::string& data_folder, std::string& error) {
   PrinterDestination destination;
   if (format != "" && format != "text" && format != "pdf") {
     error = "KITHLY_PRINT_FORMAT is " + std::string(format) + "; it can be text or pdf";
     return destination;
   }
   if (setting.empty()) {
-    destination.file = kDefaultFile;
+    destination.file = data_folder + "/" + kDefaultFile;
   } else if (setting.front() == '|') {
     std::string_view rest = setting.substr(1);
     while (!rest.empty()) {
@@ -413,8 +413,32 @@ PrinterDestination printer_destination(std::string_view setting, std::string_vie
   return destination;
 }
 
+std::string SystemPrinter::destination() const {
+  std::string error;
+  const PrinterDestination destination =
+      printer_destination(setting_, format_, data_folder_, error);
+  if (!destination.command.empty()) {
+    std::string text = "|";
+    for (const std::string& word : destination.command) {
+      if (text.size() > 1) text += ' ';
+      text += word;
+    }
+    return text;
+  }
+  const char* home = std::getenv("HOME");
+  const std::string_view file = destination.file;
+  if (home != nullptr && *home == '/' && file.starts_with(home) &&
+      file.substr(std::strlen(home)).starts_with('/')) {
+    std::string text = "~";
+    text += file.substr(std::strlen(home));
+    return text;
+  }
+  return destination.file;
+}
+
 std::unique_ptr<PrintJob> SystemPrinter::acquire(std::string& error) {
-  const PrinterDestination destination = printer_destination(setting_, format_, error);
+  const PrinterDestination destination =
+      printer_destination(setting_, format_, data_folder_, error);
   if (destination.command.empty() && destination.file.empty()) return nullptr;
   const bool is_default = setting_.empty();
   if (!destination.pdf) {

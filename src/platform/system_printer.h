@@ -11,7 +11,7 @@
 namespace kithly::platform {
 
 // Where printed reports go, from the KITHLY_PRINTER setting:
-//   unset or empty   appended to KITHLY.PRN in the working directory (created owner-only)
+//   unset or empty   appended to KITHLY.PRN in the data folder (created owner-only)
 //   a path           appended to that file or device
 //   |command args    given to the command on its standard input; the command is run
 //                    directly (split on blanks, no shell), its output thrown away
@@ -27,21 +27,27 @@ struct PrinterDestination {
 };
 
 // The destination the settings name; empty `command` and `file` with `error` set when the
-// settings are not usable.
+// settings are not usable. The default file is KITHLY.PRN in `data_folder`.
 PrinterDestination printer_destination(std::string_view setting, std::string_view format,
-                                       std::string& error);
+                                       const std::string& data_folder, std::string& error);
 
 class SystemPrinter : public Printer {
  public:
-  explicit SystemPrinter(std::string setting, std::string format = "",
-                         PaperSize paper = PaperSize::letter)
-      : setting_(std::move(setting)), format_(std::move(format)), paper_(paper) {}
+  SystemPrinter(std::string setting, std::string data_folder, std::string format = "",
+                PaperSize paper = PaperSize::letter)
+      : setting_(std::move(setting)),
+        data_folder_(std::move(data_folder)),
+        format_(std::move(format)),
+        paper_(paper) {}
   // Opens the file or starts the command, one per report. A PDF is delivered only when
   // the job finishes, and only when the job printed a page.
   std::unique_ptr<PrintJob> acquire(std::string& error) override;
+  // The file (a path in the home folder written from ~) or |command as it is run.
+  std::string destination() const override;
 
  private:
   std::string setting_;
+  std::string data_folder_;
   std::string format_;
   PaperSize paper_;
 };

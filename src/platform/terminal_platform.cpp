@@ -22,7 +22,9 @@ void TerminalPlatform::close_at_exit() {
   if (g_open_display != nullptr) g_open_display->close();
 }
 
-std::unique_ptr<TerminalPlatform> TerminalPlatform::open(FileSystem& files, std::string& error) {
+std::unique_ptr<TerminalPlatform> TerminalPlatform::open(FileSystem& files,
+                                                         const std::string& data_folder,
+                                                         std::string& error) {
   // Our handlers go first so that the terminal library leaves SIGTERM and SIGINT to us.
   terminal_signals::install();
   std::unique_ptr<TerminalPlatform> machine(new TerminalPlatform());
@@ -38,13 +40,10 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::open(FileSystem& files, std:
   machine->speaker_ = std::make_unique<AlsaSpeaker>([display] { display->bell(); });
   const char* printer = std::getenv("KITHLY_PRINTER");
   const char* format = std::getenv("KITHLY_PRINT_FORMAT");
-  machine->printer_ = std::make_unique<SystemPrinter>(printer ? printer : "", format ? format : "",
-                                                      machine_paper(std::getenv("PAPERSIZE")));
-  std::vector<std::filesystem::path> resource_dirs{"."};
-  if (const std::filesystem::path beside = program_directory(); !beside.empty()) {
-    resource_dirs.push_back(beside);
-  }
-  machine->resources_ = std::make_unique<DirectoryResources>(std::move(resource_dirs));
+  machine->printer_ =
+      std::make_unique<SystemPrinter>(printer ? printer : "", data_folder, format ? format : "",
+                                      machine_paper(std::getenv("PAPERSIZE")));
+  machine->resources_ = std::make_unique<DirectoryResources>(program_resource_directories());
   machine->platform_ = std::make_unique<Platform>(
       Platform{*machine->display_, *machine->keyboard_, *machine->clock_, *machine->speaker_,
                *machine->printer_, *machine->resources_, files});

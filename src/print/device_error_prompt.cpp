@@ -47,6 +47,13 @@ std::string_view giving_up_text(GivingUp giving_up) {
 screen::ScreenDef prompt_screen(const DeviceError& error) {
   using namespace screen;  // NOLINT: the colour and element names read like the screen
   const Colour key_colour = on(kYellow, kRed);
+  // The lines are part of the list from the start: adding them later moves every element,
+  // which GCC 12 at -O3 misreads as using a menu that is not there.
+  const std::vector<std::string> lines = wrapped(to_cp437(error.text), kTextWidth, kTextLines);
+  auto line = [&](std::size_t i) {
+    return Element{
+        Text{4 + static_cast<int>(i), 4, {i < lines.size() ? lines[i] : ""}, key_colour}};
+  };
   // clang-format off
   ScreenDef s = window(9, 64, Position{9, 9}, attribute(kWhite, kRed), "", {
       drawing(1, 1, {
@@ -61,17 +68,15 @@ screen::ScreenDef prompt_screen(const DeviceError& error) {
           "└──────────────────────────────────────────────────────────────┘",
       }),
       screen::text(3, 4, "The report cannot go to the printer:"),
+      line(0),
+      line(1),
       screen::text(7, 4, "Press Enter to try again, Esc to give the report up."),
+      screen::text(8, 4, std::string(giving_up_text(error.giving_up))),
       stop(7, 10),
       pause(7, 10, "Enter", key_colour),
       stop(7, 10),
   });
   // clang-format on
-  int row = 4;
-  for (std::string& line : wrapped(to_cp437(error.text), kTextWidth, kTextLines))
-    s.elements.push_back(Text{row++, 4, {std::move(line)}, key_colour});
-  if (std::string_view said = giving_up_text(error.giving_up); !said.empty())
-    s.elements.push_back(screen::text(8, 4, std::string(said)));
   return s;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "print/last_report.h"
+
 namespace kithly::print {
 
 namespace {
@@ -17,6 +19,7 @@ DeviceErrorHandler& handler() {
 
 void install_report_platform(platform::Platform& platform) {
   installed = &platform;
+  set_last_report(std::nullopt);
 }
 
 void set_device_error_handler(DeviceErrorHandler handler_to_use) {

@@ -4,7 +4,8 @@
 #include "print/report_printer.h"
 
 // What the report procedures print on, poll for F4 and take the date and time from.
-// Start-up installs the platform once; the screen layer plugs in its device-error prompt.
+// Start-up installs the platform once, which also forgets the last report of an earlier
+// run; the screen layer plugs in its device-error prompt.
 namespace kithly::print {
 
 void install_report_platform(platform::Platform& platform);

@@ -32,7 +32,11 @@ std::string page_number(std::int16_t page) {
 std::string_view day_of_month(int day) {
   static const std::array<std::string, 100> kDays = [] {
     std::array<std::string, 100> days;
-    for (int d = 0; d < 100; ++d) days[d] = (d < 10 ? " " : "") + std::to_string(d);
+    for (int d = 0; d < 100; ++d) {
+      char text[3];
+      std::snprintf(text, sizeof text, "%2d", d);
+      days[d] = text;
+    }
     return days;
   }();
   if (day < 0 || day > 99) return "**";

@@ -5,6 +5,7 @@
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "platform/key_codes.h"
+#include "print/last_report.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
 #include "screen/program_today.h"
@@ -102,7 +103,9 @@ void ReportRun::run(const ReportPlan& plan) {
     if (printer_.open(*plan.page)) {
       print_report(plan);
       // F4 still finishes the page in progress.
-      if (!printer_.given_up()) printer_.close();
+      if (!printer_.given_up() && printer_.close())
+        set_last_report(LastReport{platform_.clock.hundredths_of_day(), book::RPT_PAGE,
+                                   platform_.printer.destination()});
     }
   }
   if (remembered != 0) names.get(remembered);

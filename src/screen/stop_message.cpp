@@ -21,7 +21,9 @@ void centred_line(Layer& layer, const Rect& box, int row, std::string_view text)
 }
 
 void show_and_wait(Layer& layer, std::string_view text) {
-  std::string quoted = "'" + std::string(text) + "'";
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
   quoted.resize(std::min(quoted.size(), kMaxText));
   int width = static_cast<int>(std::max(quoted.size(), kStopPrompt.size())) + 4;
   constexpr int kRows = 6;

@@ -298,5 +298,34 @@ TEST_F(MainMenu, F1ShowsTheHelpOfTheScreenInUse) {
   }
 }
 
+// The line under the items, blank until a report has printed, then tells when it printed
+// and where it went; the report menu in between stays as it was.
+TEST_F(MainMenu, TheLineUnderTheItemsTellsWhereTheLastReportWent) {
+  settings("Off");
+  s.machine.clock.set({2026, 12, 20}, (14 * 60 + 5) * 6000);
+  std::string report_menu;
+  start();
+  s.then([&] {
+    EXPECT_EQ(s.machine.screen.row_text(24), "│" + std::string(78, ' ') + "│");
+    s.keys("'r' Enter");
+  });
+  s.then([&] {
+    report_menu = s.machine.screen.row_text(24);
+    s.keys("'a' Enter");
+  });
+  s.then([&] {
+    EXPECT_FALSE(s.printed().empty());
+    EXPECT_EQ(s.machine.screen.row_text(24), report_menu);
+    s.keys("F4");
+  });
+  s.then([&] {
+    EXPECT_NE(s.machine.screen.row_text(7).find("Main Menu"), std::string::npos);
+    EXPECT_EQ(s.machine.screen.row_text(24),
+              "│" + screen::centre("Printed at 2:05PM: 1 page to the printer", 78) + "│");
+    s.keys("F4");
+  });
+  EXPECT_EQ(s.run(), End::returned);
+}
+
 }  // namespace
 }  // namespace kithly::testing

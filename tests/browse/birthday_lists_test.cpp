@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbered.h"
 #include "browse/list_session.h"
 #include "forms/procedures.h"
 
@@ -61,8 +62,8 @@ TEST_F(BirthdayList, ShowsEachBirthdayWithTheAgeToday) {
 TEST_F(BirthdayList, TheLocatorTakesAMonthNumber) {
   for (int month = 1; month <= 12; ++month)
     for (int day : {3, 1, 2})
-      add({.full_name = "m" + std::to_string(month) + "d" + std::to_string(day),
-           .lname = "m" + std::to_string(month) + "d" + std::to_string(day),
+      add({.full_name = base::numbered("m", month).append(base::numbered("d", day)),
+           .lname = base::numbered("m", month).append(base::numbered("d", day)),
            .bday = {1980, month, day}});
   struct Case {
     const char* script;
@@ -238,7 +239,7 @@ TEST_F(NearToday, PagesHoldFilteredRecordsOnly) {
   today({2024, 3, 10});
   for (int i = 1; i <= 20; ++i) {
     add({.full_name = "feb", .lname = "feb", .bday = {1970, 2, 1 + i % 28}});
-    add({.full_name = "m" + std::to_string(100 + i), .lname = "march", .bday = {1970, 3, i}});
+    add({.full_name = base::numbered("m", 100 + i), .lname = "march", .bday = {1970, 3, i}});
     add({.full_name = "may", .lname = "may", .bday = {1970, 5, i}});
   }
   add({.full_name = "april", .lname = "april", .bday = {1970, 4, 2}});
@@ -260,7 +261,7 @@ TEST_F(NearToday, OneLineMovesStopAtTheFiltersEnds) {
   today({2024, 6, 15});
   add({.full_name = "may", .lname = "may", .bday = {1970, 5, 31}});
   for (int day = 1; day <= 18; ++day)
-    add({.full_name = "j" + std::to_string(100 + day), .lname = "j", .bday = {1970, 7, day}});
+    add({.full_name = base::numbered("j", 100 + day), .lname = "j", .bday = {1970, 7, day}});
   add({.full_name = "august", .lname = "august", .bday = {1970, 8, 1}});
   auto names = [&] { return rows(7, 17, 29, 34); };
   keys("Up");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbered.h"
 #include "book/globals.h"
 #include "browse/list_session.h"
 #include "forms/procedures.h"
@@ -99,7 +100,7 @@ TEST_F(CategoryLists, TheNamesOfACategoryEndWhereTheCategoryDiffersEvenInCase) {
 
 TEST_F(CategoryLists, PagesStayInsideTheCategory) {
   for (int i = 10; i < 40; ++i)
-    add({.fname = "Al", .lname = "W" + std::to_string(i), .category = "Work"});
+    add({.fname = "Al", .lname = base::numbered("W", i), .category = "Work"});
   add({.fname = "Al", .lname = "Aaron", .city = "Paris", .category = "Zoo"});
   add({.fname = "Al", .lname = "Zed", .category = "Hobby"});
   book::NAM.CATEGORY = "Work";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbered.h"
 #include "browse/list_columns.h"
 #include "browse/list_session.h"
 #include "forms/procedures.h"
@@ -409,7 +410,7 @@ TEST_F(NamesList, PagingVisitsEveryRecordOnceInKeyOrderBothWays) {
   book::NAMES().begin_batch();
   for (int i = 0; i < 3000; ++i) {
     std::string l = last_names[(i * 7) % 12], f = first_names[(i * 5) % 4];
-    std::string shown = "P" + std::to_string(10000 + i);
+    std::string shown = base::numbered("P", 10000 + i);
     std::uint32_t n = add({.full_name = shown, .fname = f, .lname = l});
     expected.push_back({key_text(l, 20) + key_text(f, 10), n, shown});
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbered.h"
 #include "browse/list_columns.h"
 #include "browse/list_session.h"
 #include "forms/procedures.h"
@@ -68,8 +69,8 @@ TEST_F(CompanyList, ListsPeopleWithACompanyAndJumpsToTypedTextInEitherCase) {
 TEST_F(CompanyList, PeopleOfOneCompanyAreToldApartByTheirRecord) {
   std::vector<std::string> phones;
   for (int i = 0; i < 20; ++i) {
-    phones.push_back("(555)000-" + std::to_string(1000 + i));
-    add({.lname = "P" + std::to_string(i), .w_phone = phones.back(), .company = "Acme"});
+    phones.push_back(base::numbered("(555)000-", 1000 + i));
+    add({.lname = base::numbered("P", i), .w_phone = phones.back(), .company = "Acme"});
   }
   auto shown = [&] { return rows(7, 17, 48, 13); };
   auto phones_from = [&](int first) {

@@ -10,7 +10,10 @@ namespace {
 
 std::string names(const std::vector<int>& keys) {
   std::string out;
-  for (int k : keys) out += (out.empty() ? "" : " ") + key_name(k);
+  for (int k : keys) {
+    if (!out.empty()) out += ' ';
+    out += key_name(k);
+  }
   return out;
 }
 

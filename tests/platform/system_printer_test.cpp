@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,7 +33,7 @@ class SystemPrinterTest : public testing::Test {
   // Prints one report and says how it went: the acquire error, else the job's error.
   std::string print(const std::string& setting, std::string_view bytes,
                     const std::string& format = "") {
-    SystemPrinter printer(setting, format);
+    SystemPrinter printer(setting, dir_.string(), format);
     std::string error;
     std::unique_ptr<PrintJob> job = printer.acquire(error);
     if (!job) return "acquire: " + error;
@@ -47,16 +48,32 @@ class SystemPrinterTest : public testing::Test {
 
 TEST_F(SystemPrinterTest, SettingsNameAFileOrACommand) {
   std::string error;
-  EXPECT_EQ(printer_destination("", "", error).file, "KITHLY.PRN");
-  EXPECT_EQ(printer_destination("/dev/usb/lp0", "", error).file, "/dev/usb/lp0");
-  EXPECT_EQ(printer_destination("|lpr  -P office\t-o raw", "", error).command,
+  EXPECT_EQ(printer_destination("", "", "data", error).file, "data/KITHLY.PRN");
+  EXPECT_EQ(printer_destination("/dev/usb/lp0", "", "data", error).file, "/dev/usb/lp0");
+  EXPECT_EQ(printer_destination("|lpr  -P office\t-o raw", "", "data", error).command,
             (std::vector<std::string>{"lpr", "-P", "office", "-o", "raw"}));
   EXPECT_TRUE(error.empty());
-  const PrinterDestination nothing = printer_destination("|  ", "", error);
+  const PrinterDestination nothing = printer_destination("|  ", "", "data", error);
   EXPECT_TRUE(nothing.command.empty());
   EXPECT_TRUE(nothing.file.empty());
   EXPECT_EQ(error, "KITHLY_PRINTER names no print command after |");
   EXPECT_EQ(print("| ", "x"), "acquire: KITHLY_PRINTER names no print command after |");
+}
+
+TEST_F(SystemPrinterTest, TheDestinationIsNamedAsTheUserKnowsIt) {
+  const char* home = std::getenv("HOME");
+  const std::string saved = home != nullptr ? home : "";
+  setenv("HOME", "/home/ann", 1);
+  EXPECT_EQ(SystemPrinter("", "/home/ann/.local/share/kithly").destination(),
+            "~/.local/share/kithly/KITHLY.PRN");
+  EXPECT_EQ(SystemPrinter("", "/home/anne/book").destination(), "/home/anne/book/KITHLY.PRN");
+  EXPECT_EQ(SystemPrinter("/dev/usb/lp0", "book").destination(), "/dev/usb/lp0");
+  EXPECT_EQ(SystemPrinter("|lp  -o cpi=12\t-d office", "book").destination(),
+            "|lp -o cpi=12 -d office");
+  if (home != nullptr)
+    setenv("HOME", saved.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST_F(SystemPrinterTest, AFileIsCreatedOwnerOnlyAndAppendedTo) {
@@ -71,12 +88,8 @@ TEST_F(SystemPrinterTest, AFileIsCreatedOwnerOnlyAndAppendedTo) {
       print((dir_ / "missing" / "KITHLY.PRN").string(), "x").rfind("acquire: cannot open ", 0), 0u);
 }
 
-TEST_F(SystemPrinterTest, TheDefaultFileIsInTheWorkingDirectory) {
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir_);
-  const std::string result = print("", "report");
-  std::filesystem::current_path(before);
-  EXPECT_EQ(result, "");
+TEST_F(SystemPrinterTest, TheDefaultFileIsInTheDataFolder) {
+  EXPECT_EQ(print("", "report"), "");
   EXPECT_EQ(read(dir_ / "KITHLY.PRN"), "report");
 }
 
@@ -122,13 +135,13 @@ TEST_F(SystemPrinterTest, TheDefaultFileIsNeverALinkNorAFifoAndNoFifoIsWaitedOn)
   std::filesystem::create_symlink("own.txt", "named.prn");
   const std::string through_link = print("named.prn", "+");
   std::filesystem::current_path(before);
-  EXPECT_EQ(linked,
-            "acquire: KITHLY.PRN is a symbolic link, which is not followed; set KITHLY_PRINTER to "
-            "print through it");
+  const std::string printer_file = (dir_ / "KITHLY.PRN").string();
+  EXPECT_EQ(linked, "acquire: " + printer_file +
+                        " is a symbolic link, which is not followed; set KITHLY_PRINTER to "
+                        "print through it");
 
-  EXPECT_EQ(fifo,
-            "acquire: KITHLY.PRN is not a plain file; set KITHLY_PRINTER to print to a device or "
-            "FIFO");
+  EXPECT_EQ(fifo, "acquire: " + printer_file +
+                      " is not a plain file; set KITHLY_PRINTER to print to a device or FIFO");
   EXPECT_EQ(unread_fifo,
             "acquire: cannot open other.fifo for printing: nothing is reading from it");
   EXPECT_EQ(through_link, "");
@@ -151,7 +164,7 @@ TEST_F(SystemPrinterTest, OnAFullDiskARetryGoesOnWhereItStoppedAndGivingUpCutsTh
   std::string report;
   for (int line = 1; report.size() < 40 * 1024; ++line) report += std::to_string(line) + "\r\n";
 
-  SystemPrinter printer(path);
+  SystemPrinter printer(path, dir_.string());
   std::string error;
   std::unique_ptr<PrintJob> job = printer.acquire(error);
   ASSERT_NE(job, nullptr) << error;
@@ -182,7 +195,7 @@ TEST_F(SystemPrinterTest, TheFormatIsAPdfForAPdfFileOrWhenAskedFor) {
         Case{"/tmp/out.pdf", "text", false}, Case{"/tmp/pdf", "", false}, Case{"|lp", "", false},
         Case{"|lp", "pdf", true}, Case{"/dev/usb/lp0", "pdf", true}}) {
     std::string error;
-    EXPECT_EQ(printer_destination(c.setting, c.format, error).pdf, c.pdf)
+    EXPECT_EQ(printer_destination(c.setting, c.format, "data", error).pdf, c.pdf)
         << c.setting << " " << c.format;
     EXPECT_EQ(error, "");
   }
@@ -242,7 +255,7 @@ TEST_F(SystemPrinterTest, APdfIsSentWhenTheReportFinishesAndTriedAgainAfterAFail
   const std::filesystem::path folder = dir_ / "later";
   std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / "report.pdf";
-  SystemPrinter printer(file.string());
+  SystemPrinter printer(file.string(), dir_.string());
   std::string error;
   std::unique_ptr<PrintJob> job = printer.acquire(error);
   ASSERT_TRUE(job) << error;

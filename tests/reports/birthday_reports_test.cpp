@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/numbered.h"
 #include "forms/procedures.h"
 #include "print/report_format.h"
 #include "reports/report_fixture.h"
@@ -143,7 +144,7 @@ TEST_F(BirthdayReports, ABannerCanEndAPageWhileItsFirstPersonOpensTheNext) {
     return p.at(5, 7, "Day").at(5, 18, "Name/Address").at(6, 1, std::string(79, '_'));
   };
   auto person = [](Page& p, int top, int day, const std::string& name) {
-    p.at(top + 1, 8, day < 10 ? " " + std::to_string(day) : std::to_string(day));
+    p.at(top + 1, 8, base::numbered(day < 10 ? " " : "", day));
     p.at(top + 1, 15, name).at(top + 1, 58, "Home:").at(top + 2, 58, "Work:");
     p.at(top + 4, 15, "No address has been entered.").at(top + 4, 53, "Age today:");
     p.at(top + 4, 65, "39 YRS").at(top + 5, 17, std::string(49, '_'));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbered.h"
 #include "platform/memory_file_system.h"
 #include "store/file_check.h"
 #include "store/keyed_file.h"
@@ -88,7 +89,7 @@ std::vector<Scenario> scenarios() {
          if (f.error_code() != 0) return false;
          bool ok = true;
          for (int i = 0; i < 4 && ok; ++i)
-           ok = add(f, b, "Batch" + std::to_string(i), i % 2 ? "m" : "");
+           ok = add(f, b, base::numbered("Batch", i), i % 2 ? "m" : "");
          if (ok) {
            f.get(2);
            b.person.fname = "Changed";
@@ -185,7 +186,7 @@ TEST(Crash, BatchCutShortLeavesNothing) {
     KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
     file.open();
     file.begin_batch();
-    for (int i = 0; i < 200; ++i) add(file, b, "Batch" + std::to_string(i), "memo");
+    for (int i = 0; i < 200; ++i) add(file, b, base::numbered("Batch", i), "memo");
     fs.inject(1, MemoryFileSystem::Fault::crash);
     file.commit_batch();
   }
@@ -232,7 +233,7 @@ TEST(Crash, DiskFullLeavesTheFilesValid) {
   fs.set_capacity(used + 20000);
   int added = 0;
   for (int i = 0; i < 1000; ++i) {
-    add(file, b, "Full" + std::to_string(i), "a memo to fill the disk");
+    add(file, b, base::numbered("Full", i), "a memo to fill the disk");
     if (file.error_code() != 0) {
       EXPECT_EQ(file.error_code(), error::kDiskFull);
       EXPECT_EQ(file.error_text(), "DISK FULL");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbered.h"
 #include "platform/memory_file_system.h"
 #include "store/file_errors.h"
 #include "store/people.h"
@@ -434,7 +435,7 @@ TEST_F(KeyedFileTest, BatchCommitsAllOrNothing) {
 TEST_F(KeyedFileTest, KeysMatchAModelThroughManyChanges) {
   std::mt19937 random(7);
   std::map<std::uint32_t, std::pair<std::string, int>> model;  // record -> (lname, month)
-  auto name = [&] { return "N" + std::to_string(random() % 900); };
+  auto name = [&] { return base::numbered("N", random() % 900); };
   for (int step = 0; step < 6000; ++step) {
     unsigned what = random() % 10;
     if (what < 6 || model.empty()) {

@@ -64,7 +64,7 @@ const char* const kCards =
 TEST_F(ContactCommands, ImportedCardsAnswerQueryFindAndExport) {
   ToolRun import = tool("import " + dir() + " " + write("people.vcf", kCards));
   ASSERT_EQ(import.exit_code, 0) << import.out;
-  EXPECT_EQ(import.out, "2 people imported, 1 categories added\n");
+  EXPECT_EQ(import.out, "kithly-tool: 2 people imported, 1 category added\n");
 
   ToolRun query = tool("query " + dir() + " SMITH", "2>/dev/null");
   EXPECT_EQ(query.exit_code, 0);
@@ -111,7 +111,7 @@ TEST_F(ContactCommands, ACharacterOutsideTheCodePageStopsTheImportUnlessTranslit
   EXPECT_EQ(replaced.exit_code, 0) << replaced.out;
   EXPECT_EQ(replaced.out, "kithly-tool: " + cards +
                               ": card 2 (Łucja Nowak), line 7, N: Ł as L\n"
-                              "2 people imported, 0 categories added\n");
+                              "kithly-tool: 2 people imported, 0 categories added\n");
   EXPECT_NE(tool("export " + dir()).out.find("Lucja Nowak,Lucja,,Nowak"), std::string::npos);
 }
 

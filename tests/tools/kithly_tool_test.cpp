@@ -1,56 +1,42 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
-#include "support/poppler.h"
+#include "support/command_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kithly::testing::CommandRun;
+using kithly::testing::TempFolder;
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;  // standard output and standard error
-};
-
-// Runs the installed tool on `args` in a shell, both outputs captured; `before` goes in
-// front of the command (a cd, settings).
-ToolRun tool(const std::string& args, const std::string& before = "") {
-  std::string command = before + std::string(KITHLY_BINARY_DIR) + "/kithly-tool " + args + " 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.out.append(chunk, got);
-  int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// Runs the built tool on `args` in a shell, with no KITHLY_DIR and no XDG_DATA_HOME and
+// the home given, so that its default folder is known.
+CommandRun tool_at_home(const std::string& args, const std::string& home) {
+  return kithly::testing::run_command("env -u KITHLY_DIR -u XDG_DATA_HOME HOME='" + home + "' " +
+                                      kithly::testing::built_program("kithly-tool") + " " + args);
 }
 
 class KithlyTool : public testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    dir_ = fs::temp_directory_path() / ("kithly-tool-test-" + std::to_string(random()));
+    dir_ = home_.path() / "book";
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
+  CommandRun tool(const std::string& args) { return tool_at_home(args, home_.path().string()); }
   std::string write(const std::string& name, const std::string& text) {
-    fs::path path = dir_ / name;
+    fs::path path = home_.path() / name;
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
   }
   std::string dir() const { return dir_.string(); }
 
+  TempFolder home_;
   fs::path dir_;
 };
 
@@ -61,13 +47,13 @@ const char* const kPeople =
 
 TEST_F(KithlyTool, ImportCreatesTheFilesAndExportGivesThePeopleBack) {
   std::string csv = write("people.csv", kPeople);
-  ToolRun import = tool("import " + dir() + " " + csv);
+  CommandRun import = tool("import " + dir() + " " + csv);
   ASSERT_EQ(import.exit_code, 0) << import.out;
-  EXPECT_EQ(import.out, "2 people imported, 2 categories added\n");
+  EXPECT_EQ(import.out, "kithly-tool: 2 people imported, 2 categories added\n");
   EXPECT_TRUE(fs::exists(dir_ / "NAMES.DAT"));
   EXPECT_TRUE(fs::exists(dir_ / "SETUP.DAT"));
 
-  ToolRun exported = tool("export " + dir());
+  CommandRun exported = tool("export " + dir());
   ASSERT_EQ(exported.exit_code, 0) << exported.out;
   std::istringstream lines(exported.out);
   std::string header, first;
@@ -82,28 +68,34 @@ TEST_F(KithlyTool, ImportCreatesTheFilesAndExportGivesThePeopleBack) {
   ASSERT_EQ(tool("import " + (dir_ / "copy").string() + " " + again).exit_code, 0);
   EXPECT_EQ(tool("export " + (dir_ / "copy").string()).out, exported.out);
 
-  ToolRun check = tool("check " + dir());
+  CommandRun check = tool("check " + dir());
   EXPECT_EQ(check.exit_code, 0) << check.out;
-  ToolRun rebuild = tool("rebuild " + dir());
-  EXPECT_EQ(rebuild.exit_code, 0) << rebuild.out;
+  CommandRun rebuild = tool("rebuild " + dir());
+  EXPECT_EQ(rebuild.exit_code, 0) << rebuild.err;
+  EXPECT_EQ(rebuild.out,
+            "kithly-tool: NAMES.DAT: keys rebuilt, 2 records\n"
+            "kithly-tool: CATEGORY.DAT: keys rebuilt, 2 records\n");
 }
 
 TEST_F(KithlyTool, ARowThatDoesNotFitIsNamedAndNothingIsImported) {
   std::string csv = write("bad.csv", "LNAME,BDAY\nSmith,\nJones,1970-02-30\n");
-  ToolRun import = tool("import " + dir() + " " + csv);
+  CommandRun import = tool("import " + dir() + " " + csv);
   EXPECT_EQ(import.exit_code, 1);
-  EXPECT_NE(import.out.find("line 3, column 2 (BDAY)"), std::string::npos) << import.out;
-  EXPECT_NE(import.out.find("nothing was imported"), std::string::npos);
+  EXPECT_EQ(import.out, "");
+  EXPECT_NE(import.err.find("kithly-tool: " + csv + ": line 3, column 2 (BDAY)"), std::string::npos)
+      << import.err;
+  EXPECT_NE(import.err.find("kithly-tool: nothing was imported\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "NAMES.DAT"));
 }
 
 TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
-  ToolRun good = tool("check " + dir());
+  CommandRun good = tool("check " + dir());
   EXPECT_EQ(good.exit_code, 0);
   EXPECT_EQ(good.out,
-            "NAMES.DAT: consistent, 2 records\nCATEGORY.DAT: consistent, 2 records\n"
-            "SETUP.DAT: consistent, 0 records\n");
+            "kithly-tool: NAMES.DAT: consistent, 2 records\n"
+            "kithly-tool: CATEGORY.DAT: consistent, 2 records\n"
+            "kithly-tool: SETUP.DAT: consistent, 0 records\n");
 
   // The last byte of the data file belongs to the last record.
   std::fstream data(dir_ / "NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
@@ -112,128 +104,85 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   data.seekp(-1, std::ios::end);
   data.put(last);
   data.close();
-  ToolRun bad = tool("check " + dir());
+  CommandRun bad = tool("check " + dir());
   EXPECT_EQ(bad.exit_code, 1);
-  EXPECT_NE(bad.out.find("NAMES.DAT: inconsistent"), std::string::npos) << bad.out;
-  EXPECT_NE(bad.out.find("CATEGORY.DAT: consistent"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("kithly-tool: NAMES.DAT: inconsistent"), std::string::npos) << bad.out;
+  EXPECT_NE(bad.out.find("kithly-tool: CATEGORY.DAT: consistent"), std::string::npos) << bad.out;
   EXPECT_EQ(tool("export " + dir()).exit_code, 2);
 }
 
 TEST_F(KithlyTool, FilesThatCannotBeOpened) {
-  ToolRun check = tool("check " + dir());
+  CommandRun check = tool("check " + dir());
   EXPECT_EQ(check.exit_code, 2);
-  EXPECT_NE(check.out.find("FILE NOT FOUND"), std::string::npos) << check.out;
-  EXPECT_EQ(tool("export " + dir()).exit_code, 2);
-  EXPECT_EQ(tool("import " + dir() + " " + dir() + "/missing.csv").exit_code, 2);
-  EXPECT_EQ(tool("frobnicate").exit_code, 2);
-}
-
-TEST_F(KithlyTool, PdfMakesAPagePerPrintedPageOnTheMachinesPaper) {
-  if (!kithly::testing::have_poppler()) GTEST_SKIP() << "poppler-utils are not installed";
-  // Two reports, each after its printer check.
-  write("KITHLY.PRN", "\rAll Addresses\r\n\r\f\r   page 2\r\n\r\f\r\rCOMPANIES\r\n\r\f\r");
-  ToolRun made = tool("pdf out.pdf", "cd " + dir() + " && PAPERSIZE=letter ");
-  ASSERT_EQ(made.exit_code, 0) << made.out;
-  EXPECT_EQ(made.out, "3 pages\n");
-  const std::string out = (dir_ / "out.pdf").string();
-  EXPECT_EQ(kithly::testing::pdf_page_count(out), 3);
-  EXPECT_EQ(kithly::testing::pdf_page_size(out), "612 x 792 pts (letter)");
-  EXPECT_EQ(kithly::testing::pdf_page_text(out, 2, 2), std::vector<std::string>{"   page 2"});
-
-  // A folder stands for its KITHLY.PRN.
-  ToolRun a4 = tool("pdf " + dir() + " " + dir() + "/a4.pdf", "PAPERSIZE=a4 ");
-  ASSERT_EQ(a4.exit_code, 0) << a4.out;
-  EXPECT_EQ(kithly::testing::pdf_page_size((dir_ / "a4.pdf").string()), "595.28 x 841.89 pts (A4)");
-  EXPECT_EQ(kithly::testing::pdf_page_text((dir_ / "a4.pdf").string(), 3, 1),
-            std::vector<std::string>{"COMPANIES"});
-}
-
-TEST_F(KithlyTool, PdfOfNothingPrintedOrOverThePrintedFileMakesNoFile) {
-  ToolRun checks = tool("pdf " + write("checks.prn", "\r\r") + " " + dir() + "/out.pdf");
-  EXPECT_EQ(checks.exit_code, 1);
-  EXPECT_EQ(checks.out, "kithly-tool: " + dir() + "/checks.prn: no page was printed\n");
-  ToolRun missing = tool("pdf " + dir() + "/none.prn " + dir() + "/out.pdf");
-  EXPECT_EQ(missing.exit_code, 2);
-  EXPECT_EQ(missing.out, "kithly-tool: " + dir() + "/none.prn: no such file\n");
-  EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
-  EXPECT_EQ(tool("pdf").exit_code, 2);
-  const std::string printed = write("KITHLY.PRN", "report\f\r");
-  ToolRun itself = tool("pdf " + printed + " " + dir() + "/./KITHLY.PRN");
-  EXPECT_EQ(itself.exit_code, 2);
-  EXPECT_EQ(itself.out,
-            "kithly-tool: " + dir() + "/./KITHLY.PRN: the PDF would replace the printed reports\n");
-  std::ifstream kept(printed, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "report\f\r");
-}
-
-// The CSV may come from any stream: a pipe, /dev/stdin, standard input as "-", a FIFO
-// that a writer fills.
-TEST_F(KithlyTool, ImportReadsACsvFromAnyStream) {
-  const std::string csv = write("people.csv", kPeople);
-  const std::string fifo = (dir_ / "people.fifo").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const std::string tool_at = std::string(KITHLY_BINARY_DIR) + "/kithly-tool import " + dir();
-  const std::string ways[] = {
-      "cat " + csv + " | " + tool_at + "/a /dev/stdin",
-      tool_at + "/b - < " + csv,
-      "cat " + csv + " > " + fifo + " & " + tool_at + "/c " + fifo,
-  };
-  char folder = 'a';
-  for (const std::string& way : ways) {
-    SCOPED_TRACE(way);
-    fs::create_directories(dir_ / std::string(1, folder++));
-    FILE* pipe = popen((way + " 2>&1").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char said[256] = {};
-    const std::size_t got = std::fread(said, 1, sizeof said - 1, pipe);
-    EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(std::string(said, got), "2 people imported, 2 categories added\n");
-  }
-}
-
-// What is wrong, with the path, when the files are not what the command needs.
-TEST_F(KithlyTool, AMissingFolderAFolderForTheCsvAndALinkAreNamed) {
-  const std::string csv = write("people.csv", kPeople);
-  ToolRun no_folder = tool("import " + dir() + "/nowhere " + csv);
-  EXPECT_EQ(no_folder.exit_code, 2);
-  EXPECT_EQ(no_folder.out, "kithly-tool: " + dir() + "/nowhere: no such folder\n");
-  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
-  EXPECT_EQ(tool("check " + csv).out, "kithly-tool: " + csv + ": not a folder\n");
-
-  ToolRun folder_csv = tool("import " + dir() + " " + dir());
-  EXPECT_EQ(folder_csv.exit_code, 2);
-  EXPECT_EQ(folder_csv.out, "kithly-tool: " + dir() + ": is a folder, not a CSV file\n");
-
-  ASSERT_EQ(tool("import " + dir() + " " + csv).exit_code, 0);
-  fs::remove(dir_ / "NAMES.JNL");
-  fs::create_symlink(dir_ / "elsewhere", dir_ / "NAMES.JNL");
-  const std::string log = (dir_ / "NAMES.JNL").string();
-  ToolRun check = tool("check " + dir());
-  EXPECT_EQ(check.exit_code, 2);
-  EXPECT_NE(check.out.find("NAMES.DAT: cannot open (NAMES.JNL IS A SYMBOLIC LINK)"),
+  EXPECT_NE(check.out.find("kithly-tool: NAMES.DAT: cannot open (FILE NOT FOUND)"),
             std::string::npos)
       << check.out;
-  ToolRun export_names = tool("export " + dir());
-  EXPECT_EQ(export_names.out,
-            "kithly-tool: NAMES.DAT: cannot open: " + log + " IS A SYMBOLIC LINK\n");
-  EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+  EXPECT_EQ(tool("export " + dir()).exit_code, 2);
+  CommandRun missing = tool("import " + dir() + " " + dir() + "/missing.csv");
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.err, "kithly-tool: " + dir() + "/missing.csv: no such file\n");
 }
 
-// A FIFO among the data files is named at once; nothing waits for a writer.
-TEST_F(KithlyTool, AFifoAmongTheDataFilesIsNamedAtOnce) {
-  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
-  for (const char* name : {"NAMES.DAT", "NAMES.K02", "NAMES.JNL"}) {
-    SCOPED_TRACE(name);
-    fs::rename(dir_ / name, dir_ / "kept");
-    ASSERT_EQ(mkfifo((dir_ / name).c_str(), 0600), 0);
-    ToolRun check = tool("check " + dir());
-    EXPECT_NE(check.out.find("IS NOT A REGULAR FILE"), std::string::npos) << check.out;
-    EXPECT_NE(check.out.find(name), std::string::npos) << check.out;
-    EXPECT_NE(check.exit_code, 0);
-    fs::remove(dir_ / name);
-    fs::rename(dir_ / "kept", dir_ / name);
-  }
+// The same folder as the program's: -d, a DIR after the command, $KITHLY_DIR,
+// $XDG_DATA_HOME/kithly or ~/.local/share/kithly, which only import creates.
+TEST_F(KithlyTool, TheDataFolderIsTheProgramsOne) {
+  const std::string one = write("one.csv", "LNAME,CATEGORY\nSmith,friends\n");
+  const fs::path home_folder = home_.path() / ".local/share/kithly";
+  EXPECT_EQ(tool("check").exit_code, 2);
+  EXPECT_FALSE(fs::exists(home_folder));
+
+  CommandRun import = tool("import " + one);
+  ASSERT_EQ(import.exit_code, 0) << import.err;
+  EXPECT_EQ(import.out, "kithly-tool: 1 person imported, 1 category added\n");
+  EXPECT_EQ(fs::status(home_folder).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(tool("check").exit_code, 0);
+
+  const std::string home = home_.path().string();
+  const std::string program = kithly::testing::built_program("kithly-tool");
+  CommandRun xdg = kithly::testing::run_command("env -u KITHLY_DIR XDG_DATA_HOME='" + home +
+                                                "/xdg' " + program + " import " + one);
+  EXPECT_EQ(xdg.exit_code, 0) << xdg.err;
+  EXPECT_TRUE(fs::exists(home_.path() / "xdg/kithly/NAMES.DAT"));
+  CommandRun own =
+      kithly::testing::run_command("env KITHLY_DIR='" + dir() + "' " + program + " import " + one);
+  EXPECT_EQ(own.exit_code, 0) << own.err;
+  EXPECT_EQ(tool("-d " + dir() + " check").exit_code, 0);
+  EXPECT_EQ(tool("check --dir=" + dir()).exit_code, 0);
   EXPECT_EQ(tool("check " + dir()).exit_code, 0);
+
+  CommandRun twice = tool("-d " + dir() + " check " + dir());
+  EXPECT_EQ(twice.exit_code, 2);
+  EXPECT_EQ(twice.err.rfind("kithly-tool: the data folder is given twice", 0), 0u) << twice.err;
+}
+
+TEST_F(KithlyTool, HelpVersionAndWrongCommandLines) {
+  struct Case {
+    std::string args;
+    int exit_code;
+    std::string out_starts;  // on standard output, or on standard error when the exit code is 2
+  };
+  const Case cases[] = {
+      {"--help", 0, "usage: kithly-tool [-d DIR] COMMAND"},
+      {"-h", 0, "usage: kithly-tool [-d DIR] COMMAND"},
+      {"check --help", 0, "usage: kithly-tool [-d DIR] check [DIR]\n"},
+      {"--help import", 0, "usage: kithly-tool [-d DIR] import [DIR] FILE [--transliterate]\n"},
+      {"--version", 0, "kithly-tool "},
+      {"", 2, "kithly-tool: no command given\n"},
+      {"frobnicate", 2, "kithly-tool: unknown command frobnicate\n"},
+      {"--bogus check", 2, "kithly-tool: unknown option --bogus\n"},
+      {"-x check", 2, "kithly-tool: unknown option -x\n"},
+      {"check -d", 2, "kithly-tool: -d needs a folder\n"},
+      {"check one two", 2, "kithly-tool: wrong arguments for check\n"},
+      {"import", 2, "kithly-tool: wrong arguments for import\n"},
+  };
+  for (const Case& c : cases) {
+    CommandRun run = tool(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args;
+    const std::string& shown = c.exit_code == 0 ? run.out : run.err;
+    EXPECT_EQ(shown.rfind(c.out_starts, 0), 0u) << c.args << ": " << shown;
+    EXPECT_EQ(c.exit_code == 0 ? run.err : run.out, "") << c.args;
+  }
+  EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 }  // namespace

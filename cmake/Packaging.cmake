@@ -1,0 +1,40 @@
+# The Debian package made by `cpack -G DEB` in the build folder: what cmake --install
+# puts in place, under /usr, with its dependencies taken from the linked libraries.
+set(KITHLY_MAINTAINER "KITHLY maintainers <maintainers@kithly.example>"
+    CACHE STRING "Maintainer field of the Debian package: a name and an address")
+
+# The changelog a Debian package carries, compressed as Debian wants it.
+configure_file(packaging/changelog.in changelog @ONLY)
+add_custom_command(OUTPUT changelog.gz
+  COMMAND gzip -9n -c changelog > changelog.gz
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kithly)
+set(CPACK_PACKAGE_VENDOR "the KITHLY developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal address book, full-screen in the terminal")
+set(CPACK_PACKAGE_DESCRIPTION
+    "KITHLY keeps people (name, addresses, four phones, company, category, birthday\n"
+    "and a memo), a list of categories and your own settings in keyed data files\n"
+    "that are never lost or silently rewritten. You browse people by last name,\n"
+    "phone, company, birthday and category with a type-ahead locator, edit them in\n"
+    "full-screen forms and print nine reports. It runs in a UTF-8 terminal of at\n"
+    "least 80 columns and 25 lines, keyboard only.\n"
+    "\n"
+    "kithly-tool checks and repairs the data files and exports and imports the\n"
+    "people as CSV.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KITHLY_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -1,0 +1,171 @@
+// The tool on files that are not what they seem, streams, and printed reports as PDF.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "support/poppler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;  // standard output and standard error
+};
+
+// Runs the built tool on `args` in a shell, both outputs captured; `before` goes in front
+// of the command (a cd, settings).
+ToolRun tool(const std::string& args, const std::string& before = "") {
+  std::string command = before + std::string(KITHLY_BINARY_DIR) + "/kithly-tool " + args + " 2>&1";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.out.append(chunk, got);
+  int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class KithlyToolFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    dir_ = fs::temp_directory_path() / ("kithly-tool-test-" + std::to_string(random()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string dir() const { return dir_.string(); }
+
+  fs::path dir_;
+};
+
+const char* const kPeople =
+    "LNAME,FNAME,BDAY,CATEGORY,MEMO\n"
+    "Smith,Anne,1970-02-28,friends,\"line one\nline two\"\n"
+    "Jones,Bob,,WORK,\n";
+
+TEST_F(KithlyToolFiles, PdfMakesAPagePerPrintedPageOnTheMachinesPaper) {
+  if (!kithly::testing::have_poppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  // Two reports, each after its printer check.
+  write("KITHLY.PRN", "\rAll Addresses\r\n\r\f\r   page 2\r\n\r\f\r\rCOMPANIES\r\n\r\f\r");
+  ToolRun made = tool("-d " + dir() + " pdf out.pdf", "cd " + dir() + " && PAPERSIZE=letter ");
+  ASSERT_EQ(made.exit_code, 0) << made.out;
+  EXPECT_EQ(made.out, "kithly-tool: 3 pages\n");
+  const std::string out = (dir_ / "out.pdf").string();
+  EXPECT_EQ(kithly::testing::pdf_page_count(out), 3);
+  EXPECT_EQ(kithly::testing::pdf_page_size(out), "612 x 792 pts (letter)");
+  EXPECT_EQ(kithly::testing::pdf_page_text(out, 2, 2), std::vector<std::string>{"   page 2"});
+
+  // A folder stands for its KITHLY.PRN.
+  ToolRun a4 = tool("pdf " + dir() + " " + dir() + "/a4.pdf", "PAPERSIZE=a4 ");
+  ASSERT_EQ(a4.exit_code, 0) << a4.out;
+  EXPECT_EQ(kithly::testing::pdf_page_size((dir_ / "a4.pdf").string()), "595.28 x 841.89 pts (A4)");
+  EXPECT_EQ(kithly::testing::pdf_page_text((dir_ / "a4.pdf").string(), 3, 1),
+            std::vector<std::string>{"COMPANIES"});
+}
+
+TEST_F(KithlyToolFiles, PdfOfNothingPrintedOrOverThePrintedFileMakesNoFile) {
+  ToolRun checks = tool("pdf " + write("checks.prn", "\r\r") + " " + dir() + "/out.pdf");
+  EXPECT_EQ(checks.exit_code, 1);
+  EXPECT_EQ(checks.out, "kithly-tool: " + dir() + "/checks.prn: no page was printed\n");
+  ToolRun missing = tool("pdf " + dir() + "/none.prn " + dir() + "/out.pdf");
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.out, "kithly-tool: " + dir() + "/none.prn: no such file\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out.pdf"));
+  EXPECT_EQ(tool("pdf").exit_code, 2);
+  const std::string printed = write("KITHLY.PRN", "report\f\r");
+  ToolRun itself = tool("pdf " + printed + " " + dir() + "/./KITHLY.PRN");
+  EXPECT_EQ(itself.exit_code, 2);
+  EXPECT_EQ(itself.out,
+            "kithly-tool: " + dir() + "/./KITHLY.PRN: the PDF would replace the printed reports\n");
+  std::ifstream kept(printed, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "report\f\r");
+}
+
+// The CSV may come from any stream: a pipe, /dev/stdin, standard input as "-", a FIFO
+// that a writer fills.
+TEST_F(KithlyToolFiles, ImportReadsACsvFromAnyStream) {
+  const std::string csv = write("people.csv", kPeople);
+  const std::string fifo = (dir_ / "people.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string tool_at = std::string(KITHLY_BINARY_DIR) + "/kithly-tool import " + dir();
+  const std::string ways[] = {
+      "cat " + csv + " | " + tool_at + "/a /dev/stdin",
+      tool_at + "/b - < " + csv,
+      "cat " + csv + " > " + fifo + " & " + tool_at + "/c " + fifo,
+  };
+  char folder = 'a';
+  for (const std::string& way : ways) {
+    SCOPED_TRACE(way);
+    fs::create_directories(dir_ / std::string(1, folder++));
+    FILE* pipe = popen((way + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char said[256] = {};
+    const std::size_t got = std::fread(said, 1, sizeof said - 1, pipe);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(std::string(said, got), "kithly-tool: 2 people imported, 2 categories added\n");
+  }
+}
+
+// What is wrong, with the path, when the files are not what the command needs.
+TEST_F(KithlyToolFiles, AMissingFolderAFolderForTheCsvAndALinkAreNamed) {
+  const std::string csv = write("people.csv", kPeople);
+  ToolRun no_folder = tool("import " + dir() + "/nowhere " + csv);
+  EXPECT_EQ(no_folder.exit_code, 2);
+  EXPECT_EQ(no_folder.out, "kithly-tool: " + dir() + "/nowhere: no such folder\n");
+  EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+  EXPECT_EQ(tool("check " + csv).out, "kithly-tool: " + csv + ": not a folder\n");
+
+  ToolRun folder_csv = tool("import " + dir() + " " + dir());
+  EXPECT_EQ(folder_csv.exit_code, 2);
+  EXPECT_EQ(folder_csv.out, "kithly-tool: " + dir() + ": is a folder, not a CSV file\n");
+
+  ASSERT_EQ(tool("import " + dir() + " " + csv).exit_code, 0);
+  fs::remove(dir_ / "NAMES.JNL");
+  fs::create_symlink(dir_ / "elsewhere", dir_ / "NAMES.JNL");
+  const std::string log = (dir_ / "NAMES.JNL").string();
+  ToolRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 2);
+  EXPECT_NE(check.out.find("NAMES.DAT: cannot open (NAMES.JNL IS A SYMBOLIC LINK)"),
+            std::string::npos)
+      << check.out;
+  ToolRun export_names = tool("export " + dir());
+  EXPECT_EQ(export_names.out,
+            "kithly-tool: NAMES.DAT: cannot open: " + log + " IS A SYMBOLIC LINK\n");
+  EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+}
+
+// A FIFO among the data files is named at once; nothing waits for a writer.
+TEST_F(KithlyToolFiles, AFifoAmongTheDataFilesIsNamedAtOnce) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  for (const char* name : {"NAMES.DAT", "NAMES.K02", "NAMES.JNL"}) {
+    SCOPED_TRACE(name);
+    fs::rename(dir_ / name, dir_ / "kept");
+    ASSERT_EQ(mkfifo((dir_ / name).c_str(), 0600), 0);
+    ToolRun check = tool("check " + dir());
+    EXPECT_NE(check.out.find("IS NOT A REGULAR FILE"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(name), std::string::npos) << check.out;
+    EXPECT_NE(check.exit_code, 0);
+    fs::remove(dir_ / name);
+    fs::rename(dir_ / "kept", dir_ / name);
+  }
+  EXPECT_EQ(tool("check " + dir()).exit_code, 0);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options of the commands, as the command line gave them.
+namespace kithly::tool {
+
+struct CommandOptions {
+  bool vcard = false;
+  bool ics = false;
+  bool transliterate = false;
+  bool no_header = false;
+  std::optional<std::string> vcard_version;
+  std::optional<std::string> days;
+  std::vector<std::string> given;  // each option as typed, for the check of what a command takes
+};
+
+}  // namespace kithly::tool

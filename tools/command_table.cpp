@@ -1,0 +1,124 @@
+#include "command_table.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "commands.h"
+
+namespace kithly::tool {
+namespace {
+
+using Operands = std::vector<std::string>;
+
+constexpr int kWrongCommandLine = 2;
+
+int wrong(const char* command, const std::string& why) {
+  for (const ToolCommand& known : tool_commands())
+    if (known.name == command)
+      std::fprintf(stderr, "kithly-tool: %s\n%s", why.c_str(), usage_line(known).c_str());
+  return kWrongCommandLine;
+}
+
+int run_export(const std::string& folder, const Operands&, const CommandOptions& options) {
+  if (options.ics && (options.vcard || options.vcard_version))
+    return wrong("export", "export writes --vcard or --ics, not both");
+  if (options.ics) return export_ics(folder);
+  if (!options.vcard && !options.vcard_version) return export_csv(folder);
+  const std::string version = options.vcard_version.value_or("4.0");
+  if (version != "3.0" && version != "4.0") return wrong("export", "--vcard-version is 3.0 or 4.0");
+  return export_vcard(
+      folder, version == "3.0" ? exchange::VcardVersion::v3_0 : exchange::VcardVersion::v4_0);
+}
+
+int run_birthdays(const std::string& folder, const Operands&, const CommandOptions& options) {
+  int days = 14;
+  if (options.days) {
+    const std::string& text = *options.days;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), days);
+    if (ec != std::errc() || end != text.data() + text.size() || days < 0 || days > 366)
+      return wrong("birthdays", "--days is a number of days from 0 to 366");
+  }
+  return birthdays(folder, days);
+}
+
+}  // namespace
+
+const std::vector<ToolCommand>& tool_commands() {
+  static const std::vector<ToolCommand> commands = {
+      {"check", "", "", 0, false, "check the data files, reading only",
+       "Reads every record, key and memo of NAMES, CATEGORY and SETUP and says for each\n"
+       "file whether it is consistent. Nothing is written. The exit status is 0 when\n"
+       "all are consistent, 1 when one is not, 2 when one cannot be opened.\n",
+       [](const std::string& folder, const Operands&, const CommandOptions&) {
+         return check(folder);
+       }},
+      {"rebuild", "", "", 0, false, "write new key files from the data files",
+       "Writes the key files of NAMES and CATEGORY anew from their data files.\n",
+       [](const std::string& folder, const Operands&, const CommandOptions&) {
+         return rebuild(folder);
+       }},
+      {"export", "", " [--vcard [--vcard-version 3.0|4.0] | --ics]", 0, false,
+       "write the people as CSV, vCards or a birthday calendar",
+       "Writes the people to standard output in last-name order: as CSV (RFC 4180,\n"
+       "UTF-8) with a header of the field names; with --vcard as vCards (4.0 unless\n"
+       "--vcard-version says 3.0); with --ics their birthdays as an iCalendar file of\n"
+       "yearly all-day events.\n",
+       run_export},
+      {"import", " FILE", " [--transliterate]", 1, true, "add the people of a CSV or vCard file",
+       "Adds the people of a CSV file with a header of field names, or of a vCard file\n"
+       "(2.1, 3.0 or 4.0, told by its content), or nothing at all when one is wrong; the\n"
+       "error names its line and column, or its card. FILE may be - for standard input.\n"
+       "With --transliterate a vCard's characters that the PC character set lacks are\n"
+       "stored as their nearest letters, and each change is listed. Creates the data\n"
+       "files, and the default data folder, when they do not exist.\n",
+       [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
+         return import_file(folder, operands[0], options.transliterate);
+       }},
+      {"pdf", " OUT.pdf", "", 1, false, "make a PDF of the printed reports",
+       "Turns the printed reports in KITHLY.PRN of the data folder (or in the printer\n"
+       "file given in place of DIR) into a PDF, one PDF page per printed page, on the\n"
+       "paper PAPERSIZE or /etc/papersize names (Letter unless told).\n",
+       [](const std::string& folder, const Operands& operands, const CommandOptions&) {
+         return print_pdf(folder, operands[0]);
+       }},
+      {"query", " TEXT", " [--no-header]", 1, false, "e-mail addresses for mutt's query_command",
+       "Prints a first line, then one line per e-mail address (address, tab, name, tab,\n"
+       "company or category) of every person whose name, company, category or e-mail\n"
+       "address contains TEXT, in any case. --no-header leaves the first line out.\n"
+       "Exits 1 when nothing matches.\n",
+       [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
+         return query(folder, operands[0], !options.no_header);
+       }},
+      {"find", " TEXT", "", 1, false, "every person with TEXT in any field or memo line",
+       "Prints every person with TEXT in any field or memo line, one line each: name,\n"
+       "phones and city, tab-separated. Exits 1 when no one matches.\n",
+       [](const std::string& folder, const Operands& operands, const CommandOptions&) {
+         return find(folder, operands[0]);
+       }},
+      {"birthdays", "", " [--days N]", 0, false,
+       "the birthdays of the next N days (14 unless told)",
+       "Lists the birthdays from today to N days ahead, across the new year, with the age\n"
+       "each turns and the days to go.\n",
+       run_birthdays},
+  };
+  return commands;
+}
+
+std::string usage_line(const ToolCommand& command) {
+  return "usage: kithly-tool [-d DIR] " + std::string(command.name) + " [DIR]" +
+         std::string(command.operands) + std::string(command.options) + "\n";
+}
+
+bool takes_options(const ToolCommand& command, const CommandOptions& options) {
+  for (const std::string& option : options.given) {
+    const std::size_t at = command.options.find(option);
+    const std::size_t end = at + option.size();
+    if (at == std::string_view::npos ||
+        (end < command.options.size() && command.options[end] != ' ' &&
+         command.options[end] != ']'))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace kithly::tool
