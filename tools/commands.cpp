@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +8,9 @@
 #include <iostream>
 #include <memory>
 
+#include "base/cp437_text.h"
 #include "base/printed_pages.h"
+#include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "exchange/birthday_calendar.h"
@@ -360,6 +363,34 @@ int print_pdf(const std::string& printed, const std::string& pdf_path) {
   return kDone;
 }
 
+// The people whose stored derived fields (FULL_NAME, CSZ, the birthday month and day, PAUSE)
+// are not what their sources give, as an exit code.
+int check_derived_fields(const std::string& directory) {
+  std::vector<std::string> problems;
+  std::size_t people = 0, total = 0;
+  int exit_code = kDone;
+  if (!read_people(
+          directory,
+          [&](const book::NamesBuffer& person, std::uint32_t record) {
+            std::vector<book::DerivedField> fields = book::disagreeing_fields(person);
+            if (!fields.empty()) ++people;
+            for (const book::DerivedField& field : fields)
+              if (++total <= kErrorsShown)
+                problems.push_back("record " + std::to_string(record) + " (" +
+                                   base::cp437_to_utf8(person.FULL_NAME.clip()) +
+                                   "): " + std::string(field.name) + " disagrees with " +
+                                   std::string(field.sources));
+          },
+          exit_code))
+    return exit_code;
+  if (people == 0) return kDone;
+  std::printf("%s: %zu %s whose derived fields disagree with their sources\n",
+              book::names_def().name.c_str(), people, people == 1 ? "person" : "people");
+  for (const std::string& problem : problems) std::printf("  %s\n", problem.c_str());
+  if (total > kErrorsShown) std::printf("  and %zu more\n", total - kErrorsShown);
+  return kNotConsistent;
+}
+
 int check(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
@@ -372,6 +403,8 @@ int check(const std::string& directory) {
     if (result.outcome == store::CheckResult::Outcome::cannot_open) exit_code = kCannotOpen;
     if (result.outcome == store::CheckResult::Outcome::inconsistent && exit_code == kDone)
       exit_code = kNotConsistent;
+    if (def == &book::names_def() && result.outcome == store::CheckResult::Outcome::consistent)
+      exit_code = std::max(exit_code, check_derived_fields(directory));
   }
   return exit_code;
 }

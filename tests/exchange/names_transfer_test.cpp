@@ -49,7 +49,7 @@ const char* const kHeader =
 
 TEST_F(NamesTransfer, ExportOfImportGivesTheFileBack) {
   const std::string rows =
-      "Bob Smith,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,Springfield IL 62701,"
+      "Bob SMITH,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,Springfield IL 62701,"
       "1970-02-28,2,February,28,(555)123-4567,,,,,,FRIENDS,Acme,1,\"first\r\n\r\nsay "
       "\"\"hi\"\"\"\r\n"
       ",,,,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n"
@@ -63,7 +63,7 @@ TEST_F(NamesTransfer, ExportOfImportGivesTheFileBack) {
   EXPECT_EQ(exported(), std::string(kHeader) +
                             "Zoë Adams,Zoë,,Adams,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n"
                             "Anne Smith,Anne,,Smith,,,,,,,,0,0,0,,,,,,,WORK,Zürich AG,1,\r\n"
-                            "Bob Smith,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,"
+                            "Bob SMITH,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,"
                             "Springfield IL 62701,1970-02-28,2,February,28,(555)123-4567,,,,,,"
                             "FRIENDS,Acme,1,\"first\r\n\r\nsay \"\"hi\"\"\"\r\n"
                             ",,,,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n");

@@ -9,6 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "book/globals.h"
+#include "book/program_files.h"
+#include "platform/posix_file_system.h"
 #include "support/poppler.h"
 
 namespace {
@@ -117,6 +120,30 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   EXPECT_NE(bad.out.find("NAMES.DAT: inconsistent"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("CATEGORY.DAT: consistent"), std::string::npos) << bad.out;
   EXPECT_EQ(tool("export " + dir()).exit_code, 2);
+}
+
+TEST_F(KithlyTool, CheckNamesStoredDerivedFieldsThatDisagree) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  {
+    kithly::platform::PosixFileSystem files;
+    kithly::book::ProgramFiles program(files, dir());
+    kithly::store::KeyedFile& names = program.names();
+    names.open();
+    ASSERT_EQ(names.error_code(), 0);
+    names.get(1);
+    kithly::book::NAM.MONTH = 7;
+    kithly::book::NAM.MO_NAME = "Smarch";
+    names.put();
+    ASSERT_EQ(names.error_code(), 0);
+  }
+  ToolRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_EQ(check.out,
+            "NAMES.DAT: consistent, 2 records\n"
+            "NAMES.DAT: 1 person whose derived fields disagree with their sources\n"
+            "  record 1 (Anne Smith): MONTH disagrees with BDAY\n"
+            "  record 1 (Anne Smith): MO_NAME disagrees with BDAY\n"
+            "CATEGORY.DAT: consistent, 2 records\nSETUP.DAT: consistent, 0 records\n");
 }
 
 TEST_F(KithlyTool, FilesThatCannotBeOpened) {

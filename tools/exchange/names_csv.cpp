@@ -8,7 +8,6 @@
 #include "base/cp437_text.h"
 #include "base/dates.h"
 #include "book/derived_fields.h"
-#include "book/month_names.h"
 #include "exchange/csv.h"
 #include "exchange/memo_text.h"
 #include "exchange/phone_numbers.h"
@@ -33,8 +32,11 @@ std::string date_text(std::int32_t day_number) {
   return text;
 }
 
+// YYYY-MM-DD, or --MM-DD for a birthday whose year is unknown, stored as year 1900.
 std::optional<std::int32_t> parse_date(std::string_view text) {
   if (text.empty()) return 0;
+  if (text.size() == 7 && text.starts_with("--"))
+    return parse_date("1900" + std::string(text.substr(1)));
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   int parts[3] = {};
   const std::pair<std::size_t, std::size_t> spans[3] = {{0, 4}, {5, 2}, {8, 2}};
@@ -95,10 +97,8 @@ class RowReader {
       return std::nullopt;
     }
     book::NamesBuffer person;
-    std::vector<bool> given(book::names_def().fields.size(), false);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
       if (columns_[c].field) {
-        given[*columns_[c].field] = true;
         set_field(person, c, *columns_[c].field, row.fields[c]);
       } else {
         set_memo(person, c, row.fields[c]);
@@ -107,8 +107,15 @@ class RowReader {
     if (failed_) return std::nullopt;
     place_phones(person);
     if (failed_) return std::nullopt;
-    derive_missing(person, given);
-    return person;
+    book::NamesBuffer derived = person;
+    book::derive_all_fields(derived);
+    for (const book::DerivedField& field : book::disagreeing_fields(person))
+      if (std::optional<std::size_t> c = given_column(field.name))
+        error(*c + 1, "disagrees with " + std::string(field.sources) + ", which give" +
+                          (field.sources.find(' ') == std::string_view::npos ? "s" : "") + " \"" +
+                          value_of(derived, field.name) + "\"");
+    if (failed_) return std::nullopt;
+    return derived;
   }
 
  private:
@@ -150,7 +157,9 @@ class RowReader {
     } else if (def.name == "BDAY") {
       std::optional<std::int32_t> day = parse_date(value);
       if (!day) {
-        error(c + 1, "not a date from 1801-01-01 to 2099-12-31 written YYYY-MM-DD");
+        error(c + 1,
+              "not a date from 1801-01-01 to 2099-12-31 written YYYY-MM-DD, or --MM-DD without a "
+              "year");
         return;
       }
       base::Long stored(*day);
@@ -199,21 +208,17 @@ class RowReader {
               "not a number of the form (999)999-9999, and the memo has no room for it");
   }
 
-  // In the order in which the names form completes the fields.
-  static void derive_missing(book::NamesBuffer& person, const std::vector<bool>& given) {
-    auto missing = [&given](std::string_view name) {
-      const std::vector<store::FieldDef>& fields = book::names_def().fields;
-      for (std::size_t f = 0; f < fields.size(); ++f)
-        if (fields[f].name == name) return !given[f];
-      return true;
-    };
-    if (missing("FULL_NAME")) book::derive_full_name(person);
-    base::Date birthday = from_day_number(person.BDAY);
-    if (missing("MONTH")) person.MONTH = static_cast<std::int16_t>(birthday.month);
-    if (missing("DAY")) person.DAY = static_cast<std::int16_t>(birthday.day);
-    if (missing("MO_NAME")) person.MO_NAME = book::month_name(person.MONTH);
-    if (missing("CSZ")) book::derive_csz(person);
-    if (missing("PAUSE") && !person.CATEGORY.blank()) book::mark_category_accepted(person);
+  std::optional<std::size_t> given_column(std::string_view name) const {
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+      if (columns_[c].field && book::names_def().fields[*columns_[c].field].name == name) return c;
+    return std::nullopt;
+  }
+
+  static std::string value_of(const book::NamesBuffer& person, std::string_view name) {
+    const std::vector<store::FieldDef>& fields = book::names_def().fields;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      if (fields[f].name == name) return names_csv_values(person)[f];
+    return "";
   }
 
   struct GivenPhone {
