@@ -19,6 +19,7 @@ bool is_option(const std::string& arg) {
 struct Arguments {
   std::vector<std::string> positional;
   bool vcard = false, ics = false, transliterate = false, no_header = false;
+  bool ignore_unknown = false, skip_existing = false;
   std::optional<std::string> vcard_version;
   std::optional<std::string> days;
   std::string wrong;  // the first argument that is not understood
@@ -40,6 +41,10 @@ Arguments parse(const std::vector<std::string>& args) {
       parsed.ics = true;
     else if (arg == "--transliterate")
       parsed.transliterate = true;
+    else if (arg == "--ignore-unknown")
+      parsed.ignore_unknown = true;
+    else if (arg == "--skip-existing")
+      parsed.skip_existing = true;
     else if (arg == "--no-header")
       parsed.no_header = true;
     else if (arg == "--vcard-version")
@@ -76,8 +81,13 @@ bool directory_and(const Arguments& a, std::string& directory, std::string& argu
 }  // namespace
 
 const char* contact_commands_usage() {
-  return "       kithly-tool import [DIR] FILE [--transliterate]\n"
-         "                         add the people of a CSV or vCard file\n"
+  return "       kithly-tool import [DIR] FILE [--skip-existing] [--ignore-unknown]\n"
+         "                         [--transliterate]\n"
+         "                         add the people of a CSV or vCard file (- for standard\n"
+         "                         input); --skip-existing leaves out people already in\n"
+         "                         the book (same last name, first name and birthday),\n"
+         "                         --ignore-unknown the CSV columns that are not fields\n"
+         "                         of NAMES\n"
          "       kithly-tool export [DIR] --vcard [--vcard-version 3.0|4.0]\n"
          "                         write the people as vCards (4.0 unless told)\n"
          "       kithly-tool export [DIR] --ics\n"
@@ -104,9 +114,10 @@ int run_contact_command(const std::string& command, const std::vector<std::strin
   std::string directory, argument;
   if (command == "import") {
     if (!directory_and(a, directory, argument)) return wrong("import needs one FILE");
-    return import_file(directory, argument, a.transliterate);
+    return import_file(directory, argument, {a.transliterate, a.ignore_unknown, a.skip_existing});
   }
-  if (a.transliterate) return wrong("--transliterate is an option of import");
+  if (a.transliterate || a.ignore_unknown || a.skip_existing)
+    return wrong("--transliterate, --ignore-unknown and --skip-existing are options of import");
   if (command == "export") {
     if (a.positional.size() > 1) return wrong("export takes one DIR");
     if (!a.positional.empty()) directory = a.positional[0];

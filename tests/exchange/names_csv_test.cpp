@@ -31,10 +31,13 @@ book::NamesBuffer anne() {
 }
 
 std::vector<std::pair<book::NamesBuffer, std::size_t>> read_all(const std::string& csv,
-                                                                std::vector<ImportError>& errors) {
+                                                                std::vector<ImportError>& errors,
+                                                                NamesCsvOptions options = {}) {
   std::vector<std::pair<book::NamesBuffer, std::size_t>> people;
-  errors = read_names_csv(
-      csv, [&](const book::NamesBuffer& p, std::size_t line) { people.emplace_back(p, line); });
+  TextInMemory text(csv);
+  errors = read_names_csv(text, options, [&](const book::NamesBuffer& p, std::size_t line) {
+             people.emplace_back(p, line);
+           }).errors;
   return people;
 }
 
@@ -207,6 +210,35 @@ TEST(NamesCsv, ABirthdayWithoutAYearIsStoredInTheYear1900) {
   ASSERT_EQ(people.size(), 1u);
   EXPECT_EQ(base::from_day_number(people[0].first.BDAY), (base::Date{1900, 7, 4}));
   EXPECT_EQ(people[0].first.MO_NAME.clip(), "July");
+}
+
+TEST(NamesCsv, ColumnsThatAreNotFieldsAreLeftOutWhenAskedAndNamed) {
+  const std::string csv = "LNAME,Nickname,FNAME,E-mail address\nSmith,Al,Alan,al@example.org\n";
+  TextInMemory text(csv);
+  std::vector<book::NamesBuffer> people;
+  NamesCsvOutcome outcome =
+      read_names_csv(text, {.ignore_unknown = true},
+                     [&](const book::NamesBuffer& p, std::size_t) { people.push_back(p); });
+  ASSERT_TRUE(outcome.errors.empty()) << outcome.errors[0].text();
+  EXPECT_EQ(outcome.ignored_columns, (std::vector<std::string>{"Nickname", "E-mail address"}));
+  ASSERT_EQ(people.size(), 1u);
+  EXPECT_EQ(people[0].FULL_NAME.clip(), "Alan Smith");
+  EXPECT_TRUE(people[0].MEMO.blank());
+  // A repeated field is still wrong.
+  std::vector<ImportError> errors;
+  read_all("LNAME,lname,Extra\nA,B,C\n", errors, {.ignore_unknown = true});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].column, 2u);
+}
+
+TEST(NamesCsv, TheErrorsOfManyBadRowsAreCountedBeyondThoseKept) {
+  std::string csv = "LNAME,BDAY\n";
+  for (int i = 0; i < 1000; ++i) csv += "Smith,never\n";
+  TextInMemory text(csv);
+  NamesCsvOutcome outcome = read_names_csv(text, {}, [](const book::NamesBuffer&, std::size_t) {});
+  EXPECT_EQ(outcome.errors.size(), NamesCsvOutcome::kErrorsKept);
+  EXPECT_EQ(outcome.errors_left_off, 1000 - NamesCsvOutcome::kErrorsKept);
+  EXPECT_EQ(outcome.errors.back().line, NamesCsvOutcome::kErrorsKept + 1);
 }
 
 // A header of 20,000 columns named alike gives one error for the name, not one for each

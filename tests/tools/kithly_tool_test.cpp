@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,7 +98,44 @@ TEST_F(KithlyTool, ARowThatDoesNotFitIsNamedAndNothingIsImported) {
   EXPECT_EQ(import.exit_code, 1);
   EXPECT_NE(import.out.find("line 3, column 2 (BDAY)"), std::string::npos) << import.out;
   EXPECT_NE(import.out.find("nothing was imported"), std::string::npos);
-  EXPECT_FALSE(fs::exists(dir_ / "NAMES.DAT"));
+  // The file is read once: the book was made for the good row before the wrong one, and
+  // holds no one.
+  ToolRun exported = tool("export " + dir());
+  EXPECT_EQ(exported.exit_code, 0);
+  EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 1) << exported.out;
+
+  // A file in which no row fits makes no book.
+  fs::create_directories(dir_ / "other");
+  std::string none_fits = write("none.csv", "LNAME,BDAY\nJones,1970-02-30\n");
+  EXPECT_EQ(tool("import " + (dir_ / "other").string() + " " + none_fits).exit_code, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "other" / "NAMES.DAT"));
+}
+
+TEST_F(KithlyTool, ImportSaysWhoWasThereAndLeavesOutWhatItIsTold) {
+  std::string csv = write("people.csv", kPeople);
+  ASSERT_EQ(tool("import " + dir() + " " + csv).exit_code, 0);
+  ToolRun again = tool("import " + dir() + " " + csv);
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_EQ(again.out,
+            "2 people imported, 0 categories added\n"
+            "2 of them already in the book (same last name, first name and birthday); "
+            "--skip-existing leaves them out\n");
+  ToolRun skipped = tool("import " + dir() + " " + csv + " --skip-existing");
+  EXPECT_EQ(skipped.out,
+            "0 people imported, 0 categories added\n"
+            "2 people already in the book left out\n");
+
+  std::string extra = write("extra.csv", "LNAME,Nickname,Url\nRoe,Al,x\n");
+  ToolRun refused = tool("import " + dir() + " " + extra);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.out.find("line 1, column 2 (Nickname): not a column of NAMES"),
+            std::string::npos)
+      << refused.out;
+  ToolRun ignored = tool("import " + dir() + " - --ignore-unknown < " + extra);
+  EXPECT_EQ(ignored.exit_code, 0) << ignored.out;
+  EXPECT_EQ(ignored.out,
+            "kithly-tool: -: left out the columns that are not fields of NAMES: "
+            "Nickname, Url\n1 people imported, 0 categories added\n");
 }
 
 TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {

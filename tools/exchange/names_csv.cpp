@@ -79,6 +79,7 @@ bool same_name(std::string_view a, std::string_view b) {
 struct Column {
   std::string name;
   std::optional<std::size_t> field;  // index in names_def().fields; none for the memo
+  bool ignored = false;              // not a field of NAMES, and left out
 };
 
 class RowReader {
@@ -98,6 +99,7 @@ class RowReader {
     }
     book::NamesBuffer person;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
+      if (columns_[c].ignored) continue;
       if (columns_[c].field) {
         set_field(person, c, *columns_[c].field, row.fields[c]);
       } else {
@@ -236,7 +238,9 @@ class RowReader {
 
 // The columns of the header row; errors for unknown names, and one for each name that is
 // repeated, however often, so that the errors never outgrow the header.
-std::vector<Column> read_header(const CsvRow& header, std::vector<ImportError>& errors) {
+std::vector<Column> read_header(const CsvRow& header, const NamesCsvOptions& options,
+                                NamesCsvOutcome& outcome) {
+  std::vector<ImportError>& errors = outcome.errors;
   std::vector<Column> columns;
   const std::vector<store::FieldDef>& fields = book::names_def().fields;
   struct Naming {
@@ -259,7 +263,10 @@ std::vector<Column> read_header(const CsvRow& header, std::vector<ImportError>& 
     auto fail = [&](std::string message) {
       errors.push_back({header.line, c + 1, name, std::move(message)});
     };
-    if (!naming) {
+    if (!naming && options.ignore_unknown) {
+      column.ignored = true;
+      outcome.ignored_columns.push_back(name);
+    } else if (!naming) {
       fail("not a column of NAMES");
     } else if (Naming& n = namings[*naming]; ++n.times == 1) {
       n.first_column = c + 1;
@@ -323,32 +330,52 @@ std::string ImportError::text() const {
   return out + ": " + message;
 }
 
-std::vector<ImportError> read_names_csv(
-    std::string_view csv,
+NamesCsvOutcome read_names_csv(
+    TextSource& csv, const NamesCsvOptions& options,
     const std::function<void(const book::NamesBuffer&, std::size_t line)>& take) {
-  std::vector<ImportError> errors;
+  NamesCsvOutcome outcome;
+  std::vector<ImportError>& errors = outcome.errors;
   CsvReader reader(csv);
   CsvRow row;
   CsvReader::Result result = reader.next(row);
-  if (result == CsvReader::Result::end) {
+  if (result == CsvReader::Result::end && csv.failure().empty()) {
     errors.push_back({1, 0, "", "the file has no header row"});
-    return errors;
+    return outcome;
   }
   std::vector<Column> columns;
-  if (result == CsvReader::Result::row) columns = read_header(row, errors);
+  if (result == CsvReader::Result::row) columns = read_header(row, options, outcome);
   bool header_fits = errors.empty();
-  RowReader rows(columns, errors);
+  // The errors of the rows that do not fit, beyond those kept, are only counted.
+  std::vector<ImportError> row_errors;
+  RowReader rows(columns, row_errors);
+  auto keep = [&outcome](std::vector<ImportError>& more) {
+    for (ImportError& e : more)
+      if (outcome.errors.size() < NamesCsvOutcome::kErrorsKept)
+        outcome.errors.push_back(std::move(e));
+      else
+        ++outcome.errors_left_off;
+    more.clear();
+  };
+  std::size_t last_line = std::max<std::size_t>(row.line, 1);
   while (result == CsvReader::Result::row) {
     result = reader.next(row);
     if (result != CsvReader::Result::row || !header_fits) continue;
-    if (std::optional<book::NamesBuffer> person = rows.read(row)) take(*person, row.line);
+    last_line = row.line;
+    std::optional<book::NamesBuffer> person = rows.read(row);
+    keep(row_errors);
+    if (person) take(*person, row.line);
   }
   if (result == CsvReader::Result::error) {
     std::size_t column = reader.error_column();
     std::string name = column > 0 && column <= columns.size() ? columns[column - 1].name : "";
-    errors.push_back({reader.error_line(), column, name, reader.error_message()});
+    row_errors.push_back({reader.error_line(), column, name, reader.error_message()});
   }
-  return errors;
+  if (!csv.failure().empty()) {
+    row_errors.push_back(
+        {last_line, 0, "", "the file cannot be read after this line: " + csv.failure()});
+  }
+  keep(row_errors);
+  return outcome;
 }
 
 }  // namespace kithly::exchange
