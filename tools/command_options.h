@@ -12,6 +12,8 @@ struct CommandOptions {
   bool ics = false;
   bool transliterate = false;
   bool no_header = false;
+  bool ignore_unknown = false;
+  bool skip_existing = false;
   std::optional<std::string> vcard_version;
   std::optional<std::string> days;
   std::vector<std::string> given;  // each option as typed, for the check of what a command takes

@@ -64,15 +64,19 @@ const std::vector<ToolCommand>& tool_commands() {
        "--vcard-version says 3.0); with --ics their birthdays as an iCalendar file of\n"
        "yearly all-day events.\n",
        run_export},
-      {"import", " FILE", " [--transliterate]", 1, true, "add the people of a CSV or vCard file",
+      {"import", " FILE", " [--skip-existing] [--ignore-unknown] [--transliterate]", 1, true,
+       "add the people of a CSV or vCard file",
        "Adds the people of a CSV file with a header of field names, or of a vCard file\n"
        "(2.1, 3.0 or 4.0, told by its content), or nothing at all when one is wrong; the\n"
        "error names its line and column, or its card. FILE may be - for standard input.\n"
        "With --transliterate a vCard's characters that the PC character set lacks are\n"
-       "stored as their nearest letters, and each change is listed. Creates the data\n"
-       "files, and the default data folder, when they do not exist.\n",
+       "stored as their nearest letters, and each change is listed. --skip-existing\n"
+       "leaves out people already in the book (same last name, first name and\n"
+       "birthday); --ignore-unknown the CSV columns that are not fields of NAMES.\n"
+       "Creates the data files, and the default data folder, when they do not exist.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
-         return import_file(folder, operands[0], options.transliterate);
+         return import_file(folder, operands[0],
+                            {options.transliterate, options.ignore_unknown, options.skip_existing});
        }},
       {"pdf", " OUT.pdf", "", 1, false, "make a PDF of the printed reports",
        "Turns the printed reports in KITHLY.PRN of the data folder (or in the printer\n"

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "base/cp437_text.h"
 #include "base/printed_pages.h"
+#include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "exchange/birthday_calendar.h"
@@ -29,6 +32,7 @@
 #include "platform/system_clock.h"
 #include "platform/utc_time.h"
 #include "store/file_check.h"
+#include "stream_text.h"
 
 namespace kithly::tool {
 
@@ -140,58 +144,100 @@ bool folder_is_there(const std::string& directory) {
   return false;
 }
 
-// Adds the people of a CSV file already read; nothing when a row is wrong.
-int import_csv_text(const std::string& directory, const std::string& csv_path,
-                    const std::string& csv) {
-  platform::PosixFileSystem files;
-  exchange::ImportOutcome outcome;
-  // Rows that do not fit are reported before any file is created.
-  outcome.row_errors = exchange::read_names_csv(csv, [](const book::NamesBuffer&, std::size_t) {});
-  if (outcome.row_errors.empty()) {
-    book::ProgramFiles program(files, directory);
-    for (store::KeyedFile* file : {&program.names(), &program.category(), &program.setup()})
-      if (book::open_or_create(*file) != store::error::kNone)
-        return file_failure(*file, "cannot open");
-    outcome = exchange::import_names(program, csv);
-  }
-  for (std::size_t i = 0; i < outcome.row_errors.size() && i < kErrorsShown; ++i)
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(),
-                 outcome.row_errors[i].text().c_str());
-  if (outcome.row_errors.size() > kErrorsShown)
-    std::fprintf(stderr, "kithly-tool: %s: and %s more\n", csv_path.c_str(),
-                 counted(outcome.row_errors.size() - kErrorsShown, "error", "errors").c_str());
-  if (!outcome.row_errors.empty()) {
-    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
-    return kNotConsistent;
-  }
-  if (!outcome.file_error.empty()) {
-    std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", outcome.file_error.c_str());
+// Says how many of the people were in the book already.
+void report_existing(const exchange::AddOutcome& added, bool skip_existing) {
+  if (added.existing == 0) return;
+  const std::size_t n = added.existing;
+  if (skip_existing)
+    std::printf("kithly-tool: %s already in the book left out\n",
+                counted(n, "person", "people").c_str());
+  else
+    std::printf(
+        "kithly-tool: %zu of them already in the book (same last name, first name and "
+        "birthday); --skip-existing leaves them out\n",
+        n);
+}
+
+int report_added(const exchange::AddOutcome& added, bool skip_existing) {
+  if (!added.file_error.empty()) {
+    std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", added.file_error.c_str());
     return kCannotOpen;
   }
   std::printf("kithly-tool: %s imported, %s added\n",
-              counted(outcome.people, "person", "people").c_str(),
-              counted(outcome.categories, "category", "categories").c_str());
+              counted(added.people, "person", "people").c_str(),
+              counted(added.categories, "category", "categories").c_str());
+  report_existing(added, skip_existing);
   return kDone;
 }
 
+// Adds the people of a CSV stream as it is read; nothing when a row is wrong.
+int import_csv(const std::string& directory, const std::string& path, exchange::TextSource& csv,
+               const ImportOptions& options) {
+  platform::PosixFileSystem files;
+  book::ProgramFiles program(files, directory);
+  exchange::ImportOutcome outcome =
+      exchange::import_names(program, csv, {options.ignore_unknown}, options.skip_existing);
+  if (!outcome.read.ignored_columns.empty()) {
+    std::string names;
+    for (const std::string& name : outcome.read.ignored_columns)
+      names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "kithly-tool: %s: left out the columns that are not fields of NAMES: %s\n",
+                 path.c_str(), names.c_str());
+  }
+  for (const exchange::ImportError& error : outcome.read.errors)
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), error.text().c_str());
+  if (outcome.read.errors_left_off > 0)
+    std::fprintf(stderr, "kithly-tool: %s: and %s more\n", path.c_str(),
+                 counted(outcome.read.errors_left_off, "error", "errors").c_str());
+  if (!outcome.read.errors.empty()) {
+    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
+    return kNotConsistent;
+  }
+  return report_added(outcome.added, options.skip_existing);
+}
+
+// The start of a stream, enough to tell a vCard file from a CSV file.
+constexpr std::size_t kLookAhead = 64 * 1024;
+
 }  // namespace
 
-int import_file(const std::string& directory, const std::string& path, bool transliterate) {
+int import_file(const std::string& directory, const std::string& path,
+                const ImportOptions& options) {
   if (!folder_is_there(directory)) return kCannotOpen;
-  platform::PosixFileSystem files;
-  std::string text, error;
-  if (!read_input(path, text, error)) {
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), error.c_str());
+  platform::StreamReader stream;
+  platform::FileStatus status = stream.open(path);
+  std::string head;
+  char chunk[4096];
+  std::size_t got = 1;
+  while (status == platform::FileStatus::ok && got > 0 && head.size() < kLookAhead) {
+    status = stream.read(chunk, sizeof chunk, got);
+    head.append(chunk, got);
+  }
+  if (status != platform::FileStatus::ok) {
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), stream_failure(status).c_str());
     return kCannotOpen;
   }
-  if (!exchange::is_vcard_file(text)) {
-    if (transliterate) {
+  const bool vcard = exchange::is_vcard_file(head);
+  StreamText input(stream, std::move(head));
+  if (!vcard) {
+    if (options.transliterate) {
       std::fprintf(stderr, "kithly-tool: %s: --transliterate is for vCard files\n", path.c_str());
       return kNotConsistent;
     }
-    return import_csv_text(directory, path, text);
+    return import_csv(directory, path, input, options);
   }
-  exchange::TextConversion conversion{transliterate, {}};
+  if (options.ignore_unknown) {
+    std::fprintf(stderr, "kithly-tool: %s: --ignore-unknown is for CSV files\n", path.c_str());
+    return kNotConsistent;
+  }
+  // The cards are read whole: a card that does not fit is found before anyone is added.
+  std::string text;
+  for (std::size_t n; (n = input.read(chunk, sizeof chunk)) > 0;) text.append(chunk, n);
+  if (!input.failure().empty()) {
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), input.failure().c_str());
+    return kCannotOpen;
+  }
+  exchange::TextConversion conversion{options.transliterate, {}};
   exchange::VcardPeople read = exchange::read_vcard_people(text, conversion);
   for (const std::string& notice : read.notices)
     std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), notice.c_str());
@@ -200,19 +246,10 @@ int import_file(const std::string& directory, const std::string& path, bool tran
     std::fprintf(stderr, "kithly-tool: nothing was imported\n");
     return kNotConsistent;
   }
+  platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
-  for (store::KeyedFile* file : {&program.names(), &program.category(), &program.setup()})
-    if (book::open_or_create(*file) != store::error::kNone)
-      return file_failure(*file, "cannot open");
-  exchange::ImportOutcome outcome = exchange::add_people(program, read.people);
-  if (!outcome.file_error.empty()) {
-    std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", outcome.file_error.c_str());
-    return kCannotOpen;
-  }
-  std::printf("kithly-tool: %s imported, %s added\n",
-              counted(outcome.people, "person", "people").c_str(),
-              counted(outcome.categories, "category", "categories").c_str());
-  return kDone;
+  return report_added(exchange::add_people(program, read.people, options.skip_existing),
+                      options.skip_existing);
 }
 
 int export_vcard(const std::string& directory, exchange::VcardVersion version) {
@@ -326,16 +363,6 @@ int export_csv(const std::string& directory) {
   return kDone;
 }
 
-int import_csv(const std::string& directory, const std::string& csv_path) {
-  if (!folder_is_there(directory)) return kCannotOpen;
-  std::string csv, error;
-  if (!read_input(csv_path, csv, error)) {
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", csv_path.c_str(), error.c_str());
-    return kCannotOpen;
-  }
-  return import_csv_text(directory, csv_path, csv);
-}
-
 int print_pdf(const std::string& printed, const std::string& pdf_path) {
   platform::PosixFileSystem files;
   std::error_code is_folder_error;
@@ -371,6 +398,37 @@ int print_pdf(const std::string& printed, const std::string& pdf_path) {
   return kDone;
 }
 
+// The people whose stored derived fields (FULL_NAME, CSZ, the birthday month and day, PAUSE)
+// are not what their sources give, as an exit code.
+int check_derived_fields(const std::string& directory) {
+  std::vector<std::string> problems;
+  std::size_t people = 0, total = 0;
+  int exit_code = kDone;
+  if (!read_people(
+          directory,
+          [&](const book::NamesBuffer& person, std::uint32_t record) {
+            std::vector<book::DerivedField> fields = book::disagreeing_fields(person);
+            if (!fields.empty()) ++people;
+            for (const book::DerivedField& field : fields)
+              if (++total <= kErrorsShown)
+                problems.push_back("record " + std::to_string(record) + " (" +
+                                   base::cp437_to_utf8(person.FULL_NAME.clip()) +
+                                   "): " + std::string(field.name) + " disagrees with " +
+                                   std::string(field.sources));
+          },
+          exit_code))
+    return exit_code;
+  if (people == 0) return kDone;
+  const char* names = book::names_def().name.c_str();
+  std::printf("kithly-tool: %s: %s whose derived fields disagree with their sources\n", names,
+              counted(people, "person", "people").c_str());
+  for (const std::string& problem : problems)
+    std::printf("kithly-tool: %s: %s\n", names, problem.c_str());
+  if (total > kErrorsShown)
+    std::printf("kithly-tool: %s: and %zu more\n", names, total - kErrorsShown);
+  return kNotConsistent;
+}
+
 int check(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
@@ -384,6 +442,8 @@ int check(const std::string& directory) {
     if (result.outcome == store::CheckResult::Outcome::cannot_open) exit_code = kCannotOpen;
     if (result.outcome == store::CheckResult::Outcome::inconsistent && exit_code == kDone)
       exit_code = kNotConsistent;
+    if (def == &book::names_def() && result.outcome == store::CheckResult::Outcome::consistent)
+      exit_code = std::max(exit_code, check_derived_fields(directory));
   }
   return exit_code;
 }

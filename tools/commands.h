@@ -12,12 +12,16 @@ namespace kithly::tool {
 int check(const std::string& directory);
 int rebuild(const std::string& directory);
 int export_csv(const std::string& directory);
-int import_csv(const std::string& directory, const std::string& csv_path);
 // `printed` is a printer stream, or a folder whose KITHLY.PRN is read.
 int print_pdf(const std::string& printed, const std::string& pdf_path);
-// A vCard file (by its content) or else a CSV file; --transliterate replaces the characters
-// that code page 437 lacks in a vCard file and lists each change.
-int import_file(const std::string& directory, const std::string& path, bool transliterate);
+struct ImportOptions {
+  bool transliterate = false;   // vCard: the nearest code page 437 letters, each change listed
+  bool ignore_unknown = false;  // CSV: columns that are not fields of NAMES are left out
+  bool skip_existing = false;   // people already in the book are left out
+};
+// A vCard file (by its content) or else a CSV file, read once; "-" is standard input.
+int import_file(const std::string& directory, const std::string& path,
+                const ImportOptions& options);
 int export_vcard(const std::string& directory, exchange::VcardVersion version);
 int export_ics(const std::string& directory);
 // mutt's query format; 1 when no address matches.

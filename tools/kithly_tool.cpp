@@ -68,7 +68,16 @@ int wrong_for(int argc, char* argv[], const std::string& message) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  enum CommandOption { kVcard = 1000, kVcardVersion, kIcs, kTransliterate, kNoHeader, kDays };
+  enum CommandOption {
+    kVcard = 1000,
+    kVcardVersion,
+    kIcs,
+    kTransliterate,
+    kNoHeader,
+    kDays,
+    kIgnoreUnknown,
+    kSkipExisting
+  };
   static const option kOptions[] = {{"dir", required_argument, nullptr, 'd'},
                                     {"help", no_argument, nullptr, 'h'},
                                     {"version", no_argument, nullptr, 'V'},
@@ -78,6 +87,8 @@ int main(int argc, char* argv[]) {
                                     {"transliterate", no_argument, nullptr, kTransliterate},
                                     {"no-header", no_argument, nullptr, kNoHeader},
                                     {"days", required_argument, nullptr, kDays},
+                                    {"ignore-unknown", no_argument, nullptr, kIgnoreUnknown},
+                                    {"skip-existing", no_argument, nullptr, kSkipExisting},
                                     {nullptr, 0, nullptr, 0}};
   std::string folder;
   bool help = false;
@@ -115,6 +126,12 @@ int main(int argc, char* argv[]) {
         break;
       case kDays:
         options.days = optarg;
+        break;
+      case kIgnoreUnknown:
+        options.ignore_unknown = true;
+        break;
+      case kSkipExisting:
+        options.skip_existing = true;
         break;
       case ':':
         return wrong_for(argc, argv,

@@ -24,10 +24,8 @@ FileStatus read_to_end(int fd, std::string& out) {
   }
 }
 
-}  // namespace
-
-FileStatus read_stream(const std::string& path, std::string& out) {
-  int fd;
+// An open descriptor of `path` that is not a folder.
+FileStatus open_stream(const std::string& path, int& fd) {
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
@@ -35,9 +33,49 @@ FileStatus read_stream(const std::string& path, std::string& out) {
   struct stat st {};
   FileStatus status = ::fstat(fd, &st) != 0 ? from_errno(errno)
                       : S_ISDIR(st.st_mode) ? FileStatus::is_directory
-                                            : read_to_end(fd, out);
+                                            : FileStatus::ok;
+  if (status != FileStatus::ok) {
+    ::close(fd);
+    fd = -1;
+  }
+  return status;
+}
+
+}  // namespace
+
+FileStatus read_stream(const std::string& path, std::string& out) {
+  int fd;
+  FileStatus status = open_stream(path, fd);
+  if (status != FileStatus::ok) return status;
+  status = read_to_end(fd, out);
   ::close(fd);
   return status;
+}
+
+StreamReader::~StreamReader() {
+  if (owned_) ::close(fd_);
+}
+
+FileStatus StreamReader::open(const std::string& path) {
+  if (path == "-") {
+    fd_ = STDIN_FILENO;
+    return FileStatus::ok;
+  }
+  FileStatus status = open_stream(path, fd_);
+  owned_ = status == FileStatus::ok;
+  return status;
+}
+
+FileStatus StreamReader::read(char* into, std::size_t room, std::size_t& got) {
+  got = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, into, room);
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return FileStatus::ok;
+    }
+    if (errno != EINTR) return from_errno(errno);
+  }
 }
 
 FileStatus read_standard_input(std::string& out) {

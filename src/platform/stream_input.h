@@ -12,4 +12,22 @@ namespace kithly::platform {
 FileStatus read_stream(const std::string& path, std::string& out);
 FileStatus read_standard_input(std::string& out);
 
+// The same input read piece by piece, for input too large to hold.
+class StreamReader {
+ public:
+  StreamReader() = default;
+  ~StreamReader();
+  StreamReader(const StreamReader&) = delete;
+  StreamReader& operator=(const StreamReader&) = delete;
+
+  // `path` as read_stream() takes it; "-" is standard input (left open at the end).
+  FileStatus open(const std::string& path);
+  // Up to `room` bytes into `into`; `got` is 0 at the end.
+  FileStatus read(char* into, std::size_t room, std::size_t& got);
+
+ private:
+  int fd_ = -1;
+  bool owned_ = false;
+};
+
 }  // namespace kithly::platform

@@ -85,5 +85,29 @@ TEST(MonthNames, NamesAndZero) {
   EXPECT_EQ(month_name(-32767), "0");
 }
 
+TEST(DerivedFields, DisagreeingFieldsAreNamedWithTheirSources) {
+  NamesRecord person;
+  person.FNAME = "Anne";
+  person.LNAME = "Smith";
+  person.BDAY = base::to_day_number(1970, 7, 4);
+  person.CATEGORY = "FRIENDS";
+  derive_all_fields(person);
+  EXPECT_TRUE(disagreeing_fields(person).empty());
+  EXPECT_EQ(person.PAUSE, "1");
+
+  person.MONTH = 7;
+  person.DAY = 40;
+  person.MO_NAME = "Smarch";
+  person.CITY = "Springfield";  // the city line not completed again
+  std::vector<std::string_view> named;
+  for (const DerivedField& field : disagreeing_fields(person)) named.push_back(field.name);
+  EXPECT_EQ(named, (std::vector<std::string_view>{"CSZ", "MO_NAME", "DAY"}));
+
+  NamesRecord nobody;
+  derive_all_fields(nobody);
+  EXPECT_TRUE(nobody.PAUSE.blank());  // no category was accepted
+  EXPECT_EQ(nobody.MO_NAME.clip(), "0");
+}
+
 }  // namespace
 }  // namespace kithly::book

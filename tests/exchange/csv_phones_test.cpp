@@ -8,8 +8,10 @@ namespace {
 
 std::vector<book::NamesBuffer> read(const std::string& csv, std::vector<ImportError>& errors) {
   std::vector<book::NamesBuffer> people;
-  errors =
-      read_names_csv(csv, [&](const book::NamesBuffer& p, std::size_t) { people.push_back(p); });
+  TextInMemory text(csv);
+  errors = read_names_csv(text, {}, [&](const book::NamesBuffer& p, std::size_t) {
+             people.push_back(p);
+           }).errors;
   return people;
 }
 

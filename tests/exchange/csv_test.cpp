@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kithly::exchange {
 namespace {
 
@@ -65,6 +67,59 @@ TEST(Csv, MalformedRowsNameLineAndColumn) {
     EXPECT_EQ(reader.error_column(), c.column);
     EXPECT_EQ(reader.error_message(), c.message);
   }
+}
+
+// A source that hands out its text a few bytes at a time, as a pipe may, and counts how much
+// of it was read.
+class Trickle : public TextSource {
+ public:
+  explicit Trickle(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
+  std::size_t read(char* into, std::size_t room) override {
+    const std::size_t n = std::min({room, step_, text_.size() - read_});
+    std::copy_n(text_.data() + read_, n, into);
+    read_ += n;
+    return n;
+  }
+  std::size_t bytes_read() const { return read_; }
+
+ private:
+  std::string text_;
+  std::size_t step_;
+  std::size_t read_ = 0;
+};
+
+TEST(Csv, RowsSplitAcrossReadsComeOutWhole) {
+  const std::string text = "\xEF\xBB\xBFh1,h2\r\n\r\n\"x\r\ny \"\"q\"\"\",2\r\nlast,\n";
+  for (std::size_t step : {1u, 2u, 3u, 7u}) {
+    SCOPED_TRACE(step);
+    Trickle source(text, step);
+    CsvReader reader(source);
+    CsvRow row;
+    ASSERT_EQ(reader.next(row), CsvReader::Result::row);
+    EXPECT_EQ(row.fields, (Fields{"h1", "h2"}));
+    ASSERT_EQ(reader.next(row), CsvReader::Result::row);
+    EXPECT_EQ(row.fields, (Fields{"x\r\ny \"q\"", "2"}));
+    EXPECT_EQ(row.line, 3u);
+    ASSERT_EQ(reader.next(row), CsvReader::Result::row);
+    EXPECT_EQ(row.fields, (Fields{"last", ""}));
+    EXPECT_EQ(reader.next(row), CsvReader::Result::end);
+  }
+}
+
+TEST(Csv, ARowIsReadWithoutReadingFarAheadAndAHugeRowIsAnError) {
+  std::string text = "a,b\n";
+  for (int i = 0; i < 100000; ++i) text += "row,row\n";
+  Trickle source(text, 1 << 20);
+  CsvReader reader(source);
+  CsvRow row;
+  ASSERT_EQ(reader.next(row), CsvReader::Result::row);
+  EXPECT_LT(source.bytes_read(), 128u * 1024);
+
+  Trickle huge("a,\"" + std::string(CsvReader::kLongestRow + 10, 'x') + "\"\n", 4096);
+  CsvReader too_long(huge);
+  ASSERT_EQ(too_long.next(row), CsvReader::Result::error);
+  EXPECT_EQ(too_long.error_message(), "the row is longer than 1 MiB");
+  EXPECT_EQ(too_long.error_column(), 2u);
 }
 
 }  // namespace

@@ -31,10 +31,13 @@ book::NamesBuffer anne() {
 }
 
 std::vector<std::pair<book::NamesBuffer, std::size_t>> read_all(const std::string& csv,
-                                                                std::vector<ImportError>& errors) {
+                                                                std::vector<ImportError>& errors,
+                                                                NamesCsvOptions options = {}) {
   std::vector<std::pair<book::NamesBuffer, std::size_t>> people;
-  errors = read_names_csv(
-      csv, [&](const book::NamesBuffer& p, std::size_t line) { people.emplace_back(p, line); });
+  TextInMemory text(csv);
+  errors = read_names_csv(text, options, [&](const book::NamesBuffer& p, std::size_t line) {
+             people.emplace_back(p, line);
+           }).errors;
   return people;
 }
 
@@ -61,10 +64,10 @@ TEST(NamesCsv, HeaderAndValues) {
 
 TEST(NamesCsv, RoundTrip) {
   book::NamesBuffer blank;
+  book::derive_all_fields(blank);
   book::NamesBuffer lead = anne();
   lead.FNAME = "";
-  lead.FULL_NAME = " Smith";  // a derived value that starts with a blank
-  lead.MONTH = 0;             // as stored, not as it would be derived
+  book::derive_full_name(lead);  // " Smith": a derived value that starts with a blank
   std::string csv = csv_row(names_csv_header());
   for (const book::NamesBuffer& p : {anne(), blank, lead}) csv += csv_row(names_csv_values(p));
 
@@ -119,6 +122,9 @@ TEST(NamesCsv, LongMemoLinesWrapAtAWord) {
   EXPECT_EQ(lines[3], "xxxx");
 }
 
+constexpr const char* kNotADate =
+    "not a date from 1801-01-01 to 2099-12-31 written YYYY-MM-DD, or --MM-DD without a year";
+
 TEST(NamesCsv, RowsThatDoNotFitNameLineAndColumn) {
   struct Case {
     std::string csv;
@@ -136,15 +142,10 @@ TEST(NamesCsv, RowsThatDoNotFitNameLineAndColumn) {
        "line 1, column 2 (lname): the column is named twice (first as column 1)"},
       {"MEMO,LNAME,memo,Memo,MEMO\n",
        "line 1, column 3 (memo): the column is named 4 times (first as column 1)"},
-      {header + "Smith,1990-02-30,,,\n",
-       "line 2, column 2 (BDAY): not a date from 1801-01-01 to "
-       "2099-12-31 written YYYY-MM-DD"},
-      {header + "Smith,1800-12-31,,,\n",
-       "line 2, column 2 (BDAY): not a date from 1801-01-01 to "
-       "2099-12-31 written YYYY-MM-DD"},
-      {header + "Smith,31/12/1990,,,\n",
-       "line 2, column 2 (BDAY): not a date from 1801-01-01 to "
-       "2099-12-31 written YYYY-MM-DD"},
+      {header + "Smith,1990-02-30,,,\n", std::string("line 2, column 2 (BDAY): ") + kNotADate},
+      {header + "Smith,1800-12-31,,,\n", std::string("line 2, column 2 (BDAY): ") + kNotADate},
+      {header + "Smith,31/12/1990,,,\n", std::string("line 2, column 2 (BDAY): ") + kNotADate},
+      {header + "Smith,--02-29,,,\n", std::string("line 2, column 2 (BDAY): ") + kNotADate},
       {header + "Smith,,AB,,\n", "line 2, column 3 (MNAME): longer than its 1 characters"},
       {header + "Sm€th,,,,\n",
        "line 2, column 1 (LNAME): the character U+20AC is not in code page 437"},
@@ -163,6 +164,81 @@ TEST(NamesCsv, RowsThatDoNotFitNameLineAndColumn) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text(), c.error);
   }
+}
+
+TEST(NamesCsv, GivenDerivedValuesMustAgreeWithTheirSources) {
+  const std::string header = "FNAME,LNAME,CITY,STATE,ZIP,BDAY,CATEGORY,";
+  const std::string row = "Anne,Smith,Springfield,IL,62701,1970-07-04,FRIENDS,";
+  struct Case {
+    std::string column, value, error;
+  };
+  const Case cases[] = {
+      {"FULL_NAME", "Ann Smith",
+       "disagrees with FNAME, MNAME and LNAME, which give \"Anne Smith\""},
+      {"CSZ", "Springfield 62701",
+       "disagrees with CITY, STATE and ZIP, which give "
+       "\"Springfield IL 62701\""},
+      {"MONTH", "6", "disagrees with BDAY, which gives \"7\""},
+      {"DAY", "40", "disagrees with BDAY, which gives \"4\""},
+      {"MO_NAME", "Smarch", "disagrees with BDAY, which gives \"July\""},
+      {"PAUSE", "", "disagrees with CATEGORY, which gives \"1\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    std::vector<ImportError> errors;
+    auto people = read_all(header + c.column + "\n" + row + c.value + "\n", errors);
+    EXPECT_TRUE(people.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), "line 2, column 8 (" + c.column + "): " + c.error);
+  }
+
+  std::vector<ImportError> errors;
+  auto people = read_all(header + "FULL_NAME,CSZ,MONTH,DAY,MO_NAME,PAUSE\n" + row +
+                             "Anne Smith,Springfield IL 62701,7,4,July,1\n",
+                         errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].text();
+  ASSERT_EQ(people.size(), 1u);
+  auto smarch = read_all("LNAME,BDAY,MONTH,DAY,MO_NAME\nSmith,1970-02-28,7,40,Smarch\n", errors);
+  EXPECT_TRUE(smarch.empty());
+  EXPECT_EQ(errors.size(), 3u);
+}
+
+TEST(NamesCsv, ABirthdayWithoutAYearIsStoredInTheYear1900) {
+  std::vector<ImportError> errors;
+  auto people = read_all("LNAME,BDAY\nSmith,--07-04\n", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].text();
+  ASSERT_EQ(people.size(), 1u);
+  EXPECT_EQ(base::from_day_number(people[0].first.BDAY), (base::Date{1900, 7, 4}));
+  EXPECT_EQ(people[0].first.MO_NAME.clip(), "July");
+}
+
+TEST(NamesCsv, ColumnsThatAreNotFieldsAreLeftOutWhenAskedAndNamed) {
+  const std::string csv = "LNAME,Nickname,FNAME,E-mail address\nSmith,Al,Alan,al@example.org\n";
+  TextInMemory text(csv);
+  std::vector<book::NamesBuffer> people;
+  NamesCsvOutcome outcome =
+      read_names_csv(text, {.ignore_unknown = true},
+                     [&](const book::NamesBuffer& p, std::size_t) { people.push_back(p); });
+  ASSERT_TRUE(outcome.errors.empty()) << outcome.errors[0].text();
+  EXPECT_EQ(outcome.ignored_columns, (std::vector<std::string>{"Nickname", "E-mail address"}));
+  ASSERT_EQ(people.size(), 1u);
+  EXPECT_EQ(people[0].FULL_NAME.clip(), "Alan Smith");
+  EXPECT_TRUE(people[0].MEMO.blank());
+  // A repeated field is still wrong.
+  std::vector<ImportError> errors;
+  read_all("LNAME,lname,Extra\nA,B,C\n", errors, {.ignore_unknown = true});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].column, 2u);
+}
+
+TEST(NamesCsv, TheErrorsOfManyBadRowsAreCountedBeyondThoseKept) {
+  std::string csv = "LNAME,BDAY\n";
+  for (int i = 0; i < 1000; ++i) csv += "Smith,never\n";
+  TextInMemory text(csv);
+  NamesCsvOutcome outcome = read_names_csv(text, {}, [](const book::NamesBuffer&, std::size_t) {});
+  EXPECT_EQ(outcome.errors.size(), NamesCsvOutcome::kErrorsKept);
+  EXPECT_EQ(outcome.errors_left_off, 1000 - NamesCsvOutcome::kErrorsKept);
+  EXPECT_EQ(outcome.errors.back().line, NamesCsvOutcome::kErrorsKept + 1);
 }
 
 // A header of 20,000 columns named alike gives one error for the name, not one for each

@@ -20,7 +20,10 @@ class NamesTransfer : public testing::Test {
   }
   void TearDown() override { book::remove_program_files(); }
 
-  ImportOutcome import(const std::string& csv) { return import_names(*files_, csv); }
+  ImportOutcome import(const std::string& csv, bool skip_existing = false) {
+    TextInMemory text(csv);
+    return import_names(*files_, text, {}, skip_existing);
+  }
 
   std::string exported() {
     std::ostringstream out;
@@ -49,21 +52,21 @@ const char* const kHeader =
 
 TEST_F(NamesTransfer, ExportOfImportGivesTheFileBack) {
   const std::string rows =
-      "Bob Smith,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,Springfield IL 62701,"
+      "Bob SMITH,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,Springfield IL 62701,"
       "1970-02-28,2,February,28,(555)123-4567,,,,,,FRIENDS,Acme,1,\"first\r\n\r\nsay "
       "\"\"hi\"\"\"\r\n"
       ",,,,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n"
       "Anne Smith,Anne,,Smith,,,,,,,,0,0,0,,,,,,,WORK,Zürich AG,1,\r\n"
       "Zoë Adams,Zoë,,Adams,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n";
   ImportOutcome outcome = import(kHeader + rows);
-  ASSERT_TRUE(outcome.ok()) << outcome.file_error;
-  EXPECT_EQ(outcome.people, 4u);
-  EXPECT_EQ(outcome.categories, 2u);
+  ASSERT_TRUE(outcome.ok()) << outcome.added.file_error;
+  EXPECT_EQ(outcome.added.people, 4u);
+  EXPECT_EQ(outcome.added.categories, 2u);
   // Last-name order first, the person without names after.
   EXPECT_EQ(exported(), std::string(kHeader) +
                             "Zoë Adams,Zoë,,Adams,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n"
                             "Anne Smith,Anne,,Smith,,,,,,,,0,0,0,,,,,,,WORK,Zürich AG,1,\r\n"
-                            "Bob Smith,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,"
+                            "Bob SMITH,Bob,,SMITH,\"1 Main St, Apt 2\",,Springfield,IL,62701,"
                             "Springfield IL 62701,1970-02-28,2,February,28,(555)123-4567,,,,,,"
                             "FRIENDS,Acme,1,\"first\r\n\r\nsay \"\"hi\"\"\"\r\n"
                             ",,,,,,,,,,,0,0,0,,,,,,,WORK,,1,\r\n");
@@ -79,7 +82,7 @@ TEST_F(NamesTransfer, CategoriesInCapitalsAndOnlyTheNewOnes) {
   ASSERT_EQ(book::CATEGORY().error_code(), 0);
   ImportOutcome outcome = import("LNAME,CATEGORY\nSmith,family\nJones,Club\nDoe,CLUB\nRoe,\n");
   ASSERT_TRUE(outcome.ok());
-  EXPECT_EQ(outcome.categories, 1u);
+  EXPECT_EQ(outcome.added.categories, 1u);
   EXPECT_EQ(categories(), (std::vector<std::string>{"CLUB", "FAMILY"}));
   book::NAMES().get(2);
   EXPECT_EQ(book::NAM.CATEGORY.clip(), "CLUB");
@@ -90,10 +93,33 @@ TEST_F(NamesTransfer, CategoriesInCapitalsAndOnlyTheNewOnes) {
 TEST_F(NamesTransfer, ARowThatDoesNotFitImportsNothing) {
   ImportOutcome outcome =
       import("LNAME,BDAY,CATEGORY\nSmith,1970-01-01,NEW\nJones,1970-13-01,OTHER\n");
-  ASSERT_EQ(outcome.row_errors.size(), 1u);
-  EXPECT_EQ(outcome.row_errors[0].line, 3u);
+  ASSERT_EQ(outcome.read.errors.size(), 1u);
+  EXPECT_EQ(outcome.read.errors[0].line, 3u);
   EXPECT_EQ(book::NAMES().record_count(), 0u);
   EXPECT_EQ(book::CATEGORY().record_count(), 0u);
+}
+
+TEST_F(NamesTransfer, PeopleAlreadyInTheBookAreCountedAndLeftOutWhenAsked) {
+  ASSERT_TRUE(import("LNAME,FNAME,BDAY\nSmith,Anne,1970-02-28\nJones,Bob,\n").ok());
+  // Same names in other capitals and the same birthday; another birthday; a new person.
+  const std::string again =
+      "LNAME,FNAME,BDAY\nSMITH,anne,1970-02-28\nSmith,Anne,1971-02-28\nJones,Bob,\nRoe,Al,\n";
+  ImportOutcome kept = import(again);
+  ASSERT_TRUE(kept.ok()) << kept.added.file_error;
+  EXPECT_EQ(kept.added.existing, 2u);
+  EXPECT_EQ(kept.added.people, 4u);
+  EXPECT_EQ(book::NAMES().record_count(), 6u);
+
+  ImportOutcome skipped = import(again, true);
+  ASSERT_TRUE(skipped.ok());
+  EXPECT_EQ(skipped.added.existing, 4u);
+  EXPECT_EQ(skipped.added.people, 0u);
+  EXPECT_EQ(book::NAMES().record_count(), 6u);
+
+  // A person twice in one file is in the book the second time.
+  ImportOutcome twice = import("LNAME,FNAME\nNew,One\nNEW,ONE\n", true);
+  EXPECT_EQ(twice.added.existing, 1u);
+  EXPECT_EQ(twice.added.people, 1u);
 }
 
 TEST_F(NamesTransfer, AFailedWriteImportsNothing) {
@@ -103,8 +129,8 @@ TEST_F(NamesTransfer, AFailedWriteImportsNothing) {
   disk_.inject(3, platform::MemoryFileSystem::Fault::io_error);
   ImportOutcome outcome = import(csv);
   disk_.clear_fault();
-  ASSERT_FALSE(outcome.file_error.empty());
-  EXPECT_EQ(outcome.people, 0u);
+  ASSERT_FALSE(outcome.added.file_error.empty());
+  EXPECT_EQ(outcome.added.people, 0u);
   book::remove_program_files();
   SetUp();
   EXPECT_EQ(book::NAMES().record_count(), 0u);

@@ -168,4 +168,31 @@ TEST_F(KithlyToolFiles, AFifoAmongTheDataFilesIsNamedAtOnce) {
   EXPECT_EQ(tool("check " + dir()).exit_code, 0);
 }
 
+TEST_F(KithlyToolFiles, ImportSaysWhoWasThereAndLeavesOutWhatItIsTold) {
+  std::string csv = write("people.csv", kPeople);
+  ASSERT_EQ(tool("import " + dir() + " " + csv).exit_code, 0);
+  ToolRun again = tool("import " + dir() + " " + csv);
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_EQ(again.out,
+            "kithly-tool: 2 people imported, 0 categories added\n"
+            "kithly-tool: 2 of them already in the book (same last name, first name and birthday); "
+            "--skip-existing leaves them out\n");
+  ToolRun skipped = tool("import " + dir() + " " + csv + " --skip-existing");
+  EXPECT_EQ(skipped.out,
+            "kithly-tool: 0 people imported, 0 categories added\n"
+            "kithly-tool: 2 people already in the book left out\n");
+
+  std::string extra = write("extra.csv", "LNAME,Nickname,Url\nRoe,Al,x\n");
+  ToolRun refused = tool("import " + dir() + " " + extra);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.out.find("line 1, column 2 (Nickname): not a column of NAMES"),
+            std::string::npos)
+      << refused.out;
+  ToolRun ignored = tool("import " + dir() + " - --ignore-unknown < " + extra);
+  EXPECT_EQ(ignored.exit_code, 0) << ignored.out;
+  EXPECT_EQ(ignored.out,
+            "kithly-tool: -: left out the columns that are not fields of NAMES: "
+            "Nickname, Url\nkithly-tool: 1 person imported, 0 categories added\n");
+}
+
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "book/globals.h"
+#include "book/program_files.h"
+#include "platform/posix_file_system.h"
 #include "support/command_run.h"
 
 namespace {
@@ -85,7 +89,17 @@ TEST_F(KithlyTool, ARowThatDoesNotFitIsNamedAndNothingIsImported) {
   EXPECT_NE(import.err.find("kithly-tool: " + csv + ": line 3, column 2 (BDAY)"), std::string::npos)
       << import.err;
   EXPECT_NE(import.err.find("kithly-tool: nothing was imported\n"), std::string::npos);
-  EXPECT_FALSE(fs::exists(dir_ / "NAMES.DAT"));
+  // The file is read once: the book was made for the good row before the wrong one, and
+  // holds no one.
+  CommandRun exported = tool("export " + dir());
+  EXPECT_EQ(exported.exit_code, 0);
+  EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 1) << exported.out;
+
+  // A file in which no row fits makes no book.
+  fs::create_directories(dir_ / "other");
+  std::string none_fits = write("none.csv", "LNAME,BDAY\nJones,1970-02-30\n");
+  EXPECT_EQ(tool("import " + (dir_ / "other").string() + " " + none_fits).exit_code, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "other" / "NAMES.DAT"));
 }
 
 TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
@@ -109,6 +123,31 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   EXPECT_NE(bad.out.find("kithly-tool: NAMES.DAT: inconsistent"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("kithly-tool: CATEGORY.DAT: consistent"), std::string::npos) << bad.out;
   EXPECT_EQ(tool("export " + dir()).exit_code, 2);
+}
+
+TEST_F(KithlyTool, CheckNamesStoredDerivedFieldsThatDisagree) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  {
+    kithly::platform::PosixFileSystem files;
+    kithly::book::ProgramFiles program(files, dir());
+    kithly::store::KeyedFile& names = program.names();
+    names.open();
+    ASSERT_EQ(names.error_code(), 0);
+    names.get(1);
+    kithly::book::NAM.MONTH = 7;
+    kithly::book::NAM.MO_NAME = "Smarch";
+    names.put();
+    ASSERT_EQ(names.error_code(), 0);
+  }
+  CommandRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_EQ(check.out,
+            "kithly-tool: NAMES.DAT: consistent, 2 records\n"
+            "kithly-tool: NAMES.DAT: 1 person whose derived fields disagree with their sources\n"
+            "kithly-tool: NAMES.DAT: record 1 (Anne Smith): MONTH disagrees with BDAY\n"
+            "kithly-tool: NAMES.DAT: record 1 (Anne Smith): MO_NAME disagrees with BDAY\n"
+            "kithly-tool: CATEGORY.DAT: consistent, 2 records\n"
+            "kithly-tool: SETUP.DAT: consistent, 0 records\n");
 }
 
 TEST_F(KithlyTool, FilesThatCannotBeOpened) {
@@ -165,7 +204,9 @@ TEST_F(KithlyTool, HelpVersionAndWrongCommandLines) {
       {"--help", 0, "usage: kithly-tool [-d DIR] COMMAND"},
       {"-h", 0, "usage: kithly-tool [-d DIR] COMMAND"},
       {"check --help", 0, "usage: kithly-tool [-d DIR] check [DIR]\n"},
-      {"--help import", 0, "usage: kithly-tool [-d DIR] import [DIR] FILE [--transliterate]\n"},
+      {"--help import", 0,
+       "usage: kithly-tool [-d DIR] import [DIR] FILE [--skip-existing] [--ignore-unknown] "
+       "[--transliterate]\n"},
       {"--version", 0, "kithly-tool "},
       {"", 2, "kithly-tool: no command given\n"},
       {"frobnicate", 2, "kithly-tool: unknown command frobnicate\n"},

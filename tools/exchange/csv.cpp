@@ -25,45 +25,81 @@ std::string csv_row(const std::vector<std::string>& fields) {
   return out;
 }
 
-CsvReader::CsvReader(std::string_view text) : text_(text) {
-  if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+namespace {
+constexpr std::size_t kReadSize = 64 * 1024;
 }
+
+CsvReader::CsvReader(TextSource& source) : source_(source) {}
+
+CsvReader::CsvReader(std::string_view text)
+    : owned_(std::make_unique<TextInMemory>(text)), source_(*owned_) {}
 
 CsvReader::Result CsvReader::fail(std::size_t line, std::size_t column, std::string message) {
   error_line_ = line;
   error_column_ = column;
   error_message_ = std::move(message);
-  pos_ = text_.size();
+  failed_ = true;
   return Result::error;
 }
 
-bool CsvReader::at_line_end() const {
-  return pos_ == text_.size() || text_[pos_] == '\n' || text_.substr(pos_).starts_with("\r\n");
+bool CsvReader::read_more() {
+  buffer_.erase(0, row_start_);
+  pos_ -= row_start_;
+  row_start_ = 0;
+  const std::size_t held = buffer_.size();
+  buffer_.resize(held + kReadSize);
+  const std::size_t got = source_.read(buffer_.data() + held, kReadSize);
+  buffer_.resize(held + got);
+  return got > 0;
+}
+
+int CsvReader::peek(std::size_t ahead) {
+  while (pos_ + ahead >= buffer_.size())
+    if (!read_more()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_ + ahead]);
+}
+
+bool CsvReader::at_line_end() {
+  const int c = peek();
+  return c == -1 || c == '\n' || (c == '\r' && peek(1) == '\n');
 }
 
 void CsvReader::skip_line_end() {
-  if (pos_ == text_.size()) return;
-  pos_ += text_[pos_] == '\r' ? 2 : 1;
+  const int c = peek();
+  if (c == -1) return;
+  pos_ += c == '\r' ? 2 : 1;
   ++line_;
 }
 
 CsvReader::Result CsvReader::next(CsvRow& row) {
-  while (pos_ < text_.size() && at_line_end()) skip_line_end();
-  if (pos_ >= text_.size()) return Result::end;
+  if (failed_) return Result::end;
+  if (!started_) {
+    started_ = true;
+    if (peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) pos_ = 3;
+  }
+  while (peek() != -1 && at_line_end()) {
+    skip_line_end();
+    row_start_ = pos_;
+  }
+  if (peek() == -1) return Result::end;
 
+  row_start_ = pos_;
   row.line = line_;
   row.fields.clear();
+  const std::string too_long =
+      "the row is longer than " + std::to_string(kLongestRow / (1024 * 1024)) + " MiB";
   while (true) {
     std::string field;
     std::size_t column = row.fields.size() + 1;
     std::size_t start_line = line_;
-    if (pos_ < text_.size() && text_[pos_] == '"') {
+    if (peek() == '"') {
       ++pos_;
       while (true) {
-        if (pos_ == text_.size()) return fail(start_line, column, "a quoted value is not closed");
-        char c = text_[pos_++];
+        if (peek() == -1) return fail(start_line, column, "a quoted value is not closed");
+        if (row_too_long()) return fail(start_line, column, too_long);
+        char c = buffer_[pos_++];
         if (c == '"') {
-          if (pos_ < text_.size() && text_[pos_] == '"') {
+          if (peek() == '"') {
             field += '"';
             ++pos_;
             continue;
@@ -73,11 +109,12 @@ CsvReader::Result CsvReader::next(CsvRow& row) {
         if (c == '\n') ++line_;
         field += c;
       }
-      if (!at_line_end() && text_[pos_] != ',')
+      if (!at_line_end() && peek() != ',')
         return fail(line_, column, "text follows the closing quote of a value");
     } else {
-      while (!at_line_end() && text_[pos_] != ',') {
-        char c = text_[pos_++];
+      while (!at_line_end() && peek() != ',') {
+        if (row_too_long()) return fail(line_, column, too_long);
+        char c = buffer_[pos_++];
         if (c == '"') return fail(line_, column, "a quote inside a value that is not quoted");
         if (c == '\r')
           return fail(line_, column, "a carriage return inside a value that is not quoted");
@@ -87,6 +124,7 @@ CsvReader::Result CsvReader::next(CsvRow& row) {
     row.fields.push_back(std::move(field));
     if (at_line_end()) {
       skip_line_end();
+      row_start_ = pos_;
       return Result::row;
     }
     ++pos_;  // the comma

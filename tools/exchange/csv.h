@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "exchange/text_source.h"
 
 // Comma-separated values as RFC 4180 has them: fields separated by commas, rows ended by
 // CRLF, a field quoted when it holds a comma, a quote or a line break, quotes doubled
@@ -21,11 +24,16 @@ struct CsvRow {
   std::vector<std::string> fields;
 };
 
-// Reads rows one at a time. Rows may also end with a bare LF; a UTF-8 byte-order mark at
-// the start is skipped, and so are empty lines.
+// Reads rows one at a time, holding no more of the text than the row being read. Rows may
+// also end with a bare LF; a UTF-8 byte-order mark at the start is skipped, and so are empty
+// lines.
 class CsvReader {
  public:
+  explicit CsvReader(TextSource& source);
   explicit CsvReader(std::string_view text);
+
+  // A row longer than this is an error rather than a reason to hold the whole text.
+  static constexpr std::size_t kLongestRow = 1024 * 1024;
 
   enum class Result { row, end, error };
   Result next(CsvRow& row);
@@ -37,11 +45,20 @@ class CsvReader {
 
  private:
   Result fail(std::size_t line, std::size_t column, std::string message);
-  bool at_line_end() const;
+  // The byte `ahead` bytes past the position, reading on as needed; -1 past the end.
+  int peek(std::size_t ahead = 0);
+  bool read_more();
+  bool at_line_end();
   void skip_line_end();
+  bool row_too_long() const { return pos_ - row_start_ > kLongestRow; }
 
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  std::unique_ptr<TextSource> owned_;
+  TextSource& source_;
+  std::string buffer_;         // from the start of the row being read
+  std::size_t row_start_ = 0;  // in buffer_
+  std::size_t pos_ = 0;        // in buffer_
+  bool started_ = false;
+  bool failed_ = false;
   std::size_t line_ = 1;
   std::size_t error_line_ = 0;
   std::size_t error_column_ = 0;

@@ -8,7 +8,6 @@
 #include "base/cp437_text.h"
 #include "base/dates.h"
 #include "book/derived_fields.h"
-#include "book/month_names.h"
 #include "exchange/csv.h"
 #include "exchange/memo_text.h"
 #include "exchange/phone_numbers.h"
@@ -33,8 +32,11 @@ std::string date_text(std::int32_t day_number) {
   return text;
 }
 
+// YYYY-MM-DD, or --MM-DD for a birthday whose year is unknown, stored as year 1900.
 std::optional<std::int32_t> parse_date(std::string_view text) {
   if (text.empty()) return 0;
+  if (text.size() == 7 && text.starts_with("--"))
+    return parse_date("1900" + std::string(text.substr(1)));
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   int parts[3] = {};
   const std::pair<std::size_t, std::size_t> spans[3] = {{0, 4}, {5, 2}, {8, 2}};
@@ -77,6 +79,7 @@ bool same_name(std::string_view a, std::string_view b) {
 struct Column {
   std::string name;
   std::optional<std::size_t> field;  // index in names_def().fields; none for the memo
+  bool ignored = false;              // not a field of NAMES, and left out
 };
 
 class RowReader {
@@ -95,10 +98,9 @@ class RowReader {
       return std::nullopt;
     }
     book::NamesBuffer person;
-    std::vector<bool> given(book::names_def().fields.size(), false);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
+      if (columns_[c].ignored) continue;
       if (columns_[c].field) {
-        given[*columns_[c].field] = true;
         set_field(person, c, *columns_[c].field, row.fields[c]);
       } else {
         set_memo(person, c, row.fields[c]);
@@ -107,8 +109,15 @@ class RowReader {
     if (failed_) return std::nullopt;
     place_phones(person);
     if (failed_) return std::nullopt;
-    derive_missing(person, given);
-    return person;
+    book::NamesBuffer derived = person;
+    book::derive_all_fields(derived);
+    for (const book::DerivedField& field : book::disagreeing_fields(person))
+      if (std::optional<std::size_t> c = given_column(field.name))
+        error(*c + 1, "disagrees with " + std::string(field.sources) + ", which give" +
+                          (field.sources.find(' ') == std::string_view::npos ? "s" : "") + " \"" +
+                          value_of(derived, field.name) + "\"");
+    if (failed_) return std::nullopt;
+    return derived;
   }
 
  private:
@@ -150,7 +159,9 @@ class RowReader {
     } else if (def.name == "BDAY") {
       std::optional<std::int32_t> day = parse_date(value);
       if (!day) {
-        error(c + 1, "not a date from 1801-01-01 to 2099-12-31 written YYYY-MM-DD");
+        error(c + 1,
+              "not a date from 1801-01-01 to 2099-12-31 written YYYY-MM-DD, or --MM-DD without a "
+              "year");
         return;
       }
       base::Long stored(*day);
@@ -199,21 +210,17 @@ class RowReader {
               "not a number of the form (999)999-9999, and the memo has no room for it");
   }
 
-  // In the order in which the names form completes the fields.
-  static void derive_missing(book::NamesBuffer& person, const std::vector<bool>& given) {
-    auto missing = [&given](std::string_view name) {
-      const std::vector<store::FieldDef>& fields = book::names_def().fields;
-      for (std::size_t f = 0; f < fields.size(); ++f)
-        if (fields[f].name == name) return !given[f];
-      return true;
-    };
-    if (missing("FULL_NAME")) book::derive_full_name(person);
-    base::Date birthday = from_day_number(person.BDAY);
-    if (missing("MONTH")) person.MONTH = static_cast<std::int16_t>(birthday.month);
-    if (missing("DAY")) person.DAY = static_cast<std::int16_t>(birthday.day);
-    if (missing("MO_NAME")) person.MO_NAME = book::month_name(person.MONTH);
-    if (missing("CSZ")) book::derive_csz(person);
-    if (missing("PAUSE") && !person.CATEGORY.blank()) book::mark_category_accepted(person);
+  std::optional<std::size_t> given_column(std::string_view name) const {
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+      if (columns_[c].field && book::names_def().fields[*columns_[c].field].name == name) return c;
+    return std::nullopt;
+  }
+
+  static std::string value_of(const book::NamesBuffer& person, std::string_view name) {
+    const std::vector<store::FieldDef>& fields = book::names_def().fields;
+    for (std::size_t f = 0; f < fields.size(); ++f)
+      if (fields[f].name == name) return names_csv_values(person)[f];
+    return "";
   }
 
   struct GivenPhone {
@@ -231,7 +238,9 @@ class RowReader {
 
 // The columns of the header row; errors for unknown names, and one for each name that is
 // repeated, however often, so that the errors never outgrow the header.
-std::vector<Column> read_header(const CsvRow& header, std::vector<ImportError>& errors) {
+std::vector<Column> read_header(const CsvRow& header, const NamesCsvOptions& options,
+                                NamesCsvOutcome& outcome) {
+  std::vector<ImportError>& errors = outcome.errors;
   std::vector<Column> columns;
   const std::vector<store::FieldDef>& fields = book::names_def().fields;
   struct Naming {
@@ -254,7 +263,10 @@ std::vector<Column> read_header(const CsvRow& header, std::vector<ImportError>& 
     auto fail = [&](std::string message) {
       errors.push_back({header.line, c + 1, name, std::move(message)});
     };
-    if (!naming) {
+    if (!naming && options.ignore_unknown) {
+      column.ignored = true;
+      outcome.ignored_columns.push_back(name);
+    } else if (!naming) {
       fail("not a column of NAMES");
     } else if (Naming& n = namings[*naming]; ++n.times == 1) {
       n.first_column = c + 1;
@@ -318,32 +330,52 @@ std::string ImportError::text() const {
   return out + ": " + message;
 }
 
-std::vector<ImportError> read_names_csv(
-    std::string_view csv,
+NamesCsvOutcome read_names_csv(
+    TextSource& csv, const NamesCsvOptions& options,
     const std::function<void(const book::NamesBuffer&, std::size_t line)>& take) {
-  std::vector<ImportError> errors;
+  NamesCsvOutcome outcome;
+  std::vector<ImportError>& errors = outcome.errors;
   CsvReader reader(csv);
   CsvRow row;
   CsvReader::Result result = reader.next(row);
-  if (result == CsvReader::Result::end) {
+  if (result == CsvReader::Result::end && csv.failure().empty()) {
     errors.push_back({1, 0, "", "the file has no header row"});
-    return errors;
+    return outcome;
   }
   std::vector<Column> columns;
-  if (result == CsvReader::Result::row) columns = read_header(row, errors);
+  if (result == CsvReader::Result::row) columns = read_header(row, options, outcome);
   bool header_fits = errors.empty();
-  RowReader rows(columns, errors);
+  // The errors of the rows that do not fit, beyond those kept, are only counted.
+  std::vector<ImportError> row_errors;
+  RowReader rows(columns, row_errors);
+  auto keep = [&outcome](std::vector<ImportError>& more) {
+    for (ImportError& e : more)
+      if (outcome.errors.size() < NamesCsvOutcome::kErrorsKept)
+        outcome.errors.push_back(std::move(e));
+      else
+        ++outcome.errors_left_off;
+    more.clear();
+  };
+  std::size_t last_line = std::max<std::size_t>(row.line, 1);
   while (result == CsvReader::Result::row) {
     result = reader.next(row);
     if (result != CsvReader::Result::row || !header_fits) continue;
-    if (std::optional<book::NamesBuffer> person = rows.read(row)) take(*person, row.line);
+    last_line = row.line;
+    std::optional<book::NamesBuffer> person = rows.read(row);
+    keep(row_errors);
+    if (person) take(*person, row.line);
   }
   if (result == CsvReader::Result::error) {
     std::size_t column = reader.error_column();
     std::string name = column > 0 && column <= columns.size() ? columns[column - 1].name : "";
-    errors.push_back({reader.error_line(), column, name, reader.error_message()});
+    row_errors.push_back({reader.error_line(), column, name, reader.error_message()});
   }
-  return errors;
+  if (!csv.failure().empty()) {
+    row_errors.push_back(
+        {last_line, 0, "", "the file cannot be read after this line: " + csv.failure()});
+  }
+  keep(row_errors);
+  return outcome;
 }
 
 }  // namespace kithly::exchange

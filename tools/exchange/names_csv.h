@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/records.h"
+#include "exchange/text_source.h"
 
 // People as rows of comma-separated values in UTF-8: a column per field of the NAMES record
 // in record order, named as the field, and MEMO last.
@@ -26,14 +27,28 @@ struct ImportError {
   std::string text() const;
 };
 
+struct NamesCsvOptions {
+  bool ignore_unknown = false;  // columns that are not fields of NAMES are left out, not wrong
+};
+
+struct NamesCsvOutcome {
+  // In file order, the first kErrorsKept of them; errors_left_off counts the rest.
+  std::vector<ImportError> errors;
+  std::size_t errors_left_off = 0;
+  std::vector<std::string> ignored_columns;  // as named in the header, in its order
+  static constexpr std::size_t kErrorsKept = 50;
+};
+
 // Reads the people of such a file in file order, each as the names form would store it,
-// and hands each row that fits to `take` with its line. Every row is checked; the errors
-// come back in file order. Columns may come in any order; a missing column leaves its
-// field blank, except FULL_NAME, CSZ, MONTH, DAY, MO_NAME and PAUSE, which are then
-// derived as the names form derives them. The category is stored in capitals; memo lines
-// longer than a memo line are wrapped at a word.
-std::vector<ImportError> read_names_csv(
-    std::string_view csv,
+// and hands each row that fits to `take` with its line. Every row is checked. Columns may
+// come in any order; a missing column leaves its field blank. FULL_NAME, CSZ, MONTH, DAY,
+// MO_NAME and PAUSE are worked out from their sources as the names form works them out, and
+// a given value that disagrees is an error. BDAY is YYYY-MM-DD, or --MM-DD for a birthday
+// whose year is unknown (stored as year 1900). The category is stored in capitals; memo
+// lines longer than a memo line are wrapped at a word. The text is read once, a row at a
+// time; a failure to read it to its end is an error too.
+NamesCsvOutcome read_names_csv(
+    TextSource& csv, const NamesCsvOptions& options,
     const std::function<void(const book::NamesBuffer&, std::size_t line)>& take);
 
 }  // namespace kithly::exchange

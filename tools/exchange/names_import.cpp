@@ -1,87 +1,16 @@
 #include "exchange/names_import.h"
 
-#include <set>
-
-#include "book/globals.h"
-
 namespace kithly::exchange {
 
-namespace {
-
-std::string failure(const store::KeyedFile& file, const std::string& what) {
-  return file.name() + ": " + what + ": " + file.error_text();
-}
-
-}  // namespace
-
-ImportOutcome import_names(book::ProgramFiles& files, std::string_view csv) {
+ImportOutcome import_names(book::ProgramFiles& files, TextSource& csv,
+                           const NamesCsvOptions& options, bool skip_existing) {
   ImportOutcome outcome;
-  outcome.row_errors = read_names_csv(csv, [](const book::NamesBuffer&, std::size_t) {});
-  if (!outcome.row_errors.empty()) return outcome;
-
-  store::KeyedFile& names = files.names();
-  store::KeyedFile& category = files.category();
-  names.begin_batch();
-  if (names.error_code() != store::error::kNone) {
-    outcome.file_error = failure(names, "starting the import");
-    return outcome;
-  }
-  category.begin_batch();
-  if (category.error_code() != store::error::kNone) {
-    outcome.file_error = failure(category, "starting the import");
-    names.rollback_batch();
-    return outcome;
-  }
-
-  std::set<std::string> known_categories;
-  read_names_csv(csv, [&](const book::NamesBuffer& person, std::size_t line) {
-    if (!outcome.file_error.empty()) return;
-    book::NAM = person;
-    names.add();
-    if (names.error_code() != store::error::kNone) {
-      outcome.file_error = failure(names, "adding the person of line " + std::to_string(line));
-      return;
-    }
-    ++outcome.people;
-    if (person.CATEGORY.blank() || !known_categories.insert(person.CATEGORY.str()).second) return;
-    book::CAT.CATEGORY = person.CATEGORY;
-    category.get_by_key(book::CAT_BY_CATEGORY);
-    if (category.error_code() == store::error::kNone) return;
-    if (category.error_code() != store::error::kRecordNotFound) {
-      outcome.file_error =
-          failure(category, "looking up the category of line " + std::to_string(line));
-      return;
-    }
-    book::CAT.CATEGORY = person.CATEGORY;
-    category.add();
-    if (category.error_code() != store::error::kNone) {
-      outcome.file_error = failure(category, "adding the category of line " + std::to_string(line));
-      return;
-    }
-    ++outcome.categories;
-  });
-
-  if (outcome.file_error.empty()) {
-    // The categories first: categories left by a failed save of the people harm nobody,
-    // people whose category is missing would.
-    category.commit_batch();
-    if (category.error_code() != store::error::kNone) {
-      outcome.file_error = failure(category, "saving the new categories");
-      names.rollback_batch();
-    } else {
-      names.commit_batch();
-      if (names.error_code() != store::error::kNone)
-        outcome.file_error = failure(names, "saving the people") +
-                             (outcome.categories > 0 ? " (the new categories were kept)" : "");
-    }
-  } else {
-    names.rollback_batch();
-    category.rollback_batch();
-  }
-  if (!outcome.file_error.empty()) {
-    outcome.people = 0;
-    outcome.categories = 0;
-  }
+  PeopleBatch batch(files, skip_existing);
+  outcome.read =
+      read_names_csv(csv, options, [&](const book::NamesBuffer& person, std::size_t line) {
+        batch.add(person, "the person of line " + std::to_string(line));
+      });
+  outcome.added = batch.finish(outcome.read.errors.empty());
   return outcome;
 }
 

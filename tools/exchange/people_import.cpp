@@ -1,82 +1,140 @@
 #include "exchange/people_import.h"
 
-#include <set>
-
 #include "book/globals.h"
 
 namespace kithly::exchange {
 
 namespace {
 
-std::string failure(const store::KeyedFile& file, const std::string& what) {
-  return file.name() + ": " + what + ": " + file.error_text();
-}
-
-// Adds one person and a category that is new; empty, or what failed.
-std::string add_person(store::KeyedFile& names, store::KeyedFile& category,
-                       const book::NamesBuffer& person, std::size_t number,
-                       std::set<std::string>& known_categories, ImportOutcome& outcome) {
-  const std::string which = "person " + std::to_string(number);
-  book::NAM = person;
-  names.add();
-  if (names.error_code() != store::error::kNone) return failure(names, "adding " + which);
-  ++outcome.people;
-  if (person.CATEGORY.blank() || !known_categories.insert(person.CATEGORY.str()).second) return "";
-  book::CAT.CATEGORY = person.CATEGORY;
-  category.get_by_key(book::CAT_BY_CATEGORY);
-  if (category.error_code() == store::error::kNone) return "";
-  if (category.error_code() != store::error::kRecordNotFound)
-    return failure(category, "looking up the category of " + which);
-  book::CAT.CATEGORY = person.CATEGORY;
-  category.add();
-  if (category.error_code() != store::error::kNone)
-    return failure(category, "adding the category of " + which);
-  ++outcome.categories;
-  return "";
+bool same_key_text(std::string_view a, std::string_view b) {
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (up(a[i]) != up(b[i])) return false;
+  return true;
 }
 
 }  // namespace
 
-ImportOutcome add_people(book::ProgramFiles& files, const std::vector<book::NamesBuffer>& people) {
-  ImportOutcome outcome;
-  store::KeyedFile& names = files.names();
-  store::KeyedFile& category = files.category();
+PeopleBatch::PeopleBatch(book::ProgramFiles& files, bool skip_existing)
+    : files_(files), skip_existing_(skip_existing) {}
+
+PeopleBatch::~PeopleBatch() {
+  if (begun_) roll_back();
+}
+
+void PeopleBatch::fail(store::KeyedFile& file, const std::string& what) {
+  outcome_.file_error = file.name() + ": " + what + ": " + file.error_text();
+}
+
+bool PeopleBatch::begin() {
+  for (store::KeyedFile* file : {&files_.names(), &files_.category(), &files_.setup()}) {
+    if (file->is_open()) continue;
+    if (book::open_or_create(*file) != store::error::kNone) {
+      fail(*file, "cannot open");
+      return false;
+    }
+  }
+  store::KeyedFile& names = files_.names();
+  store::KeyedFile& category = files_.category();
   names.begin_batch();
   if (names.error_code() != store::error::kNone) {
-    outcome.file_error = failure(names, "starting the import");
-    return outcome;
+    fail(names, "starting the import");
+    return false;
   }
   category.begin_batch();
   if (category.error_code() != store::error::kNone) {
-    outcome.file_error = failure(category, "starting the import");
+    fail(category, "starting the import");
     names.rollback_batch();
-    return outcome;
+    return false;
   }
-  std::set<std::string> known_categories;
-  for (std::size_t i = 0; i < people.size() && outcome.file_error.empty(); ++i)
-    outcome.file_error = add_person(names, category, people[i], i + 1, known_categories, outcome);
-  if (outcome.file_error.empty()) {
+  begun_ = true;
+  return true;
+}
+
+bool PeopleBatch::in_book(const book::NamesBuffer& person) {
+  store::KeyedFile& names = files_.names();
+  book::NAM = person;
+  names.set_at(book::NAM_BY_LNAME);
+  while (!names.eof()) {
+    names.next();
+    if (names.error_code() != store::error::kNone) {
+      fail(names, "looking for the person");
+      return false;
+    }
+    if (!same_key_text(book::NAM.LNAME.view(), person.LNAME.view()) ||
+        !same_key_text(book::NAM.FNAME.view(), person.FNAME.view()))
+      return false;
+    if (book::NAM.BDAY.get() == person.BDAY.get()) return true;
+  }
+  return false;
+}
+
+void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which) {
+  if (!outcome_.file_error.empty() || (!begun_ && !begin())) return;
+  store::KeyedFile& names = files_.names();
+  store::KeyedFile& category = files_.category();
+  if (in_book(person)) {
+    ++outcome_.existing;
+    if (skip_existing_) return;
+  }
+  if (!outcome_.file_error.empty()) return;
+  book::NAM = person;
+  names.add();
+  if (names.error_code() != store::error::kNone) return fail(names, "adding " + which);
+  ++outcome_.people;
+  if (person.CATEGORY.blank() || !known_categories_.insert(person.CATEGORY.str()).second) return;
+  book::CAT.CATEGORY = person.CATEGORY;
+  category.get_by_key(book::CAT_BY_CATEGORY);
+  if (category.error_code() == store::error::kNone) return;
+  if (category.error_code() != store::error::kRecordNotFound)
+    return fail(category, "looking up the category of " + which);
+  book::CAT.CATEGORY = person.CATEGORY;
+  category.add();
+  if (category.error_code() != store::error::kNone)
+    return fail(category, "adding the category of " + which);
+  ++outcome_.categories;
+}
+
+void PeopleBatch::roll_back() {
+  files_.names().rollback_batch();
+  files_.category().rollback_batch();
+  begun_ = false;
+}
+
+const AddOutcome& PeopleBatch::finish(bool keep) {
+  if (begun_ && keep && outcome_.file_error.empty()) {
+    begun_ = false;
+    store::KeyedFile& names = files_.names();
+    store::KeyedFile& category = files_.category();
     // The categories first: categories left by a failed save of the people harm nobody,
     // people whose category is missing would.
     category.commit_batch();
     if (category.error_code() != store::error::kNone) {
-      outcome.file_error = failure(category, "saving the new categories");
+      fail(category, "saving the new categories");
       names.rollback_batch();
     } else {
       names.commit_batch();
-      if (names.error_code() != store::error::kNone)
-        outcome.file_error = failure(names, "saving the people") +
-                             (outcome.categories > 0 ? " (the new categories were kept)" : "");
+      if (names.error_code() != store::error::kNone) {
+        fail(names, "saving the people");
+        if (outcome_.categories > 0) outcome_.file_error += " (the new categories were kept)";
+      }
     }
-  } else {
-    names.rollback_batch();
-    category.rollback_batch();
+  } else if (begun_) {
+    roll_back();
   }
-  if (!outcome.file_error.empty()) {
-    outcome.people = 0;
-    outcome.categories = 0;
+  if (!keep || !outcome_.file_error.empty()) {
+    outcome_.people = 0;
+    outcome_.categories = 0;
   }
-  return outcome;
+  return outcome_;
+}
+
+AddOutcome add_people(book::ProgramFiles& files, const std::vector<book::NamesBuffer>& people,
+                      bool skip_existing) {
+  PeopleBatch batch(files, skip_existing);
+  for (std::size_t i = 0; i < people.size(); ++i)
+    batch.add(people[i], "person " + std::to_string(i + 1));
+  return batch.finish(true);
 }
 
 }  // namespace kithly::exchange

@@ -1,17 +1,59 @@
 #pragma once
 
+#include <cstddef>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "book/program_files.h"
 #include "book/records.h"
-#include "exchange/names_import.h"
 
-// Adding people that are already read and checked to NAMES, all or nothing.
+// Adding people that are read and checked to NAMES, all or nothing: the one path of every
+// import, whatever file the people come from.
 namespace kithly::exchange {
 
-// Adds the people in order and every category that CATEGORY does not hold yet, in one
-// batch per file; on a failure nothing is kept (row_errors stays empty). `files` are open
-// and bound to the program's record buffers.
-ImportOutcome add_people(book::ProgramFiles& files, const std::vector<book::NamesBuffer>& people);
+struct AddOutcome {
+  std::string file_error;      // a file operation failed: nothing was imported
+  std::size_t people = 0;      // people added
+  std::size_t categories = 0;  // categories added to CATEGORY
+  // People whose last name, first name and birthday a person in the book (or one added
+  // before them) already has; added, or left out with skip_existing.
+  std::size_t existing = 0;
+};
+
+// The people are added in order, with every category that CATEGORY does not hold yet, in
+// one batch per file that finish() commits or rolls back. The files are opened (or made)
+// with the first person, so that an import that adds no one leaves the folder as it was.
+// `files` are bound to the program's record buffers.
+class PeopleBatch {
+ public:
+  PeopleBatch(book::ProgramFiles& files, bool skip_existing);
+  ~PeopleBatch();  // rolls back what finish() did not keep
+  PeopleBatch(const PeopleBatch&) = delete;
+  PeopleBatch& operator=(const PeopleBatch&) = delete;
+
+  // `which` names the person in an error ("line 4", "person 3"). Nothing more is added
+  // after a file error.
+  void add(const book::NamesBuffer& person, const std::string& which);
+  // Commits when `keep` and nothing failed, else rolls back; the outcome is final.
+  const AddOutcome& finish(bool keep);
+  const AddOutcome& outcome() const { return outcome_; }
+
+ private:
+  bool begin();
+  bool in_book(const book::NamesBuffer& person);
+  void fail(store::KeyedFile& file, const std::string& what);
+  void roll_back();
+
+  book::ProgramFiles& files_;
+  bool skip_existing_;
+  bool begun_ = false;
+  AddOutcome outcome_;
+  std::set<std::string> known_categories_;
+};
+
+// The people of a vector through one batch.
+AddOutcome add_people(book::ProgramFiles& files, const std::vector<book::NamesBuffer>& people,
+                      bool skip_existing);
 
 }  // namespace kithly::exchange
