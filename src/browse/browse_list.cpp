@@ -91,9 +91,11 @@ bool BrowseList::READ_SELECTED() {
   return file().error_code() == 0;
 }
 
+// A read past the end answers 33, which ends the row as an end test would, with one key
+// seek instead of two.
 void BrowseList::ROW_APPEND() {
   FOUND = false;
-  while (!file().eof()) {
+  for (;;) {
     file().next();
     if (file().error_code() != 0) return;
     Admit a = admit(Direction::forward);
@@ -108,7 +110,7 @@ void BrowseList::ROW_APPEND() {
 
 void BrowseList::ROW_PREPEND() {
   FOUND = false;
-  while (!file().bof()) {
+  for (;;) {
     file().previous();
     if (file().error_code() != 0) return;
     Admit a = admit(Direction::backward);
