@@ -11,7 +11,9 @@
 #include "book/program_files.h"
 #include "forms/procedures.h"
 #include "platform/headless_platform.h"
+#include "platform/polling_keyboard.h"
 #include "platform/posix_file_system.h"
+#include "platform/system_clock.h"
 #include "platform/system_printer.h"
 #include "print/report_devices.h"
 #include "support/person.h"
@@ -55,8 +57,11 @@ ReportTiming time_report_addresses(int people, const std::string& directory) {
   platform::HeadlessPlatform headless(files);
   std::filesystem::remove(directory + "/ADDRESSES.PRN");
   platform::SystemPrinter printer(directory + "/ADDRESSES.PRN");
-  platform::Platform platform{headless.screen, headless.keys,      headless.clock, headless.speaker,
-                              printer,         headless.resources, files};
+  // The keyboard and the clock cost what they cost on a terminal.
+  platform::PollingKeyboard keys(headless.keys);
+  platform::SystemClock clock;
+  platform::Platform platform{headless.screen,    keys, clock, headless.speaker, printer,
+                              headless.resources, files};
   print::install_report_platform(platform);
   book::install_program_files(files, directory);
   book::NAMES().create();

@@ -29,6 +29,7 @@ bool ReportRun::stop() {
 }
 
 bool ReportRun::abort_check() {
+  last_check_ms_ = platform_.clock.steady_milliseconds();
   while (std::optional<int> key = platform_.keyboard.peek_key()) {
     // A request to end the program stays waiting for the caller to act on.
     if (*key == key::kTerminate) return stop();
@@ -38,8 +39,17 @@ bool ReportRun::abort_check() {
   return true;
 }
 
+// The keyboard is looked at before a page break, so that F4 ends the report with the page
+// in progress, and between pages on a clock: a look costs more than printing a record.
 bool ReportRun::print(const Section& section) {
-  if (stopped_ || !printer_.print(section)) return stop();
+  if (stopped_) return stop();
+  if (printer_.breaks_page(section)) {
+    if (!abort_check()) return false;
+    if (stamp_) stamp_();
+  }
+  if (!printer_.print(section)) return stop();
+  if (last_check_ms_ && platform_.clock.steady_milliseconds() - *last_check_ms_ < kCheckEveryMs)
+    return true;
   return abort_check();
 }
 
@@ -81,9 +91,10 @@ void ReportRun::print_report(const ReportPlan& plan) {
     if (!print(*plan.detail)) return;
     if (groups) last = book::NAM;
     read_ahead(plan);
-    if (plan.stamp) plan.stamp();
     if (groups && !done_ && plan.break_value() != group) {
-      if (!group_footer(&*last) || !plan.group_header(*this)) return;
+      if (!group_footer(&*last)) return;
+      if (stamp_) stamp_();
+      if (!plan.group_header(*this)) return;
       group = plan.break_value();
     }
   }
@@ -95,10 +106,11 @@ void ReportRun::run(const ReportPlan& plan) {
   store::KeyedFile& names = book::NAMES();
   const std::uint32_t remembered = names.pointer();
   names.clear_lowest();
+  stamp_ = plan.stamp;
   if (check_printer(platform_.printer, on_error_)) {
     names.set_start(plan.key);
     read_ahead(plan);
-    if (plan.stamp) plan.stamp();
+    if (stamp_) stamp_();
     if (printer_.open(*plan.page)) {
       print_report(plan);
       // F4 still finishes the page in progress.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "book/records.h"
@@ -22,7 +23,7 @@ struct ReportPlan {
   const Section* detail = nullptr;
   std::function<bool()> select = {};   // empty: every record of the key
   std::function<void()> prepare = {};  // for each record that passes the selection
-  std::function<void()> stamp = {};    // after each read-ahead (date, time, titles)
+  std::function<void()> stamp = {};    // before each page header and group header
   // Reports with groups: the break field and what prints at the head of each group.
   std::function<std::string()> break_value = {};
   std::function<bool(ReportRun&)> group_header = {};
@@ -57,6 +58,9 @@ class ReportRun {
   bool done_ = false;
   bool found_ = false;
   bool stopped_ = false;
+  std::function<void()> stamp_;
+  std::optional<long long> last_check_ms_;
+  static constexpr long long kCheckEveryMs = 10;
 };
 
 // Runs `plan` on the installed platform and program files.
