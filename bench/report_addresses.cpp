@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,9 +23,11 @@ namespace kithly::bench {
 
 namespace {
 
+// In one batch: the report is timed, not the adding.
 void add_people(int people) {
   std::uint32_t seed = 12345;
   char last_name[32];
+  book::NAMES().begin_batch();
   for (int i = 0; i < people; ++i) {
     seed = seed * 1103515245u + 12345u;  // last names in no particular order
     std::snprintf(last_name, sizeof last_name, "Name%08u", seed >> 4);
@@ -34,6 +37,12 @@ void add_people(int people) {
                          .city = "Springfield",
                          .state = "IL",
                          .zip = "62701"});
+  }
+  book::NAMES().commit_batch();
+  if (book::NAMES().error_code() != 0) {
+    std::fprintf(stderr, "kithly-bench: adding the people: %s\n",
+                 book::NAMES().error_text().c_str());
+    std::exit(2);
   }
 }
 
