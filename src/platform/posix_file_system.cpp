@@ -65,7 +65,11 @@ class PosixFile final : public File {
     got = 0;
     if (out.empty()) return FileStatus::ok;
     const std::uint64_t end = offset + out.size();
-    if (end > in_file_ || end > mapped_) refresh_map();
+    if (reads_ < kReadsBeforeMap) {
+      ++reads_;
+    } else if (end > in_file_ || end > mapped_) {
+      refresh_map();
+    }
     if (end <= in_file_ && end <= mapped_) {
       if (mapped_copy::copy(out.data(), map_ + offset, out.size())) {
         got = out.size();
@@ -163,12 +167,15 @@ class PosixFile final : public File {
   }
 
   static constexpr std::uint64_t kMapHeadroom = 1u << 20;
+  // A file opened for a few reads is not worth the cost of mapping it.
+  static constexpr int kReadsBeforeMap = 64;
 
   int fd_;
   const std::uint8_t* map_ = nullptr;
   std::uint64_t mapped_ = 0;
   std::uint64_t in_file_ = 0;  // bytes known to be in the file
   bool map_failed_ = false;
+  int reads_ = 0;
 };
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(PosixFilesTest, ReadsSeeEveryWriteAndAFileCutShortReadsAsEnded) {
     EXPECT_EQ(ours->read(offset, out, got), platform::FileStatus::ok);
     return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(got));
   };
-  EXPECT_EQ(read_at(5000), "aaaa");
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(read_at(5000), "aaaa");  // read often: mapped
   const std::vector<std::uint8_t> b(4, 'b');
   ASSERT_EQ(ours->write(5000, b), platform::FileStatus::ok);
   EXPECT_EQ(read_at(5000), "bbbb");
@@ -111,8 +111,10 @@ TEST_F(PosixFilesTest, AFileCutShortWhileOpenGivesDamagedRecordsNotACrash) {
     }
     file.commit_batch();
     ASSERT_EQ(file.error_code(), 0) << file.error_detail();
-    file.get(250);
-    ASSERT_EQ(file.error_code(), 0) << c.file;
+    for (std::uint32_t n = 1; n <= 300; ++n) {  // read often: mapped
+      file.get(n);
+      ASSERT_EQ(file.error_code(), 0) << c.file;
+    }
     ASSERT_EQ(::truncate((dir + c.file).c_str(), 4096), 0);
     file.get(250);
     EXPECT_EQ(file.error_code(), c.code) << c.file;
