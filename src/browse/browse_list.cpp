@@ -48,6 +48,18 @@ class IndexKept {
   int key_;
 };
 
+// A row shows no memo: the reads that fill rows leave it unread.
+class MemosUnread {
+ public:
+  explicit MemosUnread(store::KeyedFile& file) : file_(file) { file_.set_memo_reads(false); }
+  ~MemosUnread() { file_.set_memo_reads(true); }
+  MemosUnread(const MemosUnread&) = delete;
+  MemosUnread& operator=(const MemosUnread&) = delete;
+
+ private:
+  store::KeyedFile& file_;
+};
+
 }  // namespace
 
 BrowseList::BrowseList(ListSettings settings)
@@ -95,6 +107,7 @@ bool BrowseList::READ_SELECTED() {
 // seek instead of two.
 void BrowseList::ROW_APPEND() {
   FOUND = false;
+  MemosUnread unread(file());
   for (;;) {
     file().next();
     if (file().error_code() != 0) return;
@@ -110,6 +123,7 @@ void BrowseList::ROW_APPEND() {
 
 void BrowseList::ROW_PREPEND() {
   FOUND = false;
+  MemosUnread unread(file());
   for (;;) {
     file().previous();
     if (file().error_code() != 0) return;
@@ -127,6 +141,7 @@ void BrowseList::ROW_PREPEND() {
 void BrowseList::POSITION_AFTER_PAGE() {
   const Entry& last = TABLE.back();
   KEY_FROM_ROW(last);
+  MemosUnread unread(file());
   file().set_at(s_.key, last.PTR);
   file().next();
 }
@@ -134,6 +149,7 @@ void BrowseList::POSITION_AFTER_PAGE() {
 void BrowseList::POSITION_BEFORE_PAGE() {
   const Entry& first = TABLE.front();
   KEY_FROM_ROW(first);
+  MemosUnread unread(file());
   file().set_at(s_.key, first.PTR);
   file().previous();
 }

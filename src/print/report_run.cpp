@@ -29,6 +29,12 @@ bool ReportRun::stop() {
 }
 
 bool ReportRun::abort_check() {
+  if (last_check_ms_ && platform_.clock.steady_milliseconds() - *last_check_ms_ < kCheckEveryMs)
+    return true;
+  return look_at_keyboard();
+}
+
+bool ReportRun::look_at_keyboard() {
   last_check_ms_ = platform_.clock.steady_milliseconds();
   while (std::optional<int> key = platform_.keyboard.peek_key()) {
     // A request to end the program stays waiting for the caller to act on.
@@ -44,12 +50,10 @@ bool ReportRun::abort_check() {
 bool ReportRun::print(const Section& section) {
   if (stopped_) return stop();
   if (printer_.breaks_page(section)) {
-    if (!abort_check()) return false;
+    if (!look_at_keyboard()) return false;
     if (stamp_) stamp_();
   }
   if (!printer_.print(section)) return stop();
-  if (last_check_ms_ && platform_.clock.steady_milliseconds() - *last_check_ms_ < kCheckEveryMs)
-    return true;
   return abort_check();
 }
 
@@ -107,6 +111,7 @@ void ReportRun::run(const ReportPlan& plan) {
   const std::uint32_t remembered = names.pointer();
   names.clear_lowest();
   stamp_ = plan.stamp;
+  names.set_memo_reads(plan.memos);
   if (check_printer(platform_.printer, on_error_)) {
     names.set_start(plan.key);
     read_ahead(plan);
@@ -117,6 +122,7 @@ void ReportRun::run(const ReportPlan& plan) {
       if (!printer_.given_up()) printer_.close();
     }
   }
+  names.set_memo_reads(true);
   if (remembered != 0) names.get(remembered);
 }
 
