@@ -57,10 +57,10 @@ bool ReportRun::print(const Section& section) {
   return abort_check();
 }
 
+// A read past the end answers 33 and ends the report: no end test before each read.
 void ReportRun::read_ahead(const ReportPlan& plan) {
   store::KeyedFile& names = book::NAMES();
   for (;;) {
-    if (names.eof()) break;
     names.next();
     if (names.error_code() != store::error::kNone) break;
     if (!plan.select || plan.select()) {
