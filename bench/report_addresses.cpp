@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,7 +12,9 @@
 #include "book/program_files.h"
 #include "forms/procedures.h"
 #include "platform/headless_platform.h"
+#include "platform/polling_keyboard.h"
 #include "platform/posix_file_system.h"
+#include "platform/system_clock.h"
 #include "platform/system_printer.h"
 #include "print/report_devices.h"
 #include "support/person.h"
@@ -20,9 +23,11 @@ namespace kithly::bench {
 
 namespace {
 
+// In one batch: the report is timed, not the adding.
 void add_people(int people) {
   std::uint32_t seed = 12345;
   char last_name[32];
+  book::NAMES().begin_batch();
   for (int i = 0; i < people; ++i) {
     seed = seed * 1103515245u + 12345u;  // last names in no particular order
     std::snprintf(last_name, sizeof last_name, "Name%08u", seed >> 4);
@@ -32,6 +37,12 @@ void add_people(int people) {
                          .city = "Springfield",
                          .state = "IL",
                          .zip = "62701"});
+  }
+  book::NAMES().commit_batch();
+  if (book::NAMES().error_code() != 0) {
+    std::fprintf(stderr, "kithly-bench: adding the people: %s\n",
+                 book::NAMES().error_text().c_str());
+    std::exit(2);
   }
 }
 
@@ -55,8 +66,11 @@ ReportTiming time_report_addresses(int people, const std::string& directory) {
   platform::HeadlessPlatform headless(files);
   std::filesystem::remove(directory + "/ADDRESSES.PRN");
   platform::SystemPrinter printer(directory + "/ADDRESSES.PRN", directory);
-  platform::Platform platform{headless.screen, headless.keys,      headless.clock, headless.speaker,
-                              printer,         headless.resources, files};
+  // The keyboard and the clock cost what they cost on a terminal.
+  platform::PollingKeyboard keys(headless.keys);
+  platform::SystemClock clock;
+  platform::Platform platform{headless.screen,    keys, clock, headless.speaker, printer,
+                              headless.resources, files};
   print::install_report_platform(platform);
   book::install_program_files(files, directory);
   book::NAMES().create();

@@ -48,6 +48,18 @@ class IndexKept {
   int key_;
 };
 
+// A row shows no memo: the reads that fill rows leave it unread.
+class MemosUnread {
+ public:
+  explicit MemosUnread(store::KeyedFile& file) : file_(file) { file_.set_memo_reads(false); }
+  ~MemosUnread() { file_.set_memo_reads(true); }
+  MemosUnread(const MemosUnread&) = delete;
+  MemosUnread& operator=(const MemosUnread&) = delete;
+
+ private:
+  store::KeyedFile& file_;
+};
+
 }  // namespace
 
 BrowseList::BrowseList(ListSettings settings)
@@ -91,8 +103,11 @@ bool BrowseList::READ_SELECTED() {
   return file().error_code() == 0;
 }
 
+// A read past the end answers 33, which ends the row as an end test would, with one key
+// seek instead of two.
 void BrowseList::ROW_APPEND() {
   FOUND = false;
+  MemosUnread unread(file());
   while (read_on(Direction::forward)) {
     Admit a = admit(Direction::forward);
     if (a == Admit::skip) continue;
@@ -106,6 +121,7 @@ void BrowseList::ROW_APPEND() {
 
 void BrowseList::ROW_PREPEND() {
   FOUND = false;
+  MemosUnread unread(file());
   while (read_on(Direction::backward)) {
     Admit a = admit(Direction::backward);
     if (a == Admit::skip) continue;
@@ -124,10 +140,6 @@ bool BrowseList::read_on(Direction d) {
   const bool forward = d == Direction::forward;
   while (true) {
     const bool was_after = after_wrap();
-    if (forward ? file().eof() : file().bof()) {
-      if (wrap_around(d, was_after)) continue;
-      return false;
-    }
     if (forward) {
       file().next();
     } else {
@@ -158,6 +170,7 @@ bool BrowseList::wrap_around(Direction d, bool was_after) {
 void BrowseList::POSITION_AFTER_PAGE() {
   const Entry& last = TABLE.back();
   KEY_FROM_ROW(last);
+  MemosUnread unread(file());
   file().set_at(s_.key, last.PTR);
   file().next();
 }
@@ -165,6 +178,7 @@ void BrowseList::POSITION_AFTER_PAGE() {
 void BrowseList::POSITION_BEFORE_PAGE() {
   const Entry& first = TABLE.front();
   KEY_FROM_ROW(first);
+  MemosUnread unread(file());
   file().set_at(s_.key, first.PTR);
   file().previous();
 }

@@ -40,6 +40,7 @@ class VirtualClock : public Clock {
 
   CivilDate today() override;
   int hundredths_of_day() override;
+  long long steady_milliseconds() override { return elapsed_ms_; }
 
  private:
   int day_number_;  // days since 1 January 1970

@@ -66,6 +66,9 @@ class Clock {
   virtual CivilDate today() = 0;
   // Time of day in hundredths of a second since midnight.
   virtual int hundredths_of_day() = 0;
+  // Milliseconds on a clock that only moves on, for telling how long since something; cheap
+  // enough to ask often, unlike the local time.
+  virtual long long steady_milliseconds() = 0;
 };
 
 class Speaker {

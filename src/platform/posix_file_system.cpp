@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
+
+#include "platform/mapped_copy.h"
 
 namespace kithly::platform {
 
@@ -41,15 +46,37 @@ FileStatus from_errno(int error) {
 
 namespace {
 
+// Reads come from a read-only shared map of the file where they can, so that a read costs
+// no system call; the map shows every write at once, as writes and map share the system's
+// page cache. Writes never go through the map. The map reaches beyond the end of the file
+// so that a growing file is seldom mapped again, and only bytes known to be in the file
+// are read from it.
 class PosixFile final : public File {
  public:
   explicit PosixFile(int fd) : fd_(fd) {}
-  ~PosixFile() override { ::close(fd_); }
+  ~PosixFile() override {
+    unmap();
+    ::close(fd_);
+  }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
   FileStatus read(std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) override {
     got = 0;
+    if (out.empty()) return FileStatus::ok;
+    const std::uint64_t end = offset + out.size();
+    if (reads_ < kReadsBeforeMap) {
+      ++reads_;
+    } else if (end > in_file_ || end > mapped_) {
+      refresh_map();
+    }
+    if (end <= in_file_ && end <= mapped_) {
+      if (mapped_copy::copy(out.data(), map_ + offset, out.size())) {
+        got = out.size();
+        return FileStatus::ok;
+      }
+      in_file_ = 0;  // cut short under the map: the read below finds where it ends now
+    }
     while (got < out.size()) {
       ssize_t n =
           ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
@@ -74,6 +101,7 @@ class PosixFile final : public File {
       }
       if (n == 0) return FileStatus::no_space;
       done += static_cast<std::size_t>(n);
+      in_file_ = std::max(in_file_, offset + done);
     }
     return FileStatus::ok;
   }
@@ -94,6 +122,7 @@ class PosixFile final : public File {
   }
 
   FileStatus truncate(std::uint64_t size) override {
+    in_file_ = std::min(in_file_, size);
     while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
       if (errno != EINTR) return from_errno(errno);
     }
@@ -110,7 +139,43 @@ class PosixFile final : public File {
   }
 
  private:
+  // Learns the file's size, and maps it again when it has outgrown the map.
+  void refresh_map() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+      in_file_ = 0;
+      return;
+    }
+    in_file_ = static_cast<std::uint64_t>(st.st_size);
+    if (in_file_ <= mapped_ || in_file_ == 0 || map_failed_) return;
+    unmap();
+    const std::uint64_t length = in_file_ + in_file_ / 2 + kMapHeadroom;
+    void* at = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd_, 0);
+    if (at == MAP_FAILED) {
+      map_failed_ = true;
+      return;
+    }
+    mapped_copy::install();
+    map_ = static_cast<const std::uint8_t*>(at);
+    mapped_ = length;
+  }
+
+  void unmap() {
+    if (map_ != nullptr) ::munmap(const_cast<std::uint8_t*>(map_), mapped_);
+    map_ = nullptr;
+    mapped_ = 0;
+  }
+
+  static constexpr std::uint64_t kMapHeadroom = 1u << 20;
+  // A file opened for a few reads is not worth the cost of mapping it.
+  static constexpr int kReadsBeforeMap = 64;
+
   int fd_;
+  const std::uint8_t* map_ = nullptr;
+  std::uint64_t mapped_ = 0;
+  std::uint64_t in_file_ = 0;  // bytes known to be in the file
+  bool map_failed_ = false;
+  int reads_ = 0;
 };
 
 }  // namespace

@@ -30,4 +30,10 @@ int SystemClock::hundredths_of_day() {
   return local_now().hundredths;
 }
 
+long long SystemClock::steady_milliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 }  // namespace kithly::platform

@@ -9,6 +9,7 @@ class SystemClock : public Clock {
  public:
   CivilDate today() override;
   int hundredths_of_day() override;
+  long long steady_milliseconds() override;
 };
 
 }  // namespace kithly::platform

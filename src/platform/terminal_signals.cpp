@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/mapped_copy.h"
+
 namespace kithly::platform::terminal_signals {
 namespace {
 
@@ -51,6 +53,7 @@ void on_stop(int signal_number) {
 }
 
 void on_crash(int signal_number) {
+  mapped_copy::recover(signal_number);
   restore_terminal();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
@@ -72,6 +75,8 @@ void install() {
   sigemptyset(&action.sa_mask);
   action.sa_handler = on_stop;
   for (int s : kStopSignals) sigaction(s, &action, nullptr);
+  // Not deferred, so that a fault caught inside a mapped copy leaves SIGBUS unblocked.
+  action.sa_flags = SA_NODEFER;
   action.sa_handler = on_crash;
   for (int s : kCrashSignals) sigaction(s, &action, nullptr);
 }

@@ -60,10 +60,15 @@ void ReportPrinter::page_footer() {
   pending_ += "\f\r";
 }
 
+bool ReportPrinter::breaks_page(const Section& section) const {
+  if (!is_open()) return false;
+  const int body = layout_->body_length;
+  return section.lines() > 0 && body != 0 && lines_on_page_ + section.lines() > body;
+}
+
 bool ReportPrinter::print(const Section& section) {
   if (!is_open()) return false;
-  int body = layout_->body_length;
-  if (section.lines() > 0 && body != 0 && lines_on_page_ + section.lines() > body) {
+  if (breaks_page(section)) {
     page_footer();
     // Whole pages go out in batches: one write per page would cost more than the page.
     if (pending_.size() >= kBatchBytes && !flush()) return false;

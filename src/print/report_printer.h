@@ -51,6 +51,8 @@ class ReportPrinter {
   bool open(const PageLayout& layout);
   // Prints a section, first breaking the page when the section does not fit on it.
   bool print(const Section& section);
+  // True when printing `section` would first end the page and begin the next.
+  bool breaks_page(const Section& section) const;
   // Finishes the last page with its footer and releases the destination.
   bool close();
 

@@ -30,6 +30,13 @@ bool ReportRun::stop() {
 }
 
 bool ReportRun::abort_check() {
+  if (last_check_ms_ && platform_.clock.steady_milliseconds() - *last_check_ms_ < kCheckEveryMs)
+    return true;
+  return look_at_keyboard();
+}
+
+bool ReportRun::look_at_keyboard() {
+  last_check_ms_ = platform_.clock.steady_milliseconds();
   while (std::optional<int> key = platform_.keyboard.peek_key()) {
     // A request to end the program stays waiting for the caller to act on.
     if (*key == key::kTerminate) return stop();
@@ -39,15 +46,22 @@ bool ReportRun::abort_check() {
   return true;
 }
 
+// The keyboard is looked at before a page break, so that F4 ends the report with the page
+// in progress, and between pages on a clock: a look costs more than printing a record.
 bool ReportRun::print(const Section& section) {
-  if (stopped_ || !printer_.print(section)) return stop();
+  if (stopped_) return stop();
+  if (printer_.breaks_page(section)) {
+    if (!look_at_keyboard()) return false;
+    if (stamp_) stamp_();
+  }
+  if (!printer_.print(section)) return stop();
   return abort_check();
 }
 
+// A read past the end answers 33 and ends the report: no end test before each read.
 void ReportRun::read_ahead(const ReportPlan& plan) {
   store::KeyedFile& names = book::NAMES();
   for (;;) {
-    if (names.eof()) break;
     names.next();
     if (names.error_code() != store::error::kNone) break;
     if (!plan.select || plan.select()) {
@@ -82,9 +96,10 @@ void ReportRun::print_report(const ReportPlan& plan) {
     if (!print(*plan.detail)) return;
     if (groups) last = book::NAM;
     read_ahead(plan);
-    if (plan.stamp) plan.stamp();
     if (groups && !done_ && plan.break_value() != group) {
-      if (!group_footer(&*last) || !plan.group_header(*this)) return;
+      if (!group_footer(&*last)) return;
+      if (stamp_) stamp_();
+      if (!plan.group_header(*this)) return;
       group = plan.break_value();
     }
   }
@@ -96,10 +111,12 @@ void ReportRun::run(const ReportPlan& plan) {
   store::KeyedFile& names = book::NAMES();
   const std::uint32_t remembered = names.pointer();
   names.clear_lowest();
+  stamp_ = plan.stamp;
+  names.set_memo_reads(plan.memos);
   if (check_printer(platform_.printer, on_error_)) {
     names.set_start(plan.key);
     read_ahead(plan);
-    if (plan.stamp) plan.stamp();
+    if (stamp_) stamp_();
     if (printer_.open(*plan.page)) {
       print_report(plan);
       // F4 still finishes the page in progress.
@@ -108,6 +125,7 @@ void ReportRun::run(const ReportPlan& plan) {
                                    platform_.printer.destination()});
     }
   }
+  names.set_memo_reads(true);
   if (remembered != 0) names.get(remembered);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "book/records.h"
@@ -22,7 +23,8 @@ struct ReportPlan {
   const Section* detail = nullptr;
   std::function<bool()> select = {};   // empty: every record of the key
   std::function<void()> prepare = {};  // for each record that passes the selection
-  std::function<void()> stamp = {};    // after each read-ahead (date, time, titles)
+  std::function<void()> stamp = {};    // before each page header and group header
+  bool memos = false;                  // the report prints memos
   // Reports with groups: the break field and what prints at the head of each group.
   std::function<std::string()> break_value = {};
   std::function<bool(ReportRun&)> group_header = {};
@@ -35,8 +37,8 @@ class ReportRun {
 
   // Prints a section and runs the abort check; false when the report must stop.
   bool print(const Section& section);
-  // Takes every waiting key: F4 stops the report, any other key is thrown away.
-  // False when the report must stop.
+  // Takes every waiting key when the keyboard is due a look: F4 stops the report, any
+  // other key is thrown away. False when the report must stop.
   bool abort_check();
   // False while no record has passed the selection: the first group header then
   // prints from a blank buffer.
@@ -47,6 +49,7 @@ class ReportRun {
 
  private:
   bool stop();
+  bool look_at_keyboard();
   void print_report(const ReportPlan& plan);
   void read_ahead(const ReportPlan& plan);
   bool group_footer(const book::NamesBuffer* last_of_group);
@@ -57,6 +60,9 @@ class ReportRun {
   bool done_ = false;
   bool found_ = false;
   bool stopped_ = false;
+  std::function<void()> stamp_;
+  std::optional<long long> last_check_ms_;
+  static constexpr long long kCheckEveryMs = 10;
 };
 
 // Runs `plan` on the installed platform and program files.

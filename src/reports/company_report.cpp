@@ -83,6 +83,7 @@ void CO_RPT() {
                      .detail = &no_detail,
                      .select = [] { return !NAM.COMPANY.blank(); },
                      .stamp = [&] { stamps.take(clock); },
+                     .memos = true,
                      .break_value = [] { return NAM.COMPANY.str(); },
                      .group_header = company_procedure});
 }

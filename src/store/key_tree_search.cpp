@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,12 +9,34 @@
 // from where the last seek ended.
 namespace kithly::store {
 
+namespace {
+
+// The first eight bytes of an entry as a number that orders as the bytes do.
+std::uint64_t leading_word(const std::uint8_t* p) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+  return v;
+}
+
+// Orders two entries as memcmp does; most pairs in a page differ in their first eight bytes,
+// which one comparison of two words settles.
+int compare_entries(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) {
+  if (size < 8) return std::memcmp(a, b, size);
+  const std::uint64_t x = leading_word(a);
+  const std::uint64_t y = leading_word(b);
+  if (x != y) return x < y ? -1 : 1;
+  return std::memcmp(a + 8, b + 8, size - 8);
+}
+
+}  // namespace
+
 std::size_t KeyTree::lower_bound(const std::uint8_t* page, const std::uint8_t* probe) const {
   std::size_t lo = 0;
   std::size_t hi = count_of(page);
   while (lo < hi) {
     std::size_t mid = (lo + hi) / 2;
-    if (std::memcmp(leaf_entry(page, mid), probe, entry_size_) < 0) {
+    if (compare_entries(leaf_entry(page, mid), probe, entry_size_) < 0) {
       lo = mid + 1;
     } else {
       hi = mid;
@@ -27,7 +50,7 @@ std::size_t KeyTree::child_index(const std::uint8_t* page, const std::uint8_t* p
   std::size_t hi = count_of(page);
   while (lo < hi) {
     std::size_t mid = (lo + hi) / 2;
-    if (std::memcmp(separator(page, mid), probe, entry_size_) <= 0) {
+    if (compare_entries(separator(page, mid), probe, entry_size_) <= 0) {
       lo = mid + 1;
     } else {
       hi = mid;

@@ -55,6 +55,10 @@ std::uint32_t KeyedFile::record_count() const {
   return impl_->data_h.count;
 }
 
+void KeyedFile::set_memo_reads(bool on) {
+  impl_->memo_reads = on;
+}
+
 void KeyedFile::get(std::uint32_t record_number) {
   Impl& m = *impl_;
   m.last = {};
@@ -100,6 +104,7 @@ void KeyedFile::add() {
     return;
   }
   m.current = n;
+  m.memo_in_buffer = true;
   m.update_keys(n, nullptr, m.record.data());
 }
 
@@ -119,7 +124,9 @@ void KeyedFile::put() {
   std::uint32_t old_link = m.has_memo() ? slot_link(m.old_slot.data()) : 0;
   std::uint32_t link = 0;
   bool blank = m.memo_blank();
-  if (!blank) {
+  if (!m.memo_in_buffer) {
+    link = old_link;
+  } else if (!blank) {
     link = old_link;
     if (link == 0) status = m.allocate(Store::memo, link);
     if (status.ok()) {
@@ -209,7 +216,8 @@ Status KeyedFile::Impl::load(std::uint32_t n, int via_key, const std::uint8_t* v
       return Status::error(error::kRebuildKeys, "key entry does not match its record");
   }
   std::uint32_t link = slot_link(old_slot.data());
-  if (has_memo() && link != 0) {
+  const bool with_memo = has_memo() && memo_reads;
+  if (with_memo && link != 0) {
     if (link > memo_h.highest)
       return Status::error(error::kMemoFileDamaged, "memo link out of range");
     status = read_slot(Store::memo, link, old_memo.data());
@@ -218,7 +226,8 @@ Status KeyedFile::Impl::load(std::uint32_t n, int via_key, const std::uint8_t* v
       return Status::error(error::kMemoFileDamaged, "memo does not belong to its record");
   }
   std::memcpy(record.data(), payload, def.record_size);
-  if (has_memo()) {
+  memo_in_buffer = with_memo || !has_memo();
+  if (with_memo) {
     if (link != 0) {
       std::memcpy(memo.data(), slot_payload(old_memo.data()), def.memo_size);
     } else {
@@ -275,6 +284,7 @@ void KeyedFile::Impl::clear_to(std::uint8_t text, std::int16_t short_value,
     }
   }
   std::fill(memo.begin(), memo.end(), static_cast<char>(text));
+  memo_in_buffer = true;
 }
 
 }  // namespace kithly::store

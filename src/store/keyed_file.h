@@ -87,6 +87,9 @@ class KeyedFile {
   std::uint32_t highest_record_number() const;
   // Number of live records.
   std::uint32_t record_count() const;
+  // For callers that show no memo, such as lists: while off, reads leave the memo buffer as
+  // it was, and a put() of a record so read keeps the memo the file holds. On by default.
+  void set_memo_reads(bool on);
 
   // Key access; keys are numbered from 1 in the order of def().keys.
   // Reads the first record (lowest record number) whose key value equals the buffer's

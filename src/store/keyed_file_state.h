@@ -76,6 +76,8 @@ struct KeyedFile::Impl {
   RedoLog log;
 
   std::uint32_t current = 0;
+  bool memo_reads = true;
+  bool memo_in_buffer = true;  // the memo buffer is the current record's, or the caller's
   int position_key = 0;
   Direction forward;
   Direction backward;

@@ -32,9 +32,22 @@ class TickingClock : public platform::Clock {
  public:
   platform::CivilDate today() override { return {1990, 1, 5}; }
   int hundredths_of_day() override { return testing::at_time(9, minutes_++); }
+  long long steady_milliseconds() override { return 0; }
 
  private:
   int minutes_ = 0;
+};
+
+// A clock on which each look at the time is ten milliseconds after the one before, so that
+// the report looks at the keyboard after every section.
+class BusyClock : public platform::Clock {
+ public:
+  platform::CivilDate today() override { return {1990, 1, 5}; }
+  int hundredths_of_day() override { return testing::at_time(9, 5); }
+  long long steady_milliseconds() override { return ms_ += 10; }
+
+ private:
+  long long ms_ = 0;
 };
 
 // A key that arrives at the n-th look at the keyboard.
@@ -50,6 +63,7 @@ class LateKey : public platform::Keyboard {
     return code_;
   }
   bool wait_for_key(int) override { return false; }
+  int looks() const { return looks_; }
 
  private:
   int code_;
@@ -81,10 +95,10 @@ TEST_F(AddressReport, EightPeopleFillAPageAndTheNinthOpensTheNextWithItsReadingT
   TickingClock from_nine;
   use_clock(from_nine);
   ADD_RPT();
-  // One stamp per read: page 1 from the first read, page 2 from the ninth.
+  // One stamp per page header: page 1 from the first look at the time, page 2 from the next.
   Page first = address_page(1, " 9:00AM");
   for (int k = 1; k <= 8; ++k) address_block(first, 6 * k, k);
-  Page second = address_page(2, " 9:08AM");
+  Page second = address_page(2, " 9:01AM");
   address_block(second, 6, 9);
   testing::expect_pages(printed_pages(), {first, second});
 }
@@ -114,8 +128,10 @@ TEST_F(AddressReport, TimeStampsAroundMidnightAndNoon) {
 TEST_F(AddressReport, F4WhilePageTwoPrintsFinishesThatPageAndReadsTheCallersRecordBack) {
   add_numbered(20, kSpringfield);
   book::NAMES().get(3);
-  LateKey f4(key::kF4, 10);  // seen by the check after the 10th block
+  LateKey f4(key::kF4, 11);  // seen after the 10th block: the page break is a look too
   use_keyboard(f4);
+  BusyClock busy;
+  use_clock(busy);
   ADD_RPT();
   Page first = address_page(1);
   for (int k = 1; k <= 8; ++k) address_block(first, 6 * k, k);
@@ -125,6 +141,24 @@ TEST_F(AddressReport, F4WhilePageTwoPrintsFinishesThatPageAndReadsTheCallersReco
   testing::expect_pages(printed_pages(), {first, second});
   EXPECT_EQ(book::NAMES().pointer(), 3u);
   EXPECT_EQ(book::NAM.LNAME.clip(), "Person03");
+}
+
+// Within a few milliseconds the keyboard is looked at once, at the first record, and then
+// before each page break: F4 pressed during a page still ends the report with that page.
+TEST_F(AddressReport, TheKeyboardIsLookedAtOnAClockAndBeforeEachPageBreak) {
+  add_numbered(20, kSpringfield);
+  LateKey never(key::kF4, 100);
+  use_keyboard(never);
+  ADD_RPT();
+  EXPECT_EQ(never.looks(), 3);  // the first block, and before blocks 9 and 17
+  EXPECT_EQ(printed_pages().size(), 3u);
+
+  LateKey during_page_one(key::kF4, 2);
+  use_keyboard(during_page_one);
+  ADD_RPT();
+  Page first = address_page(1);
+  for (int k = 1; k <= 8; ++k) address_block(first, 6 * k, k);
+  testing::expect_pages(printed_pages(), {first});
 }
 
 TEST_F(AddressReport, OtherKeysAreThrownAway) {

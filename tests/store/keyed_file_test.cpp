@@ -285,6 +285,42 @@ TEST_F(KeyedFileTest, MemoTravelsWithItsRecord) {
   EXPECT_EQ(b.memo_text(), "reuses the block");
 }
 
+// With memo reads off (a list) the memo buffer keeps what it had, and a record so read and
+// put back keeps the memo the file holds, even after memo reads are on again; a clear
+// makes the buffer the caller's once more.
+TEST_F(KeyedFileTest, ReadsWithoutMemosLeaveTheBufferAndPutKeepsTheStoredMemo) {
+  b.set("Memo", "One");
+  b.set_memo("kept memo");
+  file.add();
+  const std::uint32_t with_memo = file.pointer();
+  add("Other", "Two");
+  b.set_memo("left alone");
+  file.set_memo_reads(false);
+  file.get(with_memo);
+  EXPECT_EQ(b.person.fname.clip(), "One");
+  EXPECT_EQ(b.memo_text(), "left alone");
+  b.person.fname = "Changed";
+  file.put();
+  file.set_memo_reads(true);
+  file.put();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  reopen();
+  file.get(with_memo);
+  EXPECT_EQ(b.person.fname.clip(), "Changed");
+  EXPECT_EQ(b.memo_text(), "kept memo");
+
+  file.set_memo_reads(false);
+  file.set_start(kByLname);
+  file.next();
+  file.set_memo_reads(true);
+  file.clear_blank();
+  b.set("Memo", "One");
+  b.set_memo("new memo");
+  file.put();
+  file.get(with_memo);
+  EXPECT_EQ(b.memo_text(), "new memo");
+}
+
 TEST_F(KeyedFileTest, ClearVariantsSetEveryField) {
   file.clear_lowest();
   EXPECT_EQ(b.person.lname.view(), std::string(20, '\0'));

@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/posix_file_system.h"
 #include "store/keyed_file.h"
@@ -54,6 +56,71 @@ TEST_F(PosixFilesTest, FilesAreOwnerOnlyAndLockedWhileOpen) {
     ++files;
   }
   EXPECT_EQ(files, 7);  // data, four keys, memo, redo log
+}
+
+// Reads come from a map of the file: they see every write at once, through this handle
+// or another, and a file cut short under them reads as ended, never as a crash.
+TEST_F(PosixFilesTest, ReadsSeeEveryWriteAndAFileCutShortReadsAsEnded) {
+  const std::string path = dir + "/MAPPED.BIN";
+  std::unique_ptr<platform::File> ours;
+  std::unique_ptr<platform::File> other;
+  ASSERT_EQ(fs.open(path, platform::OpenMode::create_new, ours), platform::FileStatus::ok);
+  ASSERT_EQ(fs.open(path, platform::OpenMode::read_write, other), platform::FileStatus::ok);
+  const std::vector<std::uint8_t> pages(3 * 4096 + 100, 'a');
+  ASSERT_EQ(ours->write(0, pages), platform::FileStatus::ok);
+  auto read_at = [&](std::uint64_t offset) {
+    std::array<std::uint8_t, 4> out{};
+    std::size_t got = 0;
+    EXPECT_EQ(ours->read(offset, out, got), platform::FileStatus::ok);
+    return std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(got));
+  };
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(read_at(5000), "aaaa");  // read often: mapped
+  const std::vector<std::uint8_t> b(4, 'b');
+  ASSERT_EQ(ours->write(5000, b), platform::FileStatus::ok);
+  EXPECT_EQ(read_at(5000), "bbbb");
+  const std::vector<std::uint8_t> c(4, 'c');
+  ASSERT_EQ(other->write(6000, c), platform::FileStatus::ok);
+  ASSERT_EQ(other->write(3 << 20, c), platform::FileStatus::ok);  // beyond the map
+  EXPECT_EQ(read_at(6000), "cccc");
+  EXPECT_EQ(read_at(3 << 20), "cccc");
+  ASSERT_EQ(other->truncate(100), platform::FileStatus::ok);
+  EXPECT_EQ(read_at(5000), "");
+  EXPECT_EQ(read_at(98), "aa");
+  EXPECT_EQ(read_at(0), "aaaa");
+}
+
+// Another program cuts the data or memo file short while it is open: the records past the
+// cut are damaged, the program goes on.
+TEST_F(PosixFilesTest, AFileCutShortWhileOpenGivesDamagedRecordsNotACrash) {
+  struct {
+    const char* file;
+    int code;
+  } cases[] = {{"/PEOPLE.DAT", error::kDataFileDamaged}, {"/PEOPLE.MEM", error::kMemoFileDamaged}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    testing::PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, dir);
+    file.create();
+    ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+    file.begin_batch();
+    for (int i = 0; i < 300; ++i) {
+      b.set("Person" + std::to_string(i), "Ann");
+      b.set_memo("memo " + std::to_string(i));
+      file.add();
+    }
+    file.commit_batch();
+    ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+    for (std::uint32_t n = 1; n <= 300; ++n) {  // read often: mapped
+      file.get(n);
+      ASSERT_EQ(file.error_code(), 0) << c.file;
+    }
+    ASSERT_EQ(::truncate((dir + c.file).c_str(), 4096), 0);
+    file.get(250);
+    EXPECT_EQ(file.error_code(), c.code) << c.file;
+    b.set("After", "Cut");
+    file.close();
+  }
 }
 
 TEST_F(PosixFilesTest, PermissionDeniedIsAccessDenied) {

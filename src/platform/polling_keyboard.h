@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/platform.h"
+
+// A keyboard that takes its keys from another and costs, at every look, what a look at the
+// terminal costs: a read that finds nothing and a poll of the input and of the stop signal.
+// For timing the procedures on a headless platform as they run on a terminal.
+namespace kithly::platform {
+
+class PollingKeyboard : public Keyboard {
+ public:
+  explicit PollingKeyboard(Keyboard& keys);
+  ~PollingKeyboard() override;
+  PollingKeyboard(const PollingKeyboard&) = delete;
+  PollingKeyboard& operator=(const PollingKeyboard&) = delete;
+
+  int read_key() override;
+  std::optional<int> peek_key() override;
+  bool wait_for_key(int hundredths) override;
+
+ private:
+  void look();
+
+  Keyboard& keys_;
+  int input_[2] = {-1, -1};
+  int stop_[2] = {-1, -1};
+};
+
+}  // namespace kithly::platform
