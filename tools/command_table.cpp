@@ -73,7 +73,7 @@ const std::vector<ToolCommand>& tool_commands() {
        "stored as their nearest letters, and each change is listed. --skip-existing\n"
        "leaves out people already in the book (same last name, first name and\n"
        "birthday); --ignore-unknown the CSV columns that are not fields of NAMES.\n"
-       "Creates the data files, and the default data folder, when they do not exist.\n",
+       "Creates the data files, and the data folder, when they do not exist.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
          return import_file(folder, operands[0],
                             {options.transliterate, options.ignore_unknown, options.skip_existing});

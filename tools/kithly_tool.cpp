@@ -181,13 +181,9 @@ int main(int argc, char* argv[]) {
     return kWrongCommandLine;
   }
   std::string error;
-  // Only the default data folder is made when missing: a folder the user names that is not
-  // there is more likely mistyped than new.
-  const bool default_folder = folder.empty();
-  if (default_folder) folder = kithly::platform::default_data_folder(error);
+  if (folder.empty()) folder = kithly::platform::default_data_folder(error);
   if (folder.empty()) return wrong(error);
-  if (command->makes_folder && default_folder &&
-      !kithly::platform::make_data_folder(folder, error)) {
+  if (command->makes_folder && !kithly::platform::make_data_folder(folder, error)) {
     std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
     return kCannotOpen;
   }

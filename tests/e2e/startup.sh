@@ -47,7 +47,7 @@ second_status="$(mktemp)"
 second_errors="$(mktemp)"
 rm -f "$second_status"
 e2e_tmux new-window -d -t app: -n second -c "$dir" \
-  "env TERM=tmux-256color LANG=C.UTF-8 '$kithly' 2> '$second_errors'; echo \$? > '$second_status'"
+  "env TERM=tmux-256color LANG=C.UTF-8 '$kithly' -d '$dir' 2> '$second_errors'; echo \$? > '$second_status'"
 second_screen() {
   e2e_tmux capture-pane -p -t app:second
 }

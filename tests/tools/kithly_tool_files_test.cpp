@@ -126,10 +126,13 @@ TEST_F(KithlyToolFiles, ImportReadsACsvFromAnyStream) {
 // What is wrong, with the path, when the files are not what the command needs.
 TEST_F(KithlyToolFiles, AMissingFolderAFolderForTheCsvAndALinkAreNamed) {
   const std::string csv = write("people.csv", kPeople);
-  ToolRun no_folder = tool("import " + dir() + "/nowhere " + csv);
+  ToolRun no_folder = tool("export " + dir() + "/nowhere");
   EXPECT_EQ(no_folder.exit_code, 2);
   EXPECT_EQ(no_folder.out, "kithly-tool: " + dir() + "/nowhere: no such folder\n");
   EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+  // Import makes the data folder it is given, owner-only, as KITHLY does.
+  ASSERT_EQ(tool("import " + dir() + "/new " + csv).exit_code, 0);
+  EXPECT_EQ(fs::status(dir_ / "new").permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(tool("check " + csv).out, "kithly-tool: " + csv + ": not a folder\n");
 
   ToolRun folder_csv = tool("import " + dir() + " " + dir());
