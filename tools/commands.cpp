@@ -6,6 +6,8 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "base/printed_pages.h"
 #include "book/globals.h"
@@ -92,6 +94,17 @@ void report_errors(const std::string& path, const std::vector<std::string>& erro
                  errors.size() - kErrorsShown);
 }
 
+// Names on standard error the damaged records a command had to leave out; true when any.
+bool damaged_left_out(const store::KeyedFile& file, std::span<const std::uint32_t> records) {
+  for (std::size_t i = 0; i < records.size() && i < kErrorsShown; ++i)
+    std::fprintf(stderr, "kithly-tool: %s: record %u is damaged and was left out\n",
+                 file.name().c_str(), records[i]);
+  if (records.size() > kErrorsShown)
+    std::fprintf(stderr, "kithly-tool: %s: and %zu more damaged records\n", file.name().c_str(),
+                 records.size() - kErrorsShown);
+  return !records.empty();
+}
+
 // Reads every person of NAMES in the exports' order; false after saying why not.
 bool read_people(const std::string& directory,
                  const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
@@ -105,12 +118,13 @@ bool read_people(const std::string& directory,
     return false;
   }
   std::string error;
-  if (!exchange::for_each_person(names, book::NAM, take, error)) {
+  std::vector<std::uint32_t> damaged;
+  if (!exchange::for_each_person(names, book::NAM, take, damaged, error)) {
     std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
     exit_code = kCannotOpen;
     return false;
   }
-  exit_code = kDone;
+  exit_code = damaged_left_out(names, damaged) ? kNotConsistent : kDone;
   return true;
 }
 
@@ -286,6 +300,7 @@ int rebuild(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
+  int exit_code = kDone;
   for (store::KeyedFile* file : {&program.names(), &program.category()}) {
     file->open();
     if (file->error_code() != store::error::kNone &&
@@ -294,9 +309,17 @@ int rebuild(const std::string& directory) {
     file->rebuild_keys();
     if (file->error_code() != store::error::kNone) return file_failure(*file, "cannot rebuild");
     std::printf("%s: keys rebuilt, %u records\n", file->name().c_str(), file->record_count());
+    const std::size_t damaged = file->damaged_records().size();
+    if (damaged > 0) {
+      std::fprintf(stderr,
+                   "kithly-tool: %s: %zu damaged %s left out of the keys; the data file keeps "
+                   "them (kithly-tool check names them)\n",
+                   file->name().c_str(), damaged, damaged == 1 ? "record" : "records");
+      exit_code = kNotConsistent;
+    }
     file->close();
   }
-  return kDone;
+  return exit_code;
 }
 
 int export_csv(const std::string& directory) {
@@ -307,12 +330,13 @@ int export_csv(const std::string& directory) {
   names.open();
   if (names.error_code() != store::error::kNone) return file_failure(names, "cannot open");
   std::string error;
-  if (!exchange::export_names(names, book::NAM, std::cout, error)) {
+  std::vector<std::uint32_t> damaged;
+  if (!exchange::export_names(names, book::NAM, std::cout, damaged, error)) {
     std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
     return kCannotOpen;
   }
   std::cout.flush();
-  return kDone;
+  return damaged_left_out(names, damaged) ? kNotConsistent : kDone;
 }
 
 int import_csv(const std::string& directory, const std::string& csv_path) {

@@ -67,8 +67,12 @@ class KeyedFile {
   // Create empty files (data, keys, memo), owner-only, and leave them open.
   void create();
   // Write new key files from the data file and put them in place; the file stays open.
-  // Works on a file that open() answered with 46.
+  // Works on a file that open() answered with 46. A record whose slot is damaged is left
+  // out of the keys, and left as it is in the data file; damaged_records() names them.
   void rebuild_keys();
+  // The record numbers the last rebuild left out of the keys because their slots are
+  // damaged, lowest first.
+  std::span<const std::uint32_t> damaged_records() const;
   void close();
   bool is_open() const;
 

@@ -68,6 +68,7 @@ Status KeyedFile::Impl::rebuild() {
   trees.clear();
   key_files.clear();
   keys_ok = false;
+  damaged_slots.clear();
   std::vector<std::vector<std::uint8_t>> entries(def.keys.size());
   const std::uint32_t size = data_h.slot_size;
   const std::uint32_t per_chunk =
@@ -83,9 +84,12 @@ Status KeyedFile::Impl::rebuild() {
       return Status::error(error::kDataFileDamaged, "file is cut short");
     for (std::uint32_t i = 0; i < n; ++i) {
       const std::uint8_t* slot = chunk.data() + static_cast<std::size_t>(i) * size;
-      if (!slot_valid(slot, size))
-        return Status::error(error::kDataFileDamaged,
-                             "record slot " + std::to_string(first + i) + " is damaged");
+      // A damaged record stays in its slot, untouched, for a repair to read; the keys
+      // leave it out so that every other record can be reached.
+      if (!slot_valid(slot, size)) {
+        damaged_slots.push_back(first + i);
+        continue;
+      }
       if (slot_state(slot) != SlotState::live) continue;
       for (std::size_t k = 0; k < layouts.size(); ++k) {
         std::uint8_t* e = entry_a.data();
@@ -151,6 +155,10 @@ void KeyedFile::rebuild_keys() {
   } else {
     m.last = m.rebuild();
   }
+}
+
+std::span<const std::uint32_t> KeyedFile::damaged_records() const {
+  return impl_->damaged_slots;
 }
 
 void KeyedFile::buffer_index(int key, double share) {

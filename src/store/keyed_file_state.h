@@ -61,6 +61,7 @@ struct KeyedFile::Impl {
   bool failed = false;  // a write after a commit failed: only a reopen (replay) is sound
   bool keys_ok = false;
   std::uint64_t keys_generation = 0;
+  std::vector<std::uint32_t> damaged_slots;  // left out of the keys by the last rebuild
 
   std::unique_ptr<platform::File> data_file;
   std::unique_ptr<platform::File> memo_file;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -130,23 +131,57 @@ TEST(DamagedFiles, AreReportedAndLeftAsTheyWere) {
   }
 }
 
-TEST(DamagedFiles, RebuildRefusesADamagedDataFile) {
+// One damaged record never hides the others: reading in key order is told of it and goes
+// on past it, a rebuild leaves it out of the keys, and its slot is never written.
+TEST(DamagedFiles, ADamagedRecordIsPassedOverAndLeftAsItWas) {
   MemoryFileSystem fs;
   make_file(fs, "d");
-  fs.remove("d/PEOPLE.K02");
   Bytes bytes = *fs.contents("d/PEOPLE.DAT");
-  bytes[512 + 2 * kDataSlot + 50] ^= 4;
+  bytes[512 + 1 * kDataSlot + 50] ^= 4;
   fs.set_contents("d/PEOPLE.DAT", bytes);
-  auto before = snapshot(fs);
   PeopleBuffers b;
   KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
   file.open();
+  ASSERT_EQ(file.error_code(), 0);
+  file.set_start(testing::kByLname);
+  std::vector<std::string> read;
+  while (!file.eof()) {
+    file.next();
+    read.push_back(file.error_code() == 0 ? std::string(b.person.lname.clip())
+                                          : std::to_string(file.error_code()));
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"Name0", "47", "Name2"}));
+  file.close();
+
+  fs.remove("d/PEOPLE.K02");
+  const Bytes data = *fs.contents("d/PEOPLE.DAT");
+  const Bytes memo = *fs.contents("d/PEOPLE.MEM");
+  file.open();
   EXPECT_EQ(file.error_code(), error::kRebuildKeys);
   file.rebuild_keys();
-  EXPECT_EQ(file.error_code(), error::kDataFileDamaged);
-  EXPECT_EQ(file.error_detail(), "record slot 3 is damaged");
+  EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+  EXPECT_EQ(
+      std::vector<std::uint32_t>(file.damaged_records().begin(), file.damaged_records().end()),
+      std::vector<std::uint32_t>{2});
+  for (int key : {testing::kByLname, testing::kByMonth}) {
+    file.set_start(key);
+    int records = 0;
+    while (!file.eof()) {
+      file.next();
+      EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+      ++records;
+    }
+    EXPECT_EQ(records, 2) << "key " << key;
+  }
   file.close();
-  EXPECT_TRUE(snapshot(fs) == before);
+  EXPECT_EQ(*fs.contents("d/PEOPLE.DAT"), data);
+  EXPECT_EQ(*fs.contents("d/PEOPLE.MEM"), memo);
+  CheckResult check = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(check.outcome, Outcome::inconsistent);
+  EXPECT_NE(
+      std::find(check.problems.begin(), check.problems.end(), "PEOPLE.DAT: slot 2 is damaged"),
+      check.problems.end())
+      << check.summary;
 }
 
 TEST(DamagedFiles, KeyPageFoundDamagedAsksForRebuildFromThenOn) {

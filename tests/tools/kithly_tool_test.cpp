@@ -116,7 +116,21 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.out.find("NAMES.DAT: inconsistent"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("CATEGORY.DAT: consistent"), std::string::npos) << bad.out;
-  EXPECT_EQ(tool("export " + dir()).exit_code, 2);
+  EXPECT_NE(bad.out.find("NAMES.DAT: slot 2 is damaged"), std::string::npos) << bad.out;
+
+  // The damaged record is named and left out; everyone else is still there.
+  ToolRun exported = tool("export " + dir());
+  EXPECT_EQ(exported.exit_code, 1);
+  EXPECT_NE(exported.out.find("NAMES.DAT: record 2 is damaged and was left out"), std::string::npos)
+      << exported.out;
+  EXPECT_NE(exported.out.find("Smith"), std::string::npos) << exported.out;
+  EXPECT_EQ(exported.out.find("Jones"), std::string::npos) << exported.out;
+  fs::remove(dir_ / "NAMES.K01");
+  ToolRun rebuilt = tool("rebuild " + dir());
+  EXPECT_EQ(rebuilt.exit_code, 1);
+  EXPECT_NE(rebuilt.out.find("NAMES.DAT: 1 damaged record left out of the keys"), std::string::npos)
+      << rebuilt.out;
+  EXPECT_EQ(tool("export " + dir()).exit_code, 1);
 }
 
 TEST_F(KithlyTool, FilesThatCannotBeOpened) {
