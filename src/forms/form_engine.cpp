@@ -12,6 +12,8 @@ using book::ACTION;
 using book::FORM_MESSAGE;
 
 constexpr std::size_t kWriteErrorWidth = 32;
+// The save is in the redo log, though the file would not take it now.
+constexpr std::string_view kSavedForNextStartText = "Saved: applied at the next start";
 
 int count_fields(const screen::ScreenDef& def) {
   int n = 0;
@@ -102,7 +104,9 @@ AfterSave save(const Form& form) {
     screen::select(2);
     return AfterSave::go_on;
   }
-  if (!file.error_text().empty())
+  if (file.error_code() == store::error::kSavedForNextStart)
+    screen::stop(kSavedForNextStartText);
+  else if (!file.error_text().empty())
     screen::stop(write_error_text(file.error_text(), ACTION, form.file_name));
   ACTION = book::kDone;
   return AfterSave::leave;

@@ -8,7 +8,7 @@
 namespace kithly::store {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 19> kTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 20> kTexts{{
     {error::kFileNotFound, "FILE NOT FOUND"},
     {error::kAccessDenied, "ACCESS DENIED"},
     {error::kRecordNotAvailable, "RECORD NOT AVAILABLE"},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<int, std::string_view>, 19> kTexts{{
     {error::kFileExists, "FILE ALREADY EXISTS"},
     {error::kSymbolicLink, "FILE IS A SYMBOLIC LINK"},
     {error::kNotRegularFile, "NOT A REGULAR FILE"},
+    {error::kSavedForNextStart, "SAVED, APPLIED AT NEXT START"},
 }};
 
 }  // namespace

@@ -93,7 +93,7 @@ void KeyedFile::add() {
     m.bump_generation_for_keys();
     status = m.save(staged, count);
   }
-  if (!status.ok()) {
+  if (!status.ok() && status.code != error::kSavedForNextStart) {
     m.data_h = data_before;
     m.memo_h = memo_before;
     m.last = status;
@@ -101,6 +101,7 @@ void KeyedFile::add() {
   }
   m.current = n;
   m.update_keys(n, nullptr, m.record.data());
+  if (!status.ok()) m.last = status;
 }
 
 void KeyedFile::put() {
@@ -137,13 +138,14 @@ void KeyedFile::put() {
     m.bump_generation_for_keys();
     status = m.save(staged, count);
   }
-  if (!status.ok()) {
+  if (!status.ok() && status.code != error::kSavedForNextStart) {
     m.data_h = data_before;
     m.memo_h = memo_before;
     m.last = status;
     return;
   }
   m.update_keys(n, slot_payload(m.old_slot.data()), m.record.data());
+  if (!status.ok()) m.last = status;
 }
 
 void KeyedFile::remove() {
@@ -168,7 +170,7 @@ void KeyedFile::remove() {
   staged[count++] = {Store::data, n, m.new_slot.data()};
   m.bump_generation_for_keys();
   status = m.save(staged, count);
-  if (!status.ok()) {
+  if (!status.ok() && status.code != error::kSavedForNextStart) {
     m.data_h = data_before;
     m.memo_h = memo_before;
     m.last = status;
@@ -176,6 +178,7 @@ void KeyedFile::remove() {
   }
   m.current = 0;
   m.update_keys(n, slot_payload(m.old_slot.data()), nullptr);
+  if (!status.ok()) m.last = status;
 }
 
 void KeyedFile::clear_blank() {

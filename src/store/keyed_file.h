@@ -39,6 +39,9 @@ inline constexpr int kIoError = 89;             // "I/O ERROR"
 inline constexpr int kFileExists = 90;          // "FILE ALREADY EXISTS"
 inline constexpr int kSymbolicLink = 91;        // "FILE IS A SYMBOLIC LINK"
 inline constexpr int kNotRegularFile = 92;      // "NOT A REGULAR FILE"
+// The save is durable in the redo log but could not be written into the file: reads of
+// this run see it, and the next open applies it. Nothing more can be saved until then.
+inline constexpr int kSavedForNextStart = 93;  // "SAVED, APPLIED AT NEXT START"
 }  // namespace error
 
 // The error detail of an open answered with kAccessDenied because another program has the
@@ -114,7 +117,8 @@ class KeyedFile {
   // same record again; after previous() the following previous() does.
   void skip_back();
 
-  // Store the buffer (and memo) as a new record; it becomes the current record.
+  // Store the buffer (and memo) as a new record; it becomes the current record. Like put()
+  // and remove(), a save answered with 0 or 93 has happened.
   void add();
   // Rewrite the current record from the buffer (and memo), updating changed key entries.
   void put();

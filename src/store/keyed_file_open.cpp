@@ -166,6 +166,7 @@ void KeyedFile::Impl::release_files() {
   batch = false;
   overlay.clear();
   arena.clear();
+  unwritten.clear();
   drop_tails();
   current = 0;
   position_key = 0;

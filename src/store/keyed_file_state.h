@@ -101,6 +101,9 @@ struct KeyedFile::Impl {
   };
   std::array<Tail, 2> tails;
   Status batch_error;  // once set, the batch can only be rolled back
+  // Committed slot images the file would not take; reads see them until the next open
+  // applies them from the log. (store, slot) -> image
+  std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> unwritten;
 
   std::vector<std::uint8_t> new_slot;
   std::vector<std::uint8_t> old_slot;
@@ -155,6 +158,9 @@ struct KeyedFile::Impl {
   }
 
   // keyed_file_slots.cpp
+  static std::uint64_t slot_key(Store s, std::uint32_t n) {
+    return (static_cast<std::uint64_t>(s) << 32) | n;
+  }
   Status read_slot(Store s, std::uint32_t n, std::uint8_t* out);
   Status write_slot(Store s, std::uint32_t n, const std::uint8_t* image);
   Status allocate(Store s, std::uint32_t& n);
@@ -162,6 +168,7 @@ struct KeyedFile::Impl {
 
   // keyed_file_commit.cpp
   Status save(const Staged* staged, std::size_t count);
+  Status write_committed(const Staged& s);
   Status checkpoint();
   void bump_generation_for_keys();
   Status commit_state();
