@@ -9,17 +9,6 @@
 namespace kithly::app {
 namespace {
 
-// The stop message again and again: only Esc, which ends the program, leaves it. The
-// explanation goes with the reason to standard error, where the stop box cannot show it.
-[[noreturn]] void stop_for_good(const std::string& text, const std::string& explanation = {}) {
-  try {
-    while (true) screen::stop(text);
-  } catch (screen::ProgramExit& exit) {
-    if (!explanation.empty()) exit.reason += "\n" + explanation;
-    throw;
-  }
-}
-
 // A second copy finds the files locked by the first.
 std::string explanation_of(const store::KeyedFile& file) {
   if (file.error_code() == store::error::kAccessDenied &&
@@ -46,6 +35,15 @@ void tell_damaged_records(const store::KeyedFile& file, const std::string& name)
 }
 
 }  // namespace
+
+[[noreturn]] void stop_for_good(const std::string& text, const std::string& explanation) {
+  try {
+    while (true) screen::stop(text);
+  } catch (screen::ProgramExit& exit) {
+    if (!explanation.empty()) exit.reason += "\n" + explanation;
+    throw;
+  }
+}
 
 void KITHLY() {
   screen::force_colour(screen::kLightGrey, screen::kBlack);

@@ -159,6 +159,21 @@ INSTANTIATE_TEST_SUITE_P(
                             },
                             "Cannot Open CATEGORY.DAT - Error: ACCESS DENIED",
                             "\nThe folder is in use by another KITHLY: end that one first."},
+                      // Not a first start: the damaged file is not added to.
+                      Fatal{"SettingsDamaged",
+                            [](Session& s) {
+                              s.with_files([] {
+                                book::SET = {};
+                                book::SET.NAME = "Ann Smith";
+                                book::SETUP().add();
+                              });
+                              book::SET = {};
+                              std::vector<std::uint8_t> setup = *s.files.contents("data/SETUP.DAT");
+                              setup[setup.size() - 20] ^= 0x01;
+                              s.files.set_contents("data/SETUP.DAT", setup);
+                              return nullptr;
+                            },
+                            "Cannot Open SETUP.DAT - Error: DATA FILE IS DAMAGED"},
                       Fatal{"DiskFull",
                             [](Session& s) {
                               s.files.set_capacity(0);
