@@ -42,6 +42,9 @@ inline constexpr int kNotRegularFile = 92;      // "NOT A REGULAR FILE"
 // The save is durable in the redo log but could not be written into the file: reads of
 // this run see it, and the next open applies it. Nothing more can be saved until then.
 inline constexpr int kSavedForNextStart = 93;  // "SAVED, APPLIED AT NEXT START"
+// A data file cannot be created where its memo file or a redo log holding saves is left:
+// they belong to a data file that has gone missing. The detail names the file found.
+inline constexpr int kMissingBesideItsFiles = 94;  // "MISSING, BUT <file> IS THERE"
 }  // namespace error
 
 // The error detail of an open answered with kAccessDenied because another program has the
@@ -67,7 +70,8 @@ class KeyedFile {
   // missing; 73 when the memo file is missing; 46 when a key file is missing, damaged or
   // not known to match the data file; 5 when locked by another program or not permitted.
   void open();
-  // Create empty files (data, keys, memo), owner-only, and leave them open.
+  // Create empty files (data, keys, memo), owner-only, and leave them open. Errors: 90 when
+  // the data file is there; 94 when its memo file holds memos or its log holds saves.
   void create();
   // Write new key files from the data file and put them in place; the file stays open.
   // Works on a file that open() answered with 46. A record whose slot is damaged is left

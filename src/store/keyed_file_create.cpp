@@ -7,9 +7,32 @@ using platform::File;
 using platform::FileStatus;
 using platform::OpenMode;
 
+namespace {
+
+// True when the file is there and holds more than `header` bytes: something a new file
+// would lose.
+bool holds_more_than(platform::FileSystem& files, const std::string& path, std::uint64_t header) {
+  if (!files.exists(path)) return false;
+  std::unique_ptr<File> file;
+  std::uint64_t size = 0;
+  if (files.open(path, OpenMode::read_only, file) != FileStatus::ok ||
+      file->size(size) != FileStatus::ok)
+    return true;
+  return size > header;
+}
+
+}  // namespace
+
+// A memo file with memos or a log with saves belongs to a data file that has gone missing;
+// a new data file would take their place and lose them. Empty ones, as an interrupted
+// create leaves them, are made new.
 Status KeyedFile::Impl::create_files() {
   prepare_buffers();
   if (files.exists(data_path())) return Status::error(error::kFileExists, def.name);
+  if (has_memo() && holds_more_than(files, memo_path(), kStoreHeaderSize))
+    return Status::error(error::kMissingBesideItsFiles, memo_file_name(def.name));
+  if (holds_more_than(files, log_path(), RedoLog::kHeaderSize))
+    return Status::error(error::kMissingBesideItsFiles, log_file_name(def.name));
   StoreHeader h;
   h.identity = files.new_identity();
   h.generation = 1;

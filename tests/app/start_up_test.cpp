@@ -174,6 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
                               return nullptr;
                             },
                             "Cannot Open SETUP.DAT - Error: DATA FILE IS DAMAGED"},
+                      Fatal{"DataFileMissingBesideItsMemos",
+                            [](Session& s) {
+                              s.with_files([] {
+                                add_person({.lname = "Abbot", .memo = {{1, "x"}}});
+                              });
+                              s.remove_file("NAMES.DAT");
+                              return nullptr;
+                            },
+                            "Cannot Create NAMES.DAT - Error: MISSING, BUT NAMES.MEM IS THERE"},
                       Fatal{"DiskFull",
                             [](Session& s) {
                               s.files.set_capacity(0);

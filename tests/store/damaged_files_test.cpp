@@ -210,6 +210,51 @@ TEST(DamagedFiles, KeyPageFoundDamagedAsksForRebuildFromThenOn) {
   EXPECT_EQ(b.person.lname.clip(), "Name0");
 }
 
+// A data file is made new only where nothing of an old one is left to lose.
+TEST(DamagedFiles, ADataFileIsNotCreatedBesideTheFilesOfAMissingOne) {
+  struct Left {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> leave;
+    int create_code;
+    std::string text;
+  };
+  const Left cases[] = {
+      {"memo file with memos", [](MemoryFileSystem&) {}, error::kMissingBesideItsFiles,
+       "MISSING, BUT PEOPLE.MEM IS THERE"},
+      {"log with a save",
+       [](MemoryFileSystem& fs) {
+         fs.remove("d/PEOPLE.MEM");
+         Bytes log = *fs.contents("d/PEOPLE.JNL");
+         log.resize(log.size() + 100, 0x5A);
+         fs.set_contents("d/PEOPLE.JNL", log);
+       },
+       error::kMissingBesideItsFiles, "MISSING, BUT PEOPLE.JNL IS THERE"},
+      {"only what an interrupted create leaves",
+       [](MemoryFileSystem& fs) {
+         Bytes memo = *fs.contents("d/PEOPLE.MEM");
+         memo.resize(512);
+         fs.set_contents("d/PEOPLE.MEM", memo);
+       },
+       0, ""},
+  };
+  for (const Left& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    make_file(fs, "d");
+    fs.remove("d/PEOPLE.DAT");
+    c.leave(fs);
+    auto before = snapshot(fs);
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.create();
+    EXPECT_EQ(file.error_code(), c.create_code) << file.error_detail();
+    EXPECT_EQ(file.error_text(), c.text);
+    if (c.create_code != 0) {
+      EXPECT_TRUE(snapshot(fs) == before) << "files were changed";
+    }
+  }
+}
+
 TEST(FileCheck, SummarizesEachOutcome) {
   MemoryFileSystem fs;
   CheckResult missing = check_file(testing::people_def(), fs, "d");
