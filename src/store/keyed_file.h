@@ -45,6 +45,9 @@ inline constexpr int kSavedForNextStart = 93;  // "SAVED, APPLIED AT NEXT START"
 // A data file cannot be created where its memo file or a redo log holding saves is left:
 // they belong to a data file that has gone missing. The detail names the file found.
 inline constexpr int kMissingBesideItsFiles = 94;  // "MISSING, BUT <file> IS THERE"
+// The redo log is damaged or another data file's, and may hold saves: it is left as it is.
+// The detail names the log.
+inline constexpr int kLogDamaged = 95;  // "<log> IS DAMAGED"
 }  // namespace error
 
 // The error detail of an open answered with kAccessDenied because another program has the

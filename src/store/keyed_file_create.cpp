@@ -41,51 +41,54 @@ Status KeyedFile::Impl::create_files() {
   data_h.payload_size = def.record_size;
   data_h.memo_size = def.memo_size;
   for (std::size_t k = 0; k < layouts.size(); ++k) {
-    std::unique_ptr<File> file;
-    FileStatus fs = files.open(key_path(k), OpenMode::create_trunc, file);
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "key file");
-    Status status = KeyTree::build(*file, key_identity(k), h.generation, nullptr, 0);
+    Status status = write_whole(key_path(k), [&](File& file) {
+      return KeyTree::build(file, key_identity(k), h.generation, nullptr, 0);
+    });
     if (!status.ok()) return status;
   }
   std::uint8_t header[kStoreHeaderSize];
-  auto write_new = [&](const std::string& p, const std::uint8_t* bytes,
-                       std::size_t size) -> Status {
-    std::unique_ptr<File> file;
-    FileStatus fs = files.open(p, OpenMode::create_trunc, file);
-    if (fs == FileStatus::ok) fs = file->write(0, {bytes, size});
-    if (fs == FileStatus::ok) fs = file->sync();
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, p);
-    return {};
+  auto header_only = [&header](File& file) -> Status {
+    FileStatus fs = file.write(0, header);
+    if (fs == FileStatus::ok) fs = file.sync();
+    return file_error(fs, error::kIoError, "new file");
   };
   if (has_memo()) {
     memo_h = h;
     memo_h.slot_size = def.memo_size + kSlotOverhead;
     memo_h.payload_size = def.memo_size;
     encode_header(StoreKind::memo, memo_h, header);
-    Status status = write_new(memo_path(), header, kStoreHeaderSize);
+    Status status = write_whole(memo_path(), header_only);
     if (!status.ok()) return status;
   }
-  {
-    std::unique_ptr<File> file;
-    FileStatus fs = files.open(log_path(), OpenMode::create_trunc, file);
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "redo log");
-    Status status = RedoLog::create(*file, h.identity);
-    if (!status.ok()) return status;
-  }
-  // The data file appears last and whole: written under another name, then renamed.
-  std::string temp = data_path() + ".TMP";
+  Status status = create_log(h.identity);
+  if (!status.ok()) return status;
+  // The data file appears last, when the others are in place.
   encode_header(StoreKind::data, data_h, header);
-  Status status = write_new(temp, header, kStoreHeaderSize);
+  return write_whole(data_path(), header_only);
+}
+
+Status KeyedFile::Impl::create_log(std::uint64_t identity) {
+  return write_whole(log_path(),
+                     [identity](File& file) { return RedoLog::create(file, identity); });
+}
+
+// Each new file appears whole or not at all: written and synced under another name, then
+// renamed into place and the directory synced.
+Status KeyedFile::Impl::write_whole(const std::string& p,
+                                    const std::function<Status(File&)>& fill) {
+  const std::string temp = p + ".TMP";
+  std::unique_ptr<File> file;
+  FileStatus fs = files.open(temp, OpenMode::create_trunc, file);
+  if (fs != FileStatus::ok) return file_error(fs, error::kIoError, temp);
+  Status status = fill(*file);
+  file.reset();
   if (status.ok()) {
-    FileStatus fs = files.rename(temp, data_path());
+    fs = files.rename(temp, p);
     if (fs == FileStatus::ok) fs = files.sync_directory(directory);
-    if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, def.name);
+    if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, p);
   }
-  if (!status.ok()) {
-    files.remove(temp);
-    return status;
-  }
-  return {};
+  if (!status.ok()) files.remove(temp);
+  return status;
 }
 
 void KeyedFile::create() {

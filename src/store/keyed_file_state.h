@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -213,6 +214,8 @@ struct KeyedFile::Impl {
 
   // keyed_file_create.cpp
   Status create_files();
+  Status create_log(std::uint64_t identity);
+  Status write_whole(const std::string& p, const std::function<Status(platform::File&)>& fill);
 };
 
 }  // namespace kithly::store

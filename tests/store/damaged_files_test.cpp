@@ -98,7 +98,13 @@ TEST(DamagedFiles, AreReportedAndLeftAsTheyWere) {
        error::kRebuildKeys, 0, Outcome::inconsistent},
       {"redo log of another data file", "PEOPLE.JNL",
        [](Bytes& f, MemoryFileSystem& fs) { f = *fs.contents("other/PEOPLE.JNL"); },
-       error::kDataFileDamaged, -1, Outcome::cannot_open},
+       error::kLogDamaged, -1, Outcome::cannot_open},
+      {"redo log with a damaged header and an entry after it", "PEOPLE.JNL",
+       [](Bytes& f, auto&) {
+         f[3] ^= 1;
+         f.resize(200, 0x33);
+       },
+       error::kLogDamaged, -1, Outcome::cannot_open},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.name);
@@ -253,6 +259,40 @@ TEST(DamagedFiles, ADataFileIsNotCreatedBesideTheFilesOfAMissingOne) {
       EXPECT_TRUE(snapshot(fs) == before) << "files were changed";
     }
   }
+}
+
+// A log that holds nothing (a create cut short) is made new without asking; one that may
+// hold saves is named, in the error and by the check.
+TEST(DamagedFiles, AnEmptyLogIsMadeNewADamagedOneIsNamed) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{30}, std::size_t{64}}) {
+    SCOPED_TRACE(size);
+    MemoryFileSystem fs;
+    make_file(fs, "d");
+    Bytes log(size, 0);
+    fs.set_contents("d/PEOPLE.JNL", log);
+    EXPECT_EQ(check_file(testing::people_def(), fs, "d").outcome, Outcome::consistent);
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+    file.get(2);
+    EXPECT_EQ(b.person.lname.clip(), "Name1");
+  }
+  MemoryFileSystem fs;
+  make_file(fs, "d");
+  Bytes log = *fs.contents("d/PEOPLE.JNL");
+  log[0] ^= 1;
+  log.resize(300, 0x44);
+  fs.set_contents("d/PEOPLE.JNL", log);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  EXPECT_EQ(file.error_text(), "PEOPLE.JNL IS DAMAGED");
+  CheckResult check = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(check.summary, "PEOPLE.DAT: cannot open (PEOPLE.JNL IS DAMAGED)");
+  ASSERT_FALSE(check.problems.empty());
+  EXPECT_NE(check.problems.front().find("move PEOPLE.JNL out of the folder"), std::string::npos);
+  EXPECT_EQ(*fs.contents("d/PEOPLE.JNL"), log);
 }
 
 TEST(FileCheck, SummarizesEachOutcome) {
