@@ -5,6 +5,7 @@
 
 #include "base/field_types.h"
 #include "book/globals.h"
+#include "book/keys_repair.h"
 #include "browse/list_screen.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
@@ -91,11 +92,24 @@ bool BrowseList::READ_SELECTED() {
   return file().error_code() == 0;
 }
 
+// A damaged record is passed over; keys found damaged are rebuilt once and the read goes
+// on from where it was.
+bool BrowseList::read_went_wrong(bool& rebuilt) {
+  const int code = file().error_code();
+  if (code == 0 || book::is_damaged_record(code)) return false;
+  if (code != store::error::kRebuildKeys || rebuilt) return true;
+  rebuilt = true;
+  return !book::rebuild_keys_now(file());
+}
+
 void BrowseList::ROW_APPEND() {
   FOUND = false;
+  bool rebuilt = false;
   while (!file().eof()) {
     file().next();
-    if (file().error_code() != 0) return;
+    const int code = file().error_code();
+    if (read_went_wrong(rebuilt)) return;
+    if (code != 0) continue;
     Admit a = admit(Direction::forward);
     if (a == Admit::skip) continue;
     if (a == Admit::end) return;
@@ -108,9 +122,12 @@ void BrowseList::ROW_APPEND() {
 
 void BrowseList::ROW_PREPEND() {
   FOUND = false;
+  bool rebuilt = false;
   while (!file().bof()) {
     file().previous();
-    if (file().error_code() != 0) return;
+    const int code = file().error_code();
+    if (read_went_wrong(rebuilt)) return;
+    if (code != 0) continue;
     Admit a = admit(Direction::backward);
     if (a == Admit::skip) continue;
     if (a == Admit::end) return;

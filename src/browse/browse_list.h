@@ -37,6 +37,7 @@ class BrowseList {
   void KEY_FROM_ROW(const Entry& entry);
   void ROW_TO_SCREEN(const Entry& entry);
   bool READ_SELECTED();
+  bool read_went_wrong(bool& rebuilt);
   void ROW_APPEND();
   void ROW_PREPEND();
   void POSITION_AFTER_PAGE();

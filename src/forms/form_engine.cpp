@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "book/globals.h"
+#include "book/keys_repair.h"
 #include "screen/screen.h"
 
 namespace kithly::forms {
@@ -98,6 +99,8 @@ enum class AfterSave { go_on, leave };
 AfterSave save(const Form& form) {
   store::KeyedFile& file = form.file();
   write(file);
+  // The record is stored; its keys, found damaged, are rebuilt before anything reads them.
+  if (file.error_code() == store::error::kRebuildKeys) book::rebuild_keys_now(file);
   if (file.error_code() == store::error::kDuplicateKey) {
     FORM_MESSAGE = file.error_text();
     screen::select(screen::Relative::current);  // ends an advance

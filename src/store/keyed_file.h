@@ -117,7 +117,8 @@ class KeyedFile {
   // Read in key order into the buffer; 33 past either end.
   void next();
   void previous();
-  // True when a next() (previous()) would find no record: always for an empty key.
+  // True when a next() (previous()) would find no record: always for an empty key. False
+  // when the key cannot be read, so that the next read reports why.
   bool eof() const;
   bool bof() const;
   // Step the position back by one record: after next() the following next() reads the
@@ -125,7 +126,8 @@ class KeyedFile {
   void skip_back();
 
   // Store the buffer (and memo) as a new record; it becomes the current record. Like put()
-  // and remove(), a save answered with 0 or 93 has happened.
+  // and remove(), a save answered with 0, 46 (stored, but the keys must be rebuilt) or 93
+  // has happened.
   void add();
   // Rewrite the current record from the buffer (and memo), updating changed key entries.
   void put();

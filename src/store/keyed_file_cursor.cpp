@@ -115,7 +115,8 @@ bool KeyedFile::Impl::nothing_on(bool ahead) {
   bool found = false;
   Status status = find(static_cast<std::size_t>(position_key - 1), ahead ? forward : backward,
                        entry.data(), found);
-  return !status.ok() || !found;
+  // A key that fails is not an end: the read that follows reports the error.
+  return status.ok() && !found;
 }
 
 void KeyedFile::get_by_key(int key) {

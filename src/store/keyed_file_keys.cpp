@@ -37,8 +37,9 @@ void KeyedFile::Impl::update_keys(std::uint32_t n, const std::uint8_t* before,
     if (had == has && (!had || std::memcmp(old_entry, new_entry, entry_size(k)) == 0)) continue;
     Status status = key_change(k, had ? old_entry : nullptr, has ? new_entry : nullptr);
     if (!status.ok()) {
+      // The save itself stands; only the keys are behind it now.
       invalidate_keys();
-      last = status;
+      last = Status::error(error::kRebuildKeys, status.detail);
       return;
     }
   }
