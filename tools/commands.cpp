@@ -296,12 +296,41 @@ int birthdays(const std::string& directory, int days) {
   return written(exit_code);
 }
 
+const std::vector<const store::FileDef*>& program_file_defs() {
+  static const std::vector<const store::FileDef*> defs{&book::names_def(), &book::category_def(),
+                                                       &book::setup_def()};
+  return defs;
+}
+
+// A file of the set that is simply not there yet, beside others that are: the next start
+// of the program (or import) makes it, as a first start does. A data file whose memo file
+// holds memos or whose log holds saves is missing, not yet to be made.
+bool made_at_next_start(const store::FileDef& def, platform::FileSystem& files,
+                        const std::string& directory) {
+  auto there = [&](const std::string& name) {
+    return files.exists(platform::join_path(directory, name));
+  };
+  if (there(def.name) || !store::left_of_a_missing_data_file(def, files, directory).empty())
+    return false;
+  for (const store::FileDef* other : program_file_defs())
+    if (there(other->name)) return true;
+  return false;
+}
+
+void say_made_at_next_start(const std::string& name) {
+  std::printf("%s: not there yet; the next start of KITHLY makes it\n", name.c_str());
+}
+
 int rebuild(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   int exit_code = kDone;
   for (store::KeyedFile* file : {&program.names(), &program.category()}) {
+    if (made_at_next_start(file->def(), files, directory)) {
+      say_made_at_next_start(file->name());
+      continue;
+    }
     file->open();
     if (file->error_code() != store::error::kNone &&
         file->error_code() != store::error::kRebuildKeys)
@@ -388,8 +417,11 @@ int check(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   int exit_code = kDone;
-  for (const store::FileDef* def :
-       {&book::names_def(), &book::category_def(), &book::setup_def()}) {
+  for (const store::FileDef* def : program_file_defs()) {
+    if (made_at_next_start(*def, files, directory)) {
+      say_made_at_next_start(def->name);
+      continue;
+    }
     store::CheckResult result = store::check_file(*def, files, directory);
     std::printf("%s\n", result.summary.c_str());
     for (const std::string& problem : result.problems) std::printf("  %s\n", problem.c_str());

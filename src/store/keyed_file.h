@@ -157,4 +157,9 @@ class KeyedFile {
   std::unique_ptr<Impl> impl_;
 };
 
+// The memo file with memos or the log with saves that a data file `def` has left in
+// `directory`: a new data file there would lose it. "" when there is none.
+std::string left_of_a_missing_data_file(const FileDef& def, platform::FileSystem& files,
+                                        const std::string& directory);
+
 }  // namespace kithly::store

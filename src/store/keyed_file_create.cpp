@@ -23,16 +23,25 @@ bool holds_more_than(platform::FileSystem& files, const std::string& path, std::
 
 }  // namespace
 
+std::string left_of_a_missing_data_file(const FileDef& def, platform::FileSystem& files,
+                                        const std::string& directory) {
+  const std::string memo = memo_file_name(def.name);
+  const std::string log = log_file_name(def.name);
+  if (def.memo_size > 0 &&
+      holds_more_than(files, platform::join_path(directory, memo), kStoreHeaderSize))
+    return memo;
+  if (holds_more_than(files, platform::join_path(directory, log), RedoLog::kHeaderSize)) return log;
+  return {};
+}
+
 // A memo file with memos or a log with saves belongs to a data file that has gone missing;
 // a new data file would take their place and lose them. Empty ones, as an interrupted
 // create leaves them, are made new.
 Status KeyedFile::Impl::create_files() {
   prepare_buffers();
   if (files.exists(data_path())) return Status::error(error::kFileExists, def.name);
-  if (has_memo() && holds_more_than(files, memo_path(), kStoreHeaderSize))
-    return Status::error(error::kMissingBesideItsFiles, memo_file_name(def.name));
-  if (holds_more_than(files, log_path(), RedoLog::kHeaderSize))
-    return Status::error(error::kMissingBesideItsFiles, log_file_name(def.name));
+  if (std::string left = left_of_a_missing_data_file(def, files, directory); !left.empty())
+    return Status::error(error::kMissingBesideItsFiles, left);
   StoreHeader h;
   h.identity = files.new_identity();
   h.generation = 1;

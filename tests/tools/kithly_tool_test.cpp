@@ -133,6 +133,27 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   EXPECT_EQ(tool("export " + dir()).exit_code, 1);
 }
 
+// What an import killed before it made every file leaves: the files not there yet are
+// made by the next start, and are not damage.
+TEST_F(KithlyTool, AFileNotMadeYetIsNotDamage) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  fs::remove(dir_ / "SETUP.DAT");
+  fs::remove(dir_ / "CATEGORY.DAT");
+  fs::remove(dir_ / "CATEGORY.K01");
+  fs::remove(dir_ / "CATEGORY.JNL");
+  ToolRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_NE(check.out.find("SETUP.DAT: not there yet; the next start of KITHLY makes it"),
+            std::string::npos)
+      << check.out;
+  ToolRun rebuilt = tool("rebuild " + dir());
+  EXPECT_EQ(rebuilt.exit_code, 0) << rebuilt.out;
+  EXPECT_NE(rebuilt.out.find("CATEGORY.DAT: not there yet"), std::string::npos) << rebuilt.out;
+  // A data file beside its memo file is missing, not yet to be made.
+  fs::remove(dir_ / "NAMES.DAT");
+  EXPECT_EQ(tool("check " + dir()).exit_code, 2);
+}
+
 TEST_F(KithlyTool, FilesThatCannotBeOpened) {
   ToolRun check = tool("check " + dir());
   EXPECT_EQ(check.exit_code, 2);
