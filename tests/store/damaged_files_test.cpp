@@ -295,6 +295,70 @@ TEST(DamagedFiles, AnEmptyLogIsMadeNewADamagedOneIsNamed) {
   EXPECT_EQ(*fs.contents("d/PEOPLE.JNL"), log);
 }
 
+// A redo log entry is replayed only when it is whole: a flipped byte, or a slot number
+// changed in it, is never written into the files, with or without a checksum to match.
+TEST(DamagedFiles, ADamagedLogEntryIsNeverReplayed) {
+  constexpr std::size_t kEntry = 64;               // the first entry, after the log header
+  constexpr std::size_t kFirstSlot = kEntry + 60;  // slot number of its first image
+  auto reseal = [](Bytes& log) {
+    const std::uint32_t length = base::get_u32(log.data() + kEntry + 4);
+    base::put_u32(log.data() + kEntry + length - 4, base::crc32c(log.data() + kEntry, length - 4));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> change;
+    bool replayed;
+  };
+  const Case cases[] = {
+      {"whole", [](Bytes&) {}, true},
+      {"a flipped byte in an image", [](Bytes& log) { log[kFirstSlot + 30] ^= 0x08; }, false},
+      {"another slot number", [](Bytes& log) { base::put_u32(log.data() + kFirstSlot, 1); }, false},
+      {"a slot number past the file, checksum to match",
+       [&](Bytes& log) {
+         base::put_u32(log.data() + kFirstSlot, 9);
+         reseal(log);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    make_file(fs, "d");
+    const auto before = snapshot(fs);
+    Bytes log;
+    {
+      PeopleBuffers b;
+      KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+      file.open();
+      file.get(2);
+      b.set("Changed", "F", 1, 1, "Cat", "Co");
+      file.put();
+      ASSERT_EQ(file.error_code(), 0);
+      log = *fs.contents("d/PEOPLE.JNL");
+    }
+    // The files as a crash right after the save's sync leaves them.
+    for (const auto& [name, bytes] : before) fs.set_contents(name, bytes);
+    ASSERT_GT(log.size(), kFirstSlot + 40);
+    c.change(log);
+    fs.set_contents("d/PEOPLE.JNL", log);
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+    ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+    std::vector<std::string> names;
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+      file.get(n);
+      EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+      names.push_back(std::string(b.person.lname.clip()));
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Name0", c.replayed ? "Changed" : "Name1", "Name2"}));
+    file.close();
+    EXPECT_EQ(check_file(testing::people_def(), fs, "d").outcome, Outcome::consistent);
+  }
+}
+
 TEST(FileCheck, SummarizesEachOutcome) {
   MemoryFileSystem fs;
   CheckResult missing = check_file(testing::people_def(), fs, "d");
