@@ -17,7 +17,7 @@ std::string error_text_of(int code, const std::string& path);
 
 // An outcome inside the engine: a code of the table and, for the check tool and tests, a
 // line saying what exactly went wrong.
-struct Status {
+struct [[nodiscard]] Status {
   int code = 0;
   std::string detail;
 

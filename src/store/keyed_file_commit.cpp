@@ -34,7 +34,7 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
     if (log.buffered() >= kBatchLogBuffer) {
       Status status = log.write_out();
       if (!status.ok()) {
-        log.cut_back(mark, seq);
+        take_back(mark, seq);
         batch_error = status;
         return status;
       }
@@ -57,7 +57,7 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
   Status status = log.write_out();
   if (status.ok()) status = log.sync();
   if (!status.ok()) {
-    log.cut_back(mark, seq);
+    take_back(mark, seq);
     return status;
   }
   std::uint32_t old_durable = durable_highest;
@@ -118,8 +118,14 @@ Status KeyedFile::Impl::commit_state() {
   log.finish_entry(state(), true);
   Status status = log.write_out();
   if (status.ok()) status = log.sync();
-  if (!status.ok()) log.cut_back(mark, seq);
+  if (!status.ok()) take_back(mark, seq);
   return status;
+}
+
+// Takes back log entries that did not become durable. When even that fails they may yet
+// reach the disk, so nothing more is written until the file is opened again.
+void KeyedFile::Impl::take_back(std::uint64_t mark, std::uint64_t seq) {
+  if (!log.cut_back(mark, seq).ok()) failed = true;
 }
 
 }  // namespace kithly::store

@@ -59,7 +59,9 @@ void KeyedFile::Impl::invalidate_keys() {
   keys_ok = false;
   if (data_h.generation == keys_generation) {
     ++data_h.generation;
-    if (!batch) commit_state();
+    // Only a step ahead of the key files: every save that changed key pages has already
+    // committed a generation they do not carry, so a step that fails loses nothing.
+    if (!batch) static_cast<void>(commit_state());
   }
 }
 
@@ -128,7 +130,8 @@ Status KeyedFile::Impl::rebuild() {
     auto tree = std::make_unique<KeyTree>();
     Status status = tree->open(file.get(), key_identity(k), data_h.generation);
     if (!status.ok()) return status;
-    tree->cache().set_capacity(batch ? kBatchCachePages : cache_pages[k]);
+    // A tree just opened holds no page to write out.
+    static_cast<void>(tree->cache().set_capacity(batch ? kBatchCachePages : cache_pages[k]));
     key_files.push_back(std::move(file));
     trees.push_back(std::move(tree));
   }

@@ -127,7 +127,8 @@ Status KeyedFile::Impl::open_files() {
         keys_sound = false;
         last.detail = opened.detail;
       } else {
-        tree->cache().set_capacity(cache_pages[k]);
+        // A tree just opened holds no page to write out.
+        static_cast<void>(tree->cache().set_capacity(cache_pages[k]));
       }
     }
     key_files.push_back(std::move(file));
@@ -143,7 +144,7 @@ Status KeyedFile::Impl::open_files() {
 
 Status KeyedFile::Impl::close_files() {
   Status result;
-  if (batch) rollback();
+  if (batch) result = rollback();
   if (open && !failed) {
     if (keys_ok) {
       for (auto& tree : trees) {

@@ -173,6 +173,7 @@ struct KeyedFile::Impl {
   Status checkpoint();
   void bump_generation_for_keys();
   Status commit_state();
+  void take_back(std::uint64_t mark, std::uint64_t seq);
 
   // keyed_file.cpp
   Status load(std::uint32_t n, int via_key, const std::uint8_t* value);
