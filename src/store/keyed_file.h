@@ -157,6 +157,12 @@ class KeyedFile {
   std::unique_ptr<Impl> impl_;
 };
 
+// True when the last save or commit happened: 0, or 93 (in the redo log, applied at the
+// next open).
+inline bool saved(const KeyedFile& file) {
+  return file.error_code() == error::kNone || file.error_code() == error::kSavedForNextStart;
+}
+
 // The memo file with memos or the log with saves that a data file `def` has left in
 // `directory`: a new data file there would lose it. "" when there is none.
 std::string left_of_a_missing_data_file(const FileDef& def, platform::FileSystem& files,

@@ -111,12 +111,9 @@ void KeyedFile::commit_batch() {
   std::sort(changed.begin(), changed.end());
   m.batch = false;
   for (const auto& [key, offset] : changed) {
-    auto store = static_cast<Store>(key >> 32);
-    status = m.write_slot(store, static_cast<std::uint32_t>(key), m.arena.data() + offset);
-    if (!status.ok()) {
-      m.failed = true;
-      break;
-    }
+    const Impl::Staged image{static_cast<Store>(key >> 32), static_cast<std::uint32_t>(key),
+                             m.arena.data() + offset};
+    if (!m.write_committed(image).ok()) status = Status::error(error::kSavedForNextStart);
   }
   m.overlay.clear();
   std::vector<std::uint8_t>().swap(m.arena);

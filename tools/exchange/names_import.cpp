@@ -65,12 +65,12 @@ ImportOutcome import_names(book::ProgramFiles& files, std::string_view csv) {
     // The categories first: categories left by a failed save of the people harm nobody,
     // people whose category is missing would.
     category.commit_batch();
-    if (category.error_code() != store::error::kNone) {
+    if (!store::saved(category)) {
       outcome.file_error = failure(category, "saving the new categories");
       names.rollback_batch();
     } else {
       names.commit_batch();
-      if (names.error_code() != store::error::kNone)
+      if (!store::saved(names))
         outcome.file_error = failure(names, "saving the people") +
                              (outcome.categories > 0 ? " (the new categories were kept)" : "");
     }
