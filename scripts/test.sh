@@ -26,7 +26,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== short fuzzing run"
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  # Optimised, so that the targets run fast enough to get deep; the sanitizers and the
+  # assertions stay on.
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKITHLY_FUZZ=ON -DKITHLY_TESTS=OFF -DKITHLY_BENCH=OFF -DKITHLY_WERROR=ON
   cmake --build build-fuzz
   for target in build-fuzz/*_fuzz; do

@@ -7,7 +7,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/cp437_text.h"
 #include "base/printed_pages.h"
@@ -102,6 +104,17 @@ void report_errors(const std::string& path, const std::vector<std::string>& erro
                  counted(errors.size() - kErrorsShown, "error", "errors").c_str());
 }
 
+// Names on standard error the damaged records a command had to leave out; true when any.
+bool damaged_left_out(const store::KeyedFile& file, std::span<const std::uint32_t> records) {
+  for (std::size_t i = 0; i < records.size() && i < kErrorsShown; ++i)
+    std::fprintf(stderr, "kithly-tool: %s: record %u is damaged and was left out\n",
+                 file.name().c_str(), records[i]);
+  if (records.size() > kErrorsShown)
+    std::fprintf(stderr, "kithly-tool: %s: and %zu more damaged records\n", file.name().c_str(),
+                 records.size() - kErrorsShown);
+  return !records.empty();
+}
+
 // Reads every person of NAMES in the exports' order; false after saying why not.
 bool read_people(const std::string& directory,
                  const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
@@ -115,12 +128,13 @@ bool read_people(const std::string& directory,
     return false;
   }
   std::string error;
-  if (!exchange::for_each_person(names, book::NAM, take, error)) {
+  std::vector<std::uint32_t> damaged;
+  if (!exchange::for_each_person(names, book::NAM, take, damaged, error)) {
     std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
     exit_code = kCannotOpen;
     return false;
   }
-  exit_code = kDone;
+  exit_code = damaged_left_out(names, damaged) ? kNotConsistent : kDone;
   return true;
 }
 
@@ -329,11 +343,41 @@ int birthdays(const std::string& directory, int days) {
   return written(exit_code);
 }
 
+const std::vector<const store::FileDef*>& program_file_defs() {
+  static const std::vector<const store::FileDef*> defs{&book::names_def(), &book::category_def(),
+                                                       &book::setup_def()};
+  return defs;
+}
+
+// A file of the set that is simply not there yet, beside others that are: the next start
+// of the program (or import) makes it, as a first start does. A data file whose memo file
+// holds memos or whose log holds saves is missing, not yet to be made.
+bool made_at_next_start(const store::FileDef& def, platform::FileSystem& files,
+                        const std::string& directory) {
+  auto there = [&](const std::string& name) {
+    return files.exists(platform::join_path(directory, name));
+  };
+  if (there(def.name) || !store::left_of_a_missing_data_file(def, files, directory).empty())
+    return false;
+  for (const store::FileDef* other : program_file_defs())
+    if (there(other->name)) return true;
+  return false;
+}
+
+void say_made_at_next_start(const std::string& name) {
+  std::printf("kithly-tool: %s: not there yet; the next start of KITHLY makes it\n", name.c_str());
+}
+
 int rebuild(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
+  int exit_code = kDone;
   for (store::KeyedFile* file : {&program.names(), &program.category()}) {
+    if (made_at_next_start(file->def(), files, directory)) {
+      say_made_at_next_start(file->name());
+      continue;
+    }
     file->open();
     if (file->error_code() != store::error::kNone &&
         file->error_code() != store::error::kRebuildKeys)
@@ -342,9 +386,17 @@ int rebuild(const std::string& directory) {
     if (file->error_code() != store::error::kNone) return file_failure(*file, "cannot rebuild");
     std::printf("kithly-tool: %s: keys rebuilt, %s\n", file->name().c_str(),
                 counted(file->record_count(), "record", "records").c_str());
+    const std::size_t damaged = file->damaged_records().size();
+    if (damaged > 0) {
+      std::fprintf(stderr,
+                   "kithly-tool: %s: %zu damaged %s left out of the keys; the data file keeps "
+                   "them (kithly-tool check names them)\n",
+                   file->name().c_str(), damaged, damaged == 1 ? "record" : "records");
+      exit_code = kNotConsistent;
+    }
     file->close();
   }
-  return kDone;
+  return exit_code;
 }
 
 int export_csv(const std::string& directory) {
@@ -355,12 +407,13 @@ int export_csv(const std::string& directory) {
   names.open();
   if (names.error_code() != store::error::kNone) return file_failure(names, "cannot open");
   std::string error;
-  if (!exchange::export_names(names, book::NAM, std::cout, error)) {
+  std::vector<std::uint32_t> damaged;
+  if (!exchange::export_names(names, book::NAM, std::cout, damaged, error)) {
     std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
     return kCannotOpen;
   }
   std::cout.flush();
-  return kDone;
+  return damaged_left_out(names, damaged) ? kNotConsistent : kDone;
 }
 
 int print_pdf(const std::string& printed, const std::string& pdf_path) {
@@ -433,8 +486,11 @@ int check(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   int exit_code = kDone;
-  for (const store::FileDef* def :
-       {&book::names_def(), &book::category_def(), &book::setup_def()}) {
+  for (const store::FileDef* def : program_file_defs()) {
+    if (made_at_next_start(*def, files, directory)) {
+      say_made_at_next_start(def->name);
+      continue;
+    }
     store::CheckResult result = store::check_file(*def, files, directory);
     std::printf("kithly-tool: %s\n", result.summary.c_str());
     for (const std::string& problem : result.problems)

@@ -4,6 +4,7 @@
 #include "app/main_menu_screen.h"
 #include "app/maintenance_menu.h"
 #include "app/quit_screen.h"
+#include "app/start_up.h"
 #include "book/action.h"
 #include "book/globals.h"
 #include "book/program_files.h"
@@ -56,7 +57,12 @@ void call_item(int item) {
 void start_the_day() {
   forms::SET_FRM();
   book::SETUP().get(1);
-  if (!book::SETUP().error_text().empty()) {
+  // Only a file without its record is a first start; a damaged one is never added to.
+  const int settings = book::SETUP().error_code();
+  if (settings != store::error::kNone && settings != store::error::kRecordNotFound)
+    stop_for_good("Cannot Open " + book::SETUP().name() +
+                  " - Error: " + book::SETUP().error_text());
+  if (settings == store::error::kRecordNotFound) {
     book::SETUP().clear_blank();
     book::SETUP().add();
     book::call_keeping_action(forms::SETUP_FRM);

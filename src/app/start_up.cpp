@@ -9,17 +9,6 @@
 namespace kithly::app {
 namespace {
 
-// The stop message again and again: only Esc, which ends the program, leaves it. The
-// explanation goes with the reason to standard error, where the stop box cannot show it.
-[[noreturn]] void stop_for_good(const std::string& text, const std::string& explanation = {}) {
-  try {
-    while (true) screen::stop(text);
-  } catch (screen::ProgramExit& exit) {
-    if (!explanation.empty()) exit.reason += "\n" + explanation;
-    throw;
-  }
-}
-
 // A second copy finds the files locked by the first.
 std::string explanation_of(const store::KeyedFile& file) {
   if (file.error_code() == store::error::kAccessDenied &&
@@ -33,7 +22,28 @@ void status_line(const std::string& text) {
   screen::show(25, 1, screen::centre(text, 80));
 }
 
+// A rebuild leaves damaged records out of the keys so that every other record can be
+// reached; the user is told once, and where to learn which records they are.
+void tell_damaged_records(const store::KeyedFile& file, const std::string& name) {
+  const std::size_t damaged = file.damaged_records().size();
+  if (damaged == 0) return;
+  const std::string count =
+      std::to_string(damaged) + (damaged == 1 ? " DAMAGED RECORD" : " DAMAGED RECORDS");
+  status_line(count + " LEFT OUT OF " + name);
+  screen::stop(std::to_string(damaged) + (damaged == 1 ? " damaged record" : " damaged records") +
+               " left out of " + name + ": see kithly-tool check");
+}
+
 }  // namespace
+
+[[noreturn]] void stop_for_good(const std::string& text, const std::string& explanation) {
+  try {
+    while (true) screen::stop(text);
+  } catch (screen::ProgramExit& exit) {
+    if (!explanation.empty()) exit.reason += "\n" + explanation;
+    throw;
+  }
+}
 
 void KITHLY() {
   screen::force_colour(screen::kLightGrey, screen::kBlack);
@@ -64,6 +74,7 @@ void G_OPENFILES2(store::KeyedFile& file) {
       file.rebuild_keys();
       if (!file.error_text().empty())
         stop_for_good("Cannot Build " + name + " - Error: " + file.error_text());
+      tell_damaged_records(file, name);
       screen::force_colour(screen::kLightGrey, screen::kBlack);
       screen::blank(25, 1, 1, 80);
       return;

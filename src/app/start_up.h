@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "store/keyed_file.h"
 
 namespace kithly::app {
@@ -17,5 +19,9 @@ void G_OPENFILES();
 // must be rebuilt (the status line in reverse video meanwhile), creates it when it is
 // missing, and otherwise stops the program.
 void G_OPENFILES2(store::KeyedFile& file);
+
+// The stop message for a file that cannot be used, again after every Enter: only Esc, which
+// ends the program, leaves it. `explanation` goes with the reason to standard error.
+[[noreturn]] void stop_for_good(const std::string& text, const std::string& explanation = {});
 
 }  // namespace kithly::app

@@ -5,6 +5,7 @@
 
 #include "base/field_types.h"
 #include "book/globals.h"
+#include "book/keys_repair.h"
 #include "browse/list_screen.h"
 #include "platform/key_codes.h"
 #include "screen/screen.h"
@@ -135,9 +136,11 @@ void BrowseList::ROW_PREPEND() {
 
 // The next record in the list's order; false at the end of the file. In an order that
 // wraps, a read that comes into the other part without going round the key's end has come
-// full circle, and ends the order too.
+// full circle, and ends the order too. A damaged record is passed over; keys found damaged
+// are rebuilt once and the read goes on from where it was.
 bool BrowseList::read_on(Direction d) {
   const bool forward = d == Direction::forward;
+  bool rebuilt = false;
   while (true) {
     const bool was_after = after_wrap();
     if (forward) {
@@ -145,11 +148,16 @@ bool BrowseList::read_on(Direction d) {
     } else {
       file().previous();
     }
-    if (file().error_code() != 0) {
-      if (wrap_around(d, was_after)) continue;
+    const int code = file().error_code();
+    if (code == 0) return after_wrap() == was_after;
+    if (book::is_damaged_record(code)) continue;
+    if (code == store::error::kRebuildKeys && !rebuilt) {
+      rebuilt = true;
+      if (book::rebuild_keys_now(file())) continue;
       return false;
     }
-    return after_wrap() == was_after;
+    if (wrap_around(d, was_after)) continue;
+    return false;
   }
 }
 

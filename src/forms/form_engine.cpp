@@ -3,7 +3,9 @@
 #include <variant>
 
 #include "book/globals.h"
+#include "book/keys_repair.h"
 #include "screen/screen.h"
+#include "store/file_errors.h"
 
 namespace kithly::forms {
 namespace {
@@ -12,6 +14,8 @@ using book::ACTION;
 using book::FORM_MESSAGE;
 
 constexpr std::size_t kWriteErrorWidth = 32;
+// The save is in the redo log, though the file would not take it now.
+constexpr std::string_view kSavedForNextStartText = "Saved: applied at the next start";
 
 int count_fields(const screen::ScreenDef& def) {
   int n = 0;
@@ -75,35 +79,42 @@ std::string what_was_done(int action, const std::string& file_name) {
   }
 }
 
-void write(store::KeyedFile& file) {
+int write(store::KeyedFile& file) {
   switch (ACTION) {
     case book::kAdd:
       file.add();
-      return;
+      break;
     case book::kChange:
       file.put();
-      return;
+      break;
     case book::kDelete:
       file.remove();
-      return;
+      break;
     default:
-      return;
+      break;
   }
+  return file.error_code();
 }
 
 enum class AfterSave { go_on, leave };
 
 AfterSave save(const Form& form) {
   store::KeyedFile& file = form.file();
-  write(file);
-  if (file.error_code() == store::error::kDuplicateKey) {
-    FORM_MESSAGE = file.error_text();
+  int code = form.write ? form.write(file) : write(file);
+  // The record is stored; its keys, found damaged, are rebuilt before anything reads them.
+  if (code == store::error::kRebuildKeys && book::rebuild_keys_now(file)) code = 0;
+  const std::string text =
+      code == file.error_code() ? file.error_text() : store::error_text_of(code);
+  if (code == store::error::kDuplicateKey) {
+    FORM_MESSAGE = text;
     screen::select(screen::Relative::current);  // ends an advance
     screen::select(2);
     return AfterSave::go_on;
   }
-  if (!file.error_text().empty())
-    screen::stop(write_error_text(file.error_text(), ACTION, form.file_name));
+  if (code == store::error::kSavedForNextStart)
+    screen::stop(kSavedForNextStartText);
+  else if (code != store::error::kNone)
+    screen::stop(write_error_text(text, ACTION, form.file_name));
   ACTION = book::kDone;
   return AfterSave::leave;
 }

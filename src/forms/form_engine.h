@@ -51,6 +51,9 @@ struct Form {
   screen::ScreenDef screen;
   store::KeyedFile& (*file)() = nullptr;  // written at the save stop
   std::string file_name = {};             // as the write-error texts name it: "NAMES"
+  // Stores the record as ACTION asks, in place of the file's add, put or remove; the error
+  // code of the write. Empty for the file's own: tests give the outcomes a file cannot.
+  std::function<int(store::KeyedFile&)> write = {};
   std::vector<KeyAction> keys = {};
   std::vector<FieldAction> fields = {};
   // Asked at the save stop before the write: false writes nothing, and the form goes back to

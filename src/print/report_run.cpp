@@ -3,12 +3,14 @@
 #include <optional>
 
 #include "book/globals.h"
+#include "book/keys_repair.h"
 #include "book/program_files.h"
 #include "platform/key_codes.h"
 #include "print/last_report.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
 #include "screen/program_today.h"
+#include "screen/screen.h"
 
 namespace kithly::print {
 
@@ -63,7 +65,15 @@ void ReportRun::read_ahead(const ReportPlan& plan) {
   store::KeyedFile& names = book::NAMES();
   for (;;) {
     names.next();
-    if (names.error_code() != store::error::kNone) break;
+    if (book::is_damaged_record(names.error_code())) {
+      ++damaged_;
+      continue;
+    }
+    if (names.error_code() == store::error::kRecordNotAvailable) break;  // the end
+    if (names.error_code() != store::error::kNone) {
+      read_error_ = names.error_text();
+      break;
+    }
     if (!plan.select || plan.select()) {
       found_ = true;
       if (plan.prepare) plan.prepare();
@@ -104,7 +114,22 @@ void ReportRun::print_report(const ReportPlan& plan) {
     }
   }
   if (groups && !group_footer(last ? &*last : nullptr)) return;
+  if (incomplete() && !print(incomplete_note())) return;
   print(lone_carriage_return());
+}
+
+bool ReportRun::incomplete() const {
+  return damaged_ > 0 || !read_error_.empty();
+}
+
+// The last line of a report that could not read every record it should have printed.
+Section ReportRun::incomplete_note() {
+  note_ = read_error_.empty() ? std::to_string(damaged_) +
+                                    (damaged_ == 1 ? " damaged record" : " damaged records") +
+                                    " left out; see kithly-tool check"
+                              : "a record could not be read: " + read_error_;
+  return Section(1, {text(1, 1, "REPORT INCOMPLETE: "),
+                     field(1, 20, kPrintWidth - 19, [this] { return std::string_view(note_); })});
 }
 
 void ReportRun::run(const ReportPlan& plan) {
@@ -126,6 +151,7 @@ void ReportRun::run(const ReportPlan& plan) {
     }
   }
   names.set_memo_reads(true);
+  if (incomplete()) screen::stop("Report incomplete: " + note_);
   if (remembered != 0) names.get(remembered);
 }
 

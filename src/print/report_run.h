@@ -53,6 +53,8 @@ class ReportRun {
   void print_report(const ReportPlan& plan);
   void read_ahead(const ReportPlan& plan);
   bool group_footer(const book::NamesBuffer* last_of_group);
+  bool incomplete() const;
+  Section incomplete_note();
 
   platform::Platform& platform_;
   const DeviceErrorHandler& on_error_;
@@ -63,6 +65,9 @@ class ReportRun {
   std::function<void()> stamp_;
   std::optional<long long> last_check_ms_;
   static constexpr long long kCheckEveryMs = 10;
+  std::uint32_t damaged_ = 0;  // records passed over because they could not be read
+  std::string read_error_;     // the error that ended the reading early
+  std::string note_;
 };
 
 // Runs `plan` on the installed platform and program files.

@@ -133,8 +133,19 @@ class Checker {
       cannot_open(code_for(fs, error::kIoError), "", name);
       return false;
     }
+    // What a create cut short leaves holds nothing; the next open makes it new.
+    if (RedoLog::holds_nothing(*file)) return true;
     RedoLog log;
     Status status = log.attach(file.get(), data_.header.identity);
+    if (status.code == error::kDataFileDamaged) {
+      cannot_open(error::kLogDamaged,
+                  name + " may hold saves not yet in " + def_.name +
+                      ": keep a copy of the folder; to open the book as the data file has it, "
+                      "without those saves, move " +
+                      name + " out of the folder",
+                  name);
+      return false;
+    }
     LogState state;
     bool pending = false;
     if (status.ok())

@@ -8,7 +8,7 @@
 namespace kithly::store {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 19> kTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 22> kTexts{{
     {error::kFileNotFound, "FILE NOT FOUND"},
     {error::kAccessDenied, "ACCESS DENIED"},
     {error::kRecordNotAvailable, "RECORD NOT AVAILABLE"},
@@ -28,6 +28,9 @@ constexpr std::array<std::pair<int, std::string_view>, 19> kTexts{{
     {error::kFileExists, "FILE ALREADY EXISTS"},
     {error::kSymbolicLink, "FILE IS A SYMBOLIC LINK"},
     {error::kNotRegularFile, "NOT A REGULAR FILE"},
+    {error::kSavedForNextStart, "SAVED, APPLIED AT NEXT START"},
+    {error::kMissingBesideItsFiles, "MISSING BESIDE ITS OTHER FILES"},
+    {error::kLogDamaged, "REDO LOG IS DAMAGED"},
 }};
 
 }  // namespace
@@ -41,6 +44,9 @@ std::string error_text_of(int code) {
 }
 
 std::string error_text_of(int code, const std::string& path) {
+  if (!path.empty() && code == error::kMissingBesideItsFiles)
+    return "MISSING, BUT " + path + " IS THERE";
+  if (!path.empty() && code == error::kLogDamaged) return path + " IS DAMAGED";
   if (path.empty() || (code != error::kSymbolicLink && code != error::kNotRegularFile))
     return error_text_of(code);
   return path + (code == error::kSymbolicLink ? " IS A SYMBOLIC LINK" : " IS NOT A REGULAR FILE");

@@ -11,12 +11,13 @@ namespace kithly::store {
 // The text shown for an error code; "" for 0, "ERROR <code>" for a code not in the table.
 std::string error_text_of(int code);
 // The same, naming the file `path` when the code is about what the file is (a link, not a
-// regular file), since that file may not be the one the user opened.
+// regular file, a file left without its data file), since that file may not be the one the
+// user opened.
 std::string error_text_of(int code, const std::string& path);
 
 // An outcome inside the engine: a code of the table and, for the check tool and tests, a
 // line saying what exactly went wrong.
-struct Status {
+struct [[nodiscard]] Status {
   int code = 0;
   std::string detail;
 

@@ -97,7 +97,7 @@ void KeyedFile::add() {
     m.bump_generation_for_keys();
     status = m.save(staged, count);
   }
-  if (!status.ok()) {
+  if (!status.ok() && status.code != error::kSavedForNextStart) {
     m.data_h = data_before;
     m.memo_h = memo_before;
     m.last = status;
@@ -106,6 +106,7 @@ void KeyedFile::add() {
   m.current = n;
   m.memo_in_buffer = true;
   m.update_keys(n, nullptr, m.record.data());
+  if (!status.ok()) m.last = status;
 }
 
 void KeyedFile::put() {
@@ -144,13 +145,14 @@ void KeyedFile::put() {
     m.bump_generation_for_keys();
     status = m.save(staged, count);
   }
-  if (!status.ok()) {
+  if (!status.ok() && status.code != error::kSavedForNextStart) {
     m.data_h = data_before;
     m.memo_h = memo_before;
     m.last = status;
     return;
   }
   m.update_keys(n, slot_payload(m.old_slot.data()), m.record.data());
+  if (!status.ok()) m.last = status;
 }
 
 void KeyedFile::remove() {
@@ -175,7 +177,7 @@ void KeyedFile::remove() {
   staged[count++] = {Store::data, n, m.new_slot.data()};
   m.bump_generation_for_keys();
   status = m.save(staged, count);
-  if (!status.ok()) {
+  if (!status.ok() && status.code != error::kSavedForNextStart) {
     m.data_h = data_before;
     m.memo_h = memo_before;
     m.last = status;
@@ -183,6 +185,7 @@ void KeyedFile::remove() {
   }
   m.current = 0;
   m.update_keys(n, slot_payload(m.old_slot.data()), nullptr);
+  if (!status.ok()) m.last = status;
 }
 
 void KeyedFile::clear_blank() {

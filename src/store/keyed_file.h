@@ -39,6 +39,15 @@ inline constexpr int kIoError = 89;             // "I/O ERROR"
 inline constexpr int kFileExists = 90;          // "FILE ALREADY EXISTS"
 inline constexpr int kSymbolicLink = 91;        // "FILE IS A SYMBOLIC LINK"
 inline constexpr int kNotRegularFile = 92;      // "NOT A REGULAR FILE"
+// The save is durable in the redo log but could not be written into the file: reads of
+// this run see it, and the next open applies it. Nothing more can be saved until then.
+inline constexpr int kSavedForNextStart = 93;  // "SAVED, APPLIED AT NEXT START"
+// A data file cannot be created where its memo file or a redo log holding saves is left:
+// they belong to a data file that has gone missing. The detail names the file found.
+inline constexpr int kMissingBesideItsFiles = 94;  // "MISSING, BUT <file> IS THERE"
+// The redo log is damaged or another data file's, and may hold saves: it is left as it is.
+// The detail names the log.
+inline constexpr int kLogDamaged = 95;  // "<log> IS DAMAGED"
 }  // namespace error
 
 // The error detail of an open answered with kAccessDenied because another program has the
@@ -64,11 +73,16 @@ class KeyedFile {
   // missing; 73 when the memo file is missing; 46 when a key file is missing, damaged or
   // not known to match the data file; 5 when locked by another program or not permitted.
   void open();
-  // Create empty files (data, keys, memo), owner-only, and leave them open.
+  // Create empty files (data, keys, memo), owner-only, and leave them open. Errors: 90 when
+  // the data file is there; 94 when its memo file holds memos or its log holds saves.
   void create();
   // Write new key files from the data file and put them in place; the file stays open.
-  // Works on a file that open() answered with 46.
+  // Works on a file that open() answered with 46. A record whose slot is damaged is left
+  // out of the keys, and left as it is in the data file; damaged_records() names them.
   void rebuild_keys();
+  // The record numbers the last rebuild left out of the keys because their slots are
+  // damaged, lowest first.
+  std::span<const std::uint32_t> damaged_records() const;
   void close();
   bool is_open() const;
 
@@ -106,14 +120,17 @@ class KeyedFile {
   // Read in key order into the buffer; 33 past either end.
   void next();
   void previous();
-  // True when a next() (previous()) would find no record: always for an empty key.
+  // True when a next() (previous()) would find no record: always for an empty key. False
+  // when the key cannot be read, so that the next read reports why.
   bool eof() const;
   bool bof() const;
   // Step the position back by one record: after next() the following next() reads the
   // same record again; after previous() the following previous() does.
   void skip_back();
 
-  // Store the buffer (and memo) as a new record; it becomes the current record.
+  // Store the buffer (and memo) as a new record; it becomes the current record. Like put()
+  // and remove(), a save answered with 0, 46 (stored, but the keys must be rebuilt) or 93
+  // has happened.
   void add();
   // Rewrite the current record from the buffer (and memo), updating changed key entries.
   void put();
@@ -142,5 +159,16 @@ class KeyedFile {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// True when the last save or commit happened: 0, or 93 (in the redo log, applied at the
+// next open).
+inline bool saved(const KeyedFile& file) {
+  return file.error_code() == error::kNone || file.error_code() == error::kSavedForNextStart;
+}
+
+// The memo file with memos or the log with saves that a data file `def` has left in
+// `directory`: a new data file there would lose it. "" when there is none.
+std::string left_of_a_missing_data_file(const FileDef& def, platform::FileSystem& files,
+                                        const std::string& directory);
 
 }  // namespace kithly::store

@@ -40,7 +40,7 @@ void KeyedFile::Impl::drop_tails() {
 }
 
 Status KeyedFile::Impl::rollback() {
-  log.cut_back(batch_start.log_end, batch_start.log_seq);
+  take_back(batch_start.log_end, batch_start.log_seq);
   data_h = batch_start.data_h;
   memo_h = batch_start.memo_h;
   batch = false;
@@ -76,7 +76,8 @@ void KeyedFile::begin_batch() {
   m.batch = true;
   m.batch_error = {};
   m.batch_appended = false;
-  for (auto& tree : m.trees) tree->cache().set_capacity(kBatchCachePages);
+  // Growing a cache writes nothing, so it cannot fail.
+  for (auto& tree : m.trees) static_cast<void>(tree->cache().set_capacity(kBatchCachePages));
 }
 
 void KeyedFile::commit_batch() {
@@ -97,7 +98,9 @@ void KeyedFile::commit_batch() {
   }
   if (status.ok()) status = m.commit_state();
   if (!status.ok()) {
-    m.rollback();
+    // The commit's own error is the one to tell; a rollback that fails as well leaves
+    // the file refusing writes until it is opened again.
+    if (!m.rollback().ok()) m.failed = true;
     m.last = status;
     return;
   }
@@ -108,17 +111,15 @@ void KeyedFile::commit_batch() {
   std::sort(changed.begin(), changed.end());
   m.batch = false;
   for (const auto& [key, offset] : changed) {
-    auto store = static_cast<Store>(key >> 32);
-    status = m.write_slot(store, static_cast<std::uint32_t>(key), m.arena.data() + offset);
-    if (!status.ok()) {
-      m.failed = true;
-      break;
-    }
+    const Impl::Staged image{static_cast<Store>(key >> 32), static_cast<std::uint32_t>(key),
+                             m.arena.data() + offset};
+    if (!m.write_committed(image).ok()) status = Status::error(error::kSavedForNextStart);
   }
   m.overlay.clear();
   std::vector<std::uint8_t>().swap(m.arena);
   m.restore_cache_sizes();
-  if (status.ok() && m.log.end() >= kCheckpointLogBytes) m.checkpoint();
+  // The batch is committed; a checkpoint that fails is tried again at the next one.
+  if (status.ok() && m.log.end() >= kCheckpointLogBytes) static_cast<void>(m.checkpoint());
   m.last = status;
 }
 

@@ -34,7 +34,7 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
     if (log.buffered() >= kBatchLogBuffer) {
       Status status = log.write_out();
       if (!status.ok()) {
-        log.cut_back(mark, seq);
+        take_back(mark, seq);
         batch_error = status;
         return status;
       }
@@ -57,24 +57,36 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
   Status status = log.write_out();
   if (status.ok()) status = log.sync();
   if (!status.ok()) {
-    log.cut_back(mark, seq);
+    take_back(mark, seq);
     return status;
   }
   std::uint32_t old_durable = durable_highest;
   std::uint32_t old_memo_durable = durable_memo_highest;
   durable_highest = data_h.highest;
   durable_memo_highest = memo_h.highest;
+  Status outcome;
   for (std::size_t i = 0; i < count; ++i) {
     const Staged& s = staged[i];
     if (s.slot > (s.store == Store::data ? old_durable : old_memo_durable)) continue;
-    status = write_slot(s.store, s.slot, s.bytes);
-    if (!status.ok()) {
-      failed = true;
-      return status;
-    }
+    if (!write_committed(s).ok()) outcome = Status::error(error::kSavedForNextStart);
   }
-  if (log.end() >= kCheckpointLogBytes) checkpoint();
+  if (failed) return outcome;
+  // The save is in the log already; a checkpoint that fails is tried again at the next one.
+  if (log.end() >= kCheckpointLogBytes) static_cast<void>(checkpoint());
   return {};
+}
+
+// The log holds the save from here on, so it has happened whatever the file does: a write
+// that fails is tried once more from the same image, and an image the file still refuses
+// is kept for reads until the next open applies it from the log.
+Status KeyedFile::Impl::write_committed(const Staged& s) {
+  Status status = failed ? Status::error(error::kIoError) : write_slot(s.store, s.slot, s.bytes);
+  if (!status.ok() && !failed) status = write_slot(s.store, s.slot, s.bytes);
+  if (!status.ok()) {
+    failed = true;
+    unwritten[slot_key(s.store, s.slot)].assign(s.bytes, s.bytes + slot_size(s.store));
+  }
+  return status;
 }
 
 // Writes the headers, syncs the data and memo files, then empties the log.
@@ -106,8 +118,14 @@ Status KeyedFile::Impl::commit_state() {
   log.finish_entry(state(), true);
   Status status = log.write_out();
   if (status.ok()) status = log.sync();
-  if (!status.ok()) log.cut_back(mark, seq);
+  if (!status.ok()) take_back(mark, seq);
   return status;
+}
+
+// Takes back log entries that did not become durable. When even that fails they may yet
+// reach the disk, so nothing more is written until the file is opened again.
+void KeyedFile::Impl::take_back(std::uint64_t mark, std::uint64_t seq) {
+  if (!log.cut_back(mark, seq).ok()) failed = true;
 }
 
 }  // namespace kithly::store

@@ -7,9 +7,41 @@ using platform::File;
 using platform::FileStatus;
 using platform::OpenMode;
 
+namespace {
+
+// True when the file is there and holds more than `header` bytes: something a new file
+// would lose.
+bool holds_more_than(platform::FileSystem& files, const std::string& path, std::uint64_t header) {
+  if (!files.exists(path)) return false;
+  std::unique_ptr<File> file;
+  std::uint64_t size = 0;
+  if (files.open(path, OpenMode::read_only, file) != FileStatus::ok ||
+      file->size(size) != FileStatus::ok)
+    return true;
+  return size > header;
+}
+
+}  // namespace
+
+std::string left_of_a_missing_data_file(const FileDef& def, platform::FileSystem& files,
+                                        const std::string& directory) {
+  const std::string memo = memo_file_name(def.name);
+  const std::string log = log_file_name(def.name);
+  if (def.memo_size > 0 &&
+      holds_more_than(files, platform::join_path(directory, memo), kStoreHeaderSize))
+    return memo;
+  if (holds_more_than(files, platform::join_path(directory, log), RedoLog::kHeaderSize)) return log;
+  return {};
+}
+
+// A memo file with memos or a log with saves belongs to a data file that has gone missing;
+// a new data file would take their place and lose them. Empty ones, as an interrupted
+// create leaves them, are made new.
 Status KeyedFile::Impl::create_files() {
   prepare_buffers();
   if (files.exists(data_path())) return Status::error(error::kFileExists, def.name);
+  if (std::string left = left_of_a_missing_data_file(def, files, directory); !left.empty())
+    return Status::error(error::kMissingBesideItsFiles, left);
   StoreHeader h;
   h.identity = files.new_identity();
   h.generation = 1;
@@ -18,51 +50,54 @@ Status KeyedFile::Impl::create_files() {
   data_h.payload_size = def.record_size;
   data_h.memo_size = def.memo_size;
   for (std::size_t k = 0; k < layouts.size(); ++k) {
-    std::unique_ptr<File> file;
-    FileStatus fs = files.open(key_path(k), OpenMode::create_trunc, file);
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "key file");
-    Status status = KeyTree::build(*file, key_identity(k), h.generation, nullptr, 0);
+    Status status = write_whole(key_path(k), [&](File& file) {
+      return KeyTree::build(file, key_identity(k), h.generation, nullptr, 0);
+    });
     if (!status.ok()) return status;
   }
   std::uint8_t header[kStoreHeaderSize];
-  auto write_new = [&](const std::string& p, const std::uint8_t* bytes,
-                       std::size_t size) -> Status {
-    std::unique_ptr<File> file;
-    FileStatus fs = files.open(p, OpenMode::create_trunc, file);
-    if (fs == FileStatus::ok) fs = file->write(0, {bytes, size});
-    if (fs == FileStatus::ok) fs = file->sync();
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, p);
-    return {};
+  auto header_only = [&header](File& file) -> Status {
+    FileStatus fs = file.write(0, header);
+    if (fs == FileStatus::ok) fs = file.sync();
+    return file_error(fs, error::kIoError, "new file");
   };
   if (has_memo()) {
     memo_h = h;
     memo_h.slot_size = def.memo_size + kSlotOverhead;
     memo_h.payload_size = def.memo_size;
     encode_header(StoreKind::memo, memo_h, header);
-    Status status = write_new(memo_path(), header, kStoreHeaderSize);
+    Status status = write_whole(memo_path(), header_only);
     if (!status.ok()) return status;
   }
-  {
-    std::unique_ptr<File> file;
-    FileStatus fs = files.open(log_path(), OpenMode::create_trunc, file);
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "redo log");
-    Status status = RedoLog::create(*file, h.identity);
-    if (!status.ok()) return status;
-  }
-  // The data file appears last and whole: written under another name, then renamed.
-  std::string temp = data_path() + ".TMP";
+  Status status = create_log(h.identity);
+  if (!status.ok()) return status;
+  // The data file appears last, when the others are in place.
   encode_header(StoreKind::data, data_h, header);
-  Status status = write_new(temp, header, kStoreHeaderSize);
+  return write_whole(data_path(), header_only);
+}
+
+Status KeyedFile::Impl::create_log(std::uint64_t identity) {
+  return write_whole(log_path(),
+                     [identity](File& file) { return RedoLog::create(file, identity); });
+}
+
+// Each new file appears whole or not at all: written and synced under another name, then
+// renamed into place and the directory synced.
+Status KeyedFile::Impl::write_whole(const std::string& p,
+                                    const std::function<Status(File&)>& fill) {
+  const std::string temp = p + ".TMP";
+  std::unique_ptr<File> file;
+  FileStatus fs = files.open(temp, OpenMode::create_trunc, file);
+  if (fs != FileStatus::ok) return file_error(fs, error::kIoError, temp);
+  Status status = fill(*file);
+  file.reset();
   if (status.ok()) {
-    FileStatus fs = files.rename(temp, data_path());
+    fs = files.rename(temp, p);
     if (fs == FileStatus::ok) fs = files.sync_directory(directory);
-    if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, def.name);
+    if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, p);
   }
-  if (!status.ok()) {
-    files.remove(temp);
-    return status;
-  }
-  return {};
+  if (!status.ok()) files.remove(temp);
+  return status;
 }
 
 void KeyedFile::create() {

@@ -92,7 +92,11 @@ void KeyedFile::Impl::read_on(bool ahead) {
   if (status.ok())
     status = load(base::get_be32(entry.data() + layouts[k].value_size()), position_key - 1,
                   entry.data());
-  if (!status.ok()) {
+  // A damaged record is reported, and the position moves past it so that the next read
+  // goes on to the records after it.
+  const bool damaged =
+      status.code == error::kDataFileDamaged || status.code == error::kMemoFileDamaged;
+  if (!status.ok() && !damaged) {
     if (status.code == error::kRebuildKeys) invalidate_keys();
     last = status;
     return;
@@ -102,6 +106,7 @@ void KeyedFile::Impl::read_on(bool ahead) {
   set_bound(backward, Bound::lt, entry.data(), size);
   std::memcpy(last_entry.data(), entry.data(), size);
   last_read = ahead ? LastRead::forward : LastRead::backward;
+  last = status;
 }
 
 bool KeyedFile::Impl::nothing_on(bool ahead) {
@@ -110,7 +115,8 @@ bool KeyedFile::Impl::nothing_on(bool ahead) {
   bool found = false;
   Status status = find(static_cast<std::size_t>(position_key - 1), ahead ? forward : backward,
                        entry.data(), found);
-  return !status.ok() || !found;
+  // A key that fails is not an end: the read that follows reports the error.
+  return status.ok() && !found;
 }
 
 void KeyedFile::get_by_key(int key) {

@@ -37,8 +37,9 @@ void KeyedFile::Impl::update_keys(std::uint32_t n, const std::uint8_t* before,
     if (had == has && (!had || std::memcmp(old_entry, new_entry, entry_size(k)) == 0)) continue;
     Status status = key_change(k, had ? old_entry : nullptr, has ? new_entry : nullptr);
     if (!status.ok()) {
+      // The save itself stands; only the keys are behind it now.
       invalidate_keys();
-      last = status;
+      last = Status::error(error::kRebuildKeys, status.detail);
       return;
     }
   }
@@ -58,7 +59,9 @@ void KeyedFile::Impl::invalidate_keys() {
   keys_ok = false;
   if (data_h.generation == keys_generation) {
     ++data_h.generation;
-    if (!batch) commit_state();
+    // Only a step ahead of the key files: every save that changed key pages has already
+    // committed a generation they do not carry, so a step that fails loses nothing.
+    if (!batch) static_cast<void>(commit_state());
   }
 }
 
@@ -68,6 +71,7 @@ Status KeyedFile::Impl::rebuild() {
   trees.clear();
   key_files.clear();
   keys_ok = false;
+  damaged_slots.clear();
   std::vector<std::vector<std::uint8_t>> entries(def.keys.size());
   const std::uint32_t size = data_h.slot_size;
   const std::uint32_t per_chunk =
@@ -83,9 +87,12 @@ Status KeyedFile::Impl::rebuild() {
       return Status::error(error::kDataFileDamaged, "file is cut short");
     for (std::uint32_t i = 0; i < n; ++i) {
       const std::uint8_t* slot = chunk.data() + static_cast<std::size_t>(i) * size;
-      if (!slot_valid(slot, size))
-        return Status::error(error::kDataFileDamaged,
-                             "record slot " + std::to_string(first + i) + " is damaged");
+      // A damaged record stays in its slot, untouched, for a repair to read; the keys
+      // leave it out so that every other record can be reached.
+      if (!slot_valid(slot, size)) {
+        damaged_slots.push_back(first + i);
+        continue;
+      }
       if (slot_state(slot) != SlotState::live) continue;
       for (std::size_t k = 0; k < layouts.size(); ++k) {
         std::uint8_t* e = entry_a.data();
@@ -123,7 +130,8 @@ Status KeyedFile::Impl::rebuild() {
     auto tree = std::make_unique<KeyTree>();
     Status status = tree->open(file.get(), key_identity(k), data_h.generation);
     if (!status.ok()) return status;
-    tree->cache().set_capacity(batch ? kBatchCachePages : cache_pages[k]);
+    // A tree just opened holds no page to write out.
+    static_cast<void>(tree->cache().set_capacity(batch ? kBatchCachePages : cache_pages[k]));
     key_files.push_back(std::move(file));
     trees.push_back(std::move(tree));
   }
@@ -151,6 +159,10 @@ void KeyedFile::rebuild_keys() {
   } else {
     m.last = m.rebuild();
   }
+}
+
+std::span<const std::uint32_t> KeyedFile::damaged_records() const {
+  return impl_->damaged_slots;
 }
 
 void KeyedFile::buffer_index(int key, double share) {

@@ -70,15 +70,20 @@ Status KeyedFile::Impl::open_files() {
   memo_h.generation = data_h.generation;
 
   fs = files.open(log_path(), OpenMode::read_write, log_file);
+  // A log a create left cut short holds nothing to lose, and is made new.
+  if (fs == FileStatus::ok && RedoLog::holds_nothing(*log_file)) {
+    log_file.reset();
+    fs = FileStatus::not_found;
+  }
   if (fs == FileStatus::not_found) {
-    fs = files.open(log_path(), OpenMode::create_new, log_file);
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "redo log");
-    status = RedoLog::create(*log_file, data_h.identity);
+    status = create_log(data_h.identity);
     if (!status.ok()) return status;
-    fs = files.sync_directory(directory);
+    fs = files.open(log_path(), OpenMode::read_write, log_file);
   }
   if (fs != FileStatus::ok) return file_error(fs, error::kIoError, log_path());
   status = log.attach(log_file.get(), data_h.identity);
+  if (status.code == error::kDataFileDamaged)
+    return Status::error(error::kLogDamaged, log_file_name(def.name));
   if (!status.ok()) return status;
   LogState replayed_state;
   bool replayed = false;
@@ -122,7 +127,8 @@ Status KeyedFile::Impl::open_files() {
         keys_sound = false;
         last.detail = opened.detail;
       } else {
-        tree->cache().set_capacity(cache_pages[k]);
+        // A tree just opened holds no page to write out.
+        static_cast<void>(tree->cache().set_capacity(cache_pages[k]));
       }
     }
     key_files.push_back(std::move(file));
@@ -138,7 +144,7 @@ Status KeyedFile::Impl::open_files() {
 
 Status KeyedFile::Impl::close_files() {
   Status result;
-  if (batch) rollback();
+  if (batch) result = rollback();
   if (open && !failed) {
     if (keys_ok) {
       for (auto& tree : trees) {
@@ -166,6 +172,7 @@ void KeyedFile::Impl::release_files() {
   batch = false;
   overlay.clear();
   arena.clear();
+  unwritten.clear();
   drop_tails();
   current = 0;
   position_key = 0;

@@ -12,6 +12,13 @@ using platform::FileStatus;
 Status KeyedFile::Impl::read_slot(Store s, std::uint32_t n, std::uint8_t* out) {
   std::uint32_t size = slot_size(s);
   std::uint64_t offset = slot_offset(n, size);
+  if (!unwritten.empty()) {
+    auto it = unwritten.find(slot_key(s, n));
+    if (it != unwritten.end()) {
+      std::memcpy(out, it->second.data(), size);
+      return {};
+    }
+  }
   if (batch) {
     auto it = overlay.find((static_cast<std::uint64_t>(s) << 32) | n);
     if (it != overlay.end()) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -61,6 +62,7 @@ struct KeyedFile::Impl {
   bool failed = false;  // a write after a commit failed: only a reopen (replay) is sound
   bool keys_ok = false;
   std::uint64_t keys_generation = 0;
+  std::vector<std::uint32_t> damaged_slots;  // left out of the keys by the last rebuild
 
   std::unique_ptr<platform::File> data_file;
   std::unique_ptr<platform::File> memo_file;
@@ -102,6 +104,9 @@ struct KeyedFile::Impl {
   };
   std::array<Tail, 2> tails;
   Status batch_error;  // once set, the batch can only be rolled back
+  // Committed slot images the file would not take; reads see them until the next open
+  // applies them from the log. (store, slot) -> image
+  std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> unwritten;
 
   std::vector<std::uint8_t> new_slot;
   std::vector<std::uint8_t> old_slot;
@@ -156,6 +161,9 @@ struct KeyedFile::Impl {
   }
 
   // keyed_file_slots.cpp
+  static std::uint64_t slot_key(Store s, std::uint32_t n) {
+    return (static_cast<std::uint64_t>(s) << 32) | n;
+  }
   Status read_slot(Store s, std::uint32_t n, std::uint8_t* out);
   Status write_slot(Store s, std::uint32_t n, const std::uint8_t* image);
   Status allocate(Store s, std::uint32_t& n);
@@ -163,9 +171,11 @@ struct KeyedFile::Impl {
 
   // keyed_file_commit.cpp
   Status save(const Staged* staged, std::size_t count);
+  Status write_committed(const Staged& s);
   Status checkpoint();
   void bump_generation_for_keys();
   Status commit_state();
+  void take_back(std::uint64_t mark, std::uint64_t seq);
 
   // keyed_file.cpp
   Status load(std::uint32_t n, int via_key, const std::uint8_t* value);
@@ -207,6 +217,8 @@ struct KeyedFile::Impl {
 
   // keyed_file_create.cpp
   Status create_files();
+  Status create_log(std::uint64_t identity);
+  Status write_whole(const std::string& p, const std::function<Status(platform::File&)>& fill);
 };
 
 }  // namespace kithly::store

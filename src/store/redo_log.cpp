@@ -48,14 +48,31 @@ Status RedoLog::create(platform::File& file, std::uint64_t identity) {
   return {};
 }
 
+namespace {
+
+bool header_whole(const std::uint8_t* header, std::size_t got) {
+  return got >= RedoLog::kHeaderSize && std::memcmp(header, kMagic, 8) == 0 &&
+         base::get_u32(header + 60) == base::crc32c(header, 60) && base::get_u32(header + 8) == 1;
+}
+
+}  // namespace
+
+bool RedoLog::holds_nothing(platform::File& file) {
+  std::uint64_t size = 0;
+  if (file.size(size) != FileStatus::ok || size > kHeaderSize) return false;
+  std::uint8_t header[kHeaderSize];
+  std::size_t got = 0;
+  if (file.read(0, header, got) != FileStatus::ok) return false;
+  return !header_whole(header, got);
+}
+
 Status RedoLog::attach(platform::File* file, std::uint64_t identity) {
   file_ = file;
   std::uint8_t header[kHeaderSize];
   std::size_t got = 0;
   FileStatus status = file->read(0, header, got);
   if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "redo log");
-  if (got < kHeaderSize || std::memcmp(header, kMagic, 8) != 0 ||
-      base::get_u32(header + 60) != base::crc32c(header, 60) || base::get_u32(header + 8) != 1)
+  if (!header_whole(header, got))
     return Status::error(error::kDataFileDamaged, "redo log header is damaged");
   if (base::get_u64(header + 16) != identity)
     return Status::error(error::kDataFileDamaged, "redo log belongs to another data file");

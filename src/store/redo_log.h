@@ -44,6 +44,9 @@ class RedoLog {
   static Status create(platform::File& file, std::uint64_t identity);
   // Checks the header of an existing log; 47 when it is not this data file's log.
   Status attach(platform::File* file, std::uint64_t identity);
+  // True when the file provably holds no entry, committed or not: it ends before or at the
+  // end of a header that is not whole, as a create cut short leaves it.
+  static bool holds_nothing(platform::File& file);
 
   // Calls `apply` for every image of the committed entries, in order, and leaves the
   // header values of the last commit in `state`; `found` tells whether there was one.

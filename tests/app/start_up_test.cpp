@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "book/globals.h"
+#include "book/program_files.h"
 #include "book/records.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"
 #include "store/keyed_file.h"
+#include "support/person.h"
 #include "support/session.h"
 
 // Opening the data files at start: created when missing, keys rebuilt when they must be,
@@ -67,6 +70,40 @@ TEST(StartUp, KeysThatMustBeRebuiltAreRebuiltUnderAReverseStatusLine) {
   EXPECT_TRUE(s.has_file("NAMES.K02"));
 }
 
+// A damaged record is left out of the rebuilt keys; the others can all be reached, and the
+// user is told once, on the status line and in a message, where to learn more.
+TEST(StartUp, ARebuildLeavesADamagedRecordOutAndSaysSo) {
+  Session s;
+  s.with_files([] {
+    for (const char* name : {"Abbot", "Brown", "Carter"}) add_person({.lname = name});
+  });
+  std::vector<std::uint8_t> data = *s.files.contents("data/NAMES.DAT");
+  data[data.size() - 20] ^= 0x10;
+  s.files.set_contents("data/NAMES.DAT", data);
+  s.remove_file("NAMES.K01");
+  s.keys("");
+  s.then([&] {
+    EXPECT_TRUE(on_screen(s, "'1 damaged record left out of NAMES.DAT: see kithly-tool check'"))
+        << s.machine.screen.text();
+    s.keys("Enter");
+  });
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  std::vector<std::string> status = texts(s.row_history(25));
+  EXPECT_NE(
+      std::find(status.begin(), status.end(), centred("1 DAMAGED RECORD LEFT OUT OF NAMES.DAT")),
+      status.end());
+  EXPECT_EQ(*s.files.contents("data/NAMES.DAT"), data);
+  s.with_files([] {
+    book::NAMES().set_start(book::NAM_BY_LNAME);
+    std::vector<std::string> names;
+    while (!book::NAMES().eof()) {
+      book::NAMES().next();
+      names.push_back(std::string(book::NAM.LNAME.clip()));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Abbot", "Brown"}));
+  });
+}
+
 // A file that cannot be opened stops the program: Enter shows the same message again, any
 // other key beeps, and only Esc ends the program, with exit code 0.
 // `damage` may return a file that another program holds open during the run.
@@ -122,6 +159,30 @@ INSTANTIATE_TEST_SUITE_P(
                             },
                             "Cannot Open CATEGORY.DAT - Error: ACCESS DENIED",
                             "\nThe folder is in use by another KITHLY: end that one first."},
+                      // Not a first start: the damaged file is not added to.
+                      Fatal{"SettingsDamaged",
+                            [](Session& s) {
+                              s.with_files([] {
+                                book::SET = {};
+                                book::SET.NAME = "Ann Smith";
+                                book::SETUP().add();
+                              });
+                              book::SET = {};
+                              std::vector<std::uint8_t> setup = *s.files.contents("data/SETUP.DAT");
+                              setup[setup.size() - 20] ^= 0x01;
+                              s.files.set_contents("data/SETUP.DAT", setup);
+                              return nullptr;
+                            },
+                            "Cannot Open SETUP.DAT - Error: DATA FILE IS DAMAGED"},
+                      Fatal{"DataFileMissingBesideItsMemos",
+                            [](Session& s) {
+                              s.with_files([] {
+                                add_person({.lname = "Abbot", .memo = {{1, "x"}}});
+                              });
+                              s.remove_file("NAMES.DAT");
+                              return nullptr;
+                            },
+                            "Cannot Create NAMES.DAT - Error: MISSING, BUT NAMES.MEM IS THERE"},
                       Fatal{"DiskFull",
                             [](Session& s) {
                               s.files.set_capacity(0);

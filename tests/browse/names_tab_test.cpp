@@ -30,6 +30,15 @@ class NamesList : public ListSession {
   static std::string numbered(int i) {
     return std::string("Name") + (i < 10 ? "0" : "") + std::to_string(i);
   }
+  // Flips a byte of a file of NAMES, closed meanwhile.
+  void damage(const std::string& path, std::size_t at) {
+    book::NAMES().close();
+    std::vector<std::uint8_t> bytes = *fs_.contents(path);
+    bytes[at] ^= 0x40;
+    fs_.set_contents(path, bytes);
+    book::NAMES().open();
+    ASSERT_EQ(book::NAMES().error_code(), 0) << book::NAMES().error_detail();
+  }
   static Rows numbered_rows(int first, int last) {
     Rows out;
     for (int i = first; i <= last; ++i) out.push_back("Al " + numbered(i));
@@ -37,6 +46,29 @@ class NamesList : public ListSession {
     return out;
   }
 };
+
+// Damage found while the list reads hides no one else: a damaged record is passed over,
+// and a damaged key page has the keys rebuilt at once.
+TEST_F(NamesList, ADamagedRecordIsPassedOver) {
+  add_numbered(3);
+  damage("data/NAMES.DAT", 512 + (book::names_def().record_size + 12) + 40);
+  Rows shown = numbered_rows(1, 3);
+  shown.erase(shown.begin() + 1);
+  shown.push_back("");
+  at_wait([&] { EXPECT_EQ(names(), shown); }, "PgDn F4");
+  run(NAMES_TAB);
+}
+
+TEST_F(NamesList, ADamagedKeyPageIsRebuiltAndTheListGoesOn) {
+  add_numbered(3);
+  damage("data/NAMES.K01", 4096 + 30);
+  at_wait([&] { EXPECT_EQ(names(), numbered_rows(1, 3)); }, "F4");
+  run(NAMES_TAB);
+  EXPECT_EQ(hp_.screen.text().find("REBUILDING"), std::string::npos) << "the status line is gone";
+  book::NAMES().close();
+  book::NAMES().open();
+  EXPECT_EQ(book::NAMES().error_code(), 0) << "the keys are whole again";
+}
 
 TEST_F(NamesList, AnEmptyFileOpensTheInsertFormAndCancellingItEndsTheList) {
   book::NAM.LNAME = "Left over";

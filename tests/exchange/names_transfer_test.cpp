@@ -28,7 +28,9 @@ class NamesTransfer : public testing::Test {
   std::string exported() {
     std::ostringstream out;
     std::string error;
-    EXPECT_TRUE(export_names(book::NAMES(), book::NAM, out, error)) << error;
+    std::vector<std::uint32_t> damaged;
+    EXPECT_TRUE(export_names(book::NAMES(), book::NAM, out, damaged, error)) << error;
+    EXPECT_TRUE(damaged.empty());
     return out.str();
   }
 

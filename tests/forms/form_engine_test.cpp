@@ -178,5 +178,42 @@ TEST_F(FormEngine, AFailedWriteIsReportedInAStopMessageCutTo32Characters) {
             "Error: CREATES DUPLI Adding to N");
 }
 
+// The save stop goes by the write's error code: 40 keeps the form open with the error on
+// the message line, 93 tells that the change is saved, any other code is a failed write.
+TEST_F(FormEngine, TheSaveStopGoesByTheWritesErrorCode) {
+  struct Outcome {
+    int code;
+    const char* stop_text;  // "" when the form stays open
+    std::int16_t action_after;
+  };
+  const Outcome outcomes[] = {
+      {store::error::kDuplicateKey, "", book::kAdd},
+      {store::error::kSavedForNextStart, "'Saved: applied at the next start'", book::kDone},
+      {store::error::kIoError, "'Error: I/O ERROR Adding to CATEG'", book::kDone},
+  };
+  for (const Outcome& o : outcomes) {
+    SCOPED_TRACE(o.code);
+    book::reset_globals();
+    Session s;
+    s.with_files([] {});
+    s.keys("'x' Enter");
+    s.then([&] {
+      if (*o.stop_text == '\0') {
+        EXPECT_EQ(s.machine.screen.text_at(5, 23, 30), "     CREATES DUPLICATE KEY    ");
+        s.keys("F4");
+      } else {
+        EXPECT_NE(s.machine.screen.text().find(o.stop_text), std::string::npos)
+            << s.machine.screen.text();
+        s.keys("Enter");
+      }
+    });
+    forms::Form f = form();
+    f.write = [&](store::KeyedFile&) { return o.code; };
+    ACTION = book::kAdd;
+    EXPECT_EQ(s.run([&] { forms::run_form(f); }), End::returned);
+    EXPECT_EQ(ACTION, o.action_after);
+  }
+}
+
 }  // namespace
 }  // namespace kithly::testing

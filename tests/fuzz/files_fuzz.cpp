@@ -1,18 +1,24 @@
 // Opens a keyed file whose files hold arbitrary bytes and reads everything in it: every
 // record by number, every key both ways, a rebuild, a save, and the check. Nothing may
 // crash. The input patches a valid set of files (so that the fuzzer gets deep quickly) or,
-// with the first byte's high bit set, replaces one file whole.
+// with the first byte's high bit set, replaces one file whole. The set is the one a crash
+// right after two saves leaves: its redo log holds committed entries to replay. With the
+// first byte's bit 6 set the checksums of the patched files are mended afterwards, so that
+// the damage reaches past the first check into recovery, the keys and the records.
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
+#include "base/crc32c.h"
 #include "base/field_types.h"
 #include "platform/memory_file_system.h"
 #include "store/file_check.h"
 #include "store/file_def.h"
 #include "store/keyed_file.h"
+#include "store/store_format.h"
 
 namespace {
 
@@ -42,16 +48,24 @@ const store::FileDef& row_def() {
 const char* const kFiles[] = {"ROWS.DAT", "ROWS.K01", "ROWS.K02",
                               "ROWS.K03", "ROWS.MEM", "ROWS.JNL"};
 
-const std::map<std::string, std::vector<std::uint8_t>>& valid_files() {
-  static const auto files = [] {
+using Files = std::map<std::string, std::vector<std::uint8_t>>;
+
+Files contents(const platform::MemoryFileSystem& fs) {
+  Files out;
+  for (const char* name : kFiles) out[name] = *fs.contents(std::string("f/") + name);
+  return out;
+}
+
+const Files& valid_files() {
+  static const Files files = [] {
     platform::MemoryFileSystem fs;
     Row row;
     char memo[40];
     store::KeyedFile file(row_def(), {reinterpret_cast<std::uint8_t*>(&row), sizeof row},
                           {memo, sizeof memo}, fs, "f");
     file.create();
-    for (int i = 0; i < 60; ++i) {
-      row.name = "name" + std::to_string(i * 37 % 60);
+    for (int i = 0; i < 12; ++i) {
+      row.name = "name" + std::to_string(i * 7 % 12);
       row.month = static_cast<std::int16_t>(i % 13 - 3);
       row.day = i * 1000 - 7;
       row.tag = i % 4 ? "tag" : "";
@@ -61,21 +75,58 @@ const std::map<std::string, std::vector<std::uint8_t>>& valid_files() {
     file.get(7);
     file.remove();
     file.close();
-    std::map<std::string, std::vector<std::uint8_t>> out;
-    for (const char* name : kFiles) out[name] = *fs.contents(std::string("f/") + name);
-    return out;
+    Files before = contents(fs);
+    file.open();
+    file.get(3);
+    row.name = "changed";
+    std::memset(memo, 'c', sizeof memo);
+    file.put();
+    row.name = "new";
+    file.add();
+    // The log as the saves left it; the other files as they were before them.
+    before["ROWS.JNL"] = *fs.contents("f/ROWS.JNL");
+    return before;
   }();
   return files;
 }
 
+void seal(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t from, std::size_t size) {
+  if (from + size <= bytes.size() && at + 4 <= bytes.size())
+    base::put_u32(bytes.data() + at, base::crc32c(bytes.data() + from, size));
+}
+
+// Recomputes every checksum of a file as its writer would have.
+void mend(const std::string& name, std::vector<std::uint8_t>& bytes) {
+  const bool memo = name == "ROWS.MEM";
+  if (name == "ROWS.DAT" || memo) {
+    seal(bytes, 60, 0, 60);
+    const std::uint32_t slot =
+        memo ? 40 + store::kSlotOverhead : sizeof(Row) + store::kSlotOverhead;
+    for (std::uint64_t at = store::slot_offset(1, slot); at + slot <= bytes.size(); at += slot)
+      seal(bytes, at, at + 4, slot - 4);
+  } else if (name == "ROWS.JNL") {
+    seal(bytes, 60, 0, 60);
+    for (std::size_t at = 64; at + 8 <= bytes.size();) {
+      const std::uint32_t length = base::get_u32(bytes.data() + at + 4);
+      if (length < 8 || length > bytes.size() - at) break;
+      seal(bytes, at + length - 4, at, length - 4);
+      at += length;
+    }
+  } else {
+    seal(bytes, 64, 0, 64);
+    for (std::size_t at = 4096; at + 4096 <= bytes.size(); at += 4096)
+      seal(bytes, at, at + 4, 4092);
+  }
+}
+
 void read_everything(store::KeyedFile& file) {
-  std::uint32_t highest = std::min<std::uint32_t>(file.highest_record_number(), 100);
+  std::uint32_t highest = std::min<std::uint32_t>(file.highest_record_number(), 20);
   for (std::uint32_t n = 0; n <= highest + 1; ++n) file.get(n);
   for (int key = 1; key <= 3; ++key) {
     file.set_start(key);
-    for (int i = 0; i < 80 && !file.eof(); ++i) file.next();
+    for (int i = 0; i < 20 && !file.eof(); ++i) file.next();
     file.set_start(key);
-    for (int i = 0; i < 80 && !file.bof(); ++i) file.previous();
+    for (int i = 0; i < 20 && !file.bof(); ++i) file.previous();
     file.clear_blank();
     file.set_at(key, 5);
     file.next();
@@ -88,13 +139,15 @@ void read_everything(store::KeyedFile& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto files = valid_files();
+  Files files = valid_files();
+  std::vector<bool> patched(6, false);
   if (size > 0 && (data[0] & 0x80) != 0) {
     files[kFiles[data[0] % 6]].assign(data + 1, data + size);
   } else {
     // Patches: file, offset (2 bytes), length, bytes.
     std::size_t at = size > 0 ? 1 : 0;
     while (at + 4 <= size) {
+      patched[data[at] % 6] = true;
       auto& bytes = files[kFiles[data[at] % 6]];
       std::size_t offset = data[at + 1] | (data[at + 2] << 8);
       std::size_t length = std::min<std::size_t>(data[at + 3], size - at - 4);
@@ -103,6 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::memcpy(bytes.data() + offset, data + at, length);
       at += length;
     }
+    if (size > 0 && (data[0] & 0x40) != 0)
+      for (std::size_t i = 0; i < 6; ++i)
+        if (patched[i]) mend(kFiles[i], files[kFiles[i]]);
   }
   platform::MemoryFileSystem fs;
   for (const auto& [name, bytes] : files) fs.set_contents("f/" + name, bytes);

@@ -4,6 +4,7 @@
 #include "platform/key_codes.h"
 #include "print/report_format.h"
 #include "reports/report_fixture.h"
+#include "screen/screen.h"
 
 namespace kithly::reports {
 namespace {
@@ -101,6 +102,46 @@ TEST_F(AddressReport, EightPeopleFillAPageAndTheNinthOpensTheNextWithItsReadingT
   Page second = address_page(2, " 9:01AM");
   address_block(second, 6, 9);
   testing::expect_pages(printed_pages(), {first, second});
+}
+
+// A report never ends silently short: the damaged record is left out, the printout ends
+// saying so, and a stop message tells the user.
+TEST_F(AddressReport, ADamagedRecordMakesTheReportSayItIsIncomplete) {
+  add_numbered(3, kSpringfield);
+  book::NAMES().close();
+  std::vector<std::uint8_t> data = *files_.contents("data/NAMES.DAT");
+  data[512 + (book::names_def().record_size + 12) + 40] ^= 0x40;
+  files_.set_contents("data/NAMES.DAT", data);
+  book::NAMES().open();
+  // Enter for the stop message, unseen by the report's look for F4; the screen as it
+  // waits for it.
+  class EnterSeeingTheScreen : public platform::Keyboard {
+   public:
+    explicit EnterSeeingTheScreen(const platform::ScreenCapture& screen) : screen_(screen) {}
+    int read_key() override {
+      seen = screen_.text();
+      return key::kEnter;
+    }
+    std::optional<int> peek_key() override { return std::nullopt; }
+    bool wait_for_key(int) override { return false; }
+    std::string seen;
+
+   private:
+    const platform::ScreenCapture& screen_;
+  } enter(headless_.screen);
+  platform::Platform answering{
+      headless_.screen,    enter, headless_.clock, headless_.speaker, headless_.printer,
+      headless_.resources, files_};
+  screen::install(answering);
+  ADD_RPT();
+  const std::string& bytes = headless_.printer.jobs().back().bytes;
+  EXPECT_NE(bytes.find(testing::numbered(3)), std::string::npos);
+  EXPECT_EQ(bytes.find(testing::numbered(2)), std::string::npos);
+  EXPECT_NE(bytes.find("REPORT INCOMPLETE: 1 damaged record left out; see kithly-tool check"),
+            std::string::npos)
+      << bytes;
+  EXPECT_NE(enter.seen.find("'Report incomplete: 1 damaged record left out"), std::string::npos)
+      << enter.seen;
 }
 
 TEST_F(AddressReport, APersonWithoutAddressLinesGetsTheNoAddressNote) {

@@ -177,6 +177,69 @@ TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
   EXPECT_GT(points, 100);
 }
 
+// A save is told as done exactly when it will be there after a restart: a write that fails
+// once the log holds the save (once, or at every later call until the machine stops) still
+// leaves it saved, and the file reads it back at once.
+TEST(Crash, ASaveIsReportedAsWhatARestartFinds) {
+  const MemoryFileSystem::Fault faults[] = {MemoryFileSystem::Fault::io_error,
+                                            MemoryFileSystem::Fault::crash};
+  // A save alone, and one in a batch; each tells whether it was saved.
+  const std::function<bool(KeyedFile&)> saves[] = {
+      [](KeyedFile& file) {
+        file.put();
+        return saved(file);
+      },
+      [](KeyedFile& file) {
+        file.begin_batch();
+        if (file.error_code() != 0) return false;
+        file.put();
+        if (file.error_code() != 0) return false;
+        file.commit_batch();
+        return saved(file);
+      },
+  };
+  int saved_for_next_start = 0;
+  for (std::size_t kind = 0; kind < std::size(saves); ++kind)
+    for (MemoryFileSystem::Fault fault : faults) {
+      for (int point = 1;; ++point) {
+        SCOPED_TRACE("save " + std::to_string(kind) + ", fault " +
+                     std::to_string(static_cast<int>(fault)) + " at call " + std::to_string(point));
+        MemoryFileSystem fs;
+        make_start(fs);
+        bool saved = false;
+        bool hit = false;
+        {
+          PeopleBuffers b;
+          KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+          file.open();
+          file.get(2);
+          ASSERT_EQ(file.error_code(), 0);
+          int start = fs.mutations();
+          fs.inject(point, fault);
+          b.set("Changed", "F", 1, 2, "Cat", "Co");
+          saved = saves[kind](file);
+          saved_for_next_start += file.error_code() == error::kSavedForNextStart;
+          hit = fs.mutations() - start >= point;
+          b.set("Other", "F", 1, 2, "Cat", "Co");
+          file.get(2);
+          EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+          EXPECT_EQ(b.person.lname.clip(), saved ? "Changed" : "Bravo");
+          file.close();
+        }
+        if (!hit) break;
+        if (fault == MemoryFileSystem::Fault::crash) fs.power_cut(false);
+        PeopleBuffers b;
+        KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+        file.open();
+        if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+        ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+        file.get(2);
+        EXPECT_EQ(b.person.lname.clip(), saved ? "Changed" : "Bravo");
+      }
+    }
+  EXPECT_GT(saved_for_next_start, 1);
+}
+
 TEST(Crash, BatchCutShortLeavesNothing) {
   MemoryFileSystem fs;
   make_start(fs);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -97,7 +98,13 @@ TEST(DamagedFiles, AreReportedAndLeftAsTheyWere) {
        error::kRebuildKeys, 0, Outcome::inconsistent},
       {"redo log of another data file", "PEOPLE.JNL",
        [](Bytes& f, MemoryFileSystem& fs) { f = *fs.contents("other/PEOPLE.JNL"); },
-       error::kDataFileDamaged, -1, Outcome::cannot_open},
+       error::kLogDamaged, -1, Outcome::cannot_open},
+      {"redo log with a damaged header and an entry after it", "PEOPLE.JNL",
+       [](Bytes& f, auto&) {
+         f[3] ^= 1;
+         f.resize(200, 0x33);
+       },
+       error::kLogDamaged, -1, Outcome::cannot_open},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.name);
@@ -130,23 +137,57 @@ TEST(DamagedFiles, AreReportedAndLeftAsTheyWere) {
   }
 }
 
-TEST(DamagedFiles, RebuildRefusesADamagedDataFile) {
+// One damaged record never hides the others: reading in key order is told of it and goes
+// on past it, a rebuild leaves it out of the keys, and its slot is never written.
+TEST(DamagedFiles, ADamagedRecordIsPassedOverAndLeftAsItWas) {
   MemoryFileSystem fs;
   make_file(fs, "d");
-  fs.remove("d/PEOPLE.K02");
   Bytes bytes = *fs.contents("d/PEOPLE.DAT");
-  bytes[512 + 2 * kDataSlot + 50] ^= 4;
+  bytes[512 + 1 * kDataSlot + 50] ^= 4;
   fs.set_contents("d/PEOPLE.DAT", bytes);
-  auto before = snapshot(fs);
   PeopleBuffers b;
   KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
   file.open();
+  ASSERT_EQ(file.error_code(), 0);
+  file.set_start(testing::kByLname);
+  std::vector<std::string> read;
+  while (!file.eof()) {
+    file.next();
+    read.push_back(file.error_code() == 0 ? std::string(b.person.lname.clip())
+                                          : std::to_string(file.error_code()));
+  }
+  EXPECT_EQ(read, (std::vector<std::string>{"Name0", "47", "Name2"}));
+  file.close();
+
+  fs.remove("d/PEOPLE.K02");
+  const Bytes data = *fs.contents("d/PEOPLE.DAT");
+  const Bytes memo = *fs.contents("d/PEOPLE.MEM");
+  file.open();
   EXPECT_EQ(file.error_code(), error::kRebuildKeys);
   file.rebuild_keys();
-  EXPECT_EQ(file.error_code(), error::kDataFileDamaged);
-  EXPECT_EQ(file.error_detail(), "record slot 3 is damaged");
+  EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+  EXPECT_EQ(
+      std::vector<std::uint32_t>(file.damaged_records().begin(), file.damaged_records().end()),
+      std::vector<std::uint32_t>{2});
+  for (int key : {testing::kByLname, testing::kByMonth}) {
+    file.set_start(key);
+    int records = 0;
+    while (!file.eof()) {
+      file.next();
+      EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+      ++records;
+    }
+    EXPECT_EQ(records, 2) << "key " << key;
+  }
   file.close();
-  EXPECT_TRUE(snapshot(fs) == before);
+  EXPECT_EQ(*fs.contents("d/PEOPLE.DAT"), data);
+  EXPECT_EQ(*fs.contents("d/PEOPLE.MEM"), memo);
+  CheckResult check = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(check.outcome, Outcome::inconsistent);
+  EXPECT_NE(
+      std::find(check.problems.begin(), check.problems.end(), "PEOPLE.DAT: slot 2 is damaged"),
+      check.problems.end())
+      << check.summary;
 }
 
 TEST(DamagedFiles, KeyPageFoundDamagedAsksForRebuildFromThenOn) {
@@ -173,6 +214,149 @@ TEST(DamagedFiles, KeyPageFoundDamagedAsksForRebuildFromThenOn) {
   file.set_start(testing::kByLname);
   file.next();
   EXPECT_EQ(b.person.lname.clip(), "Name0");
+}
+
+// A data file is made new only where nothing of an old one is left to lose.
+TEST(DamagedFiles, ADataFileIsNotCreatedBesideTheFilesOfAMissingOne) {
+  struct Left {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> leave;
+    int create_code;
+    std::string text;
+  };
+  const Left cases[] = {
+      {"memo file with memos", [](MemoryFileSystem&) {}, error::kMissingBesideItsFiles,
+       "MISSING, BUT PEOPLE.MEM IS THERE"},
+      {"log with a save",
+       [](MemoryFileSystem& fs) {
+         fs.remove("d/PEOPLE.MEM");
+         Bytes log = *fs.contents("d/PEOPLE.JNL");
+         log.resize(log.size() + 100, 0x5A);
+         fs.set_contents("d/PEOPLE.JNL", log);
+       },
+       error::kMissingBesideItsFiles, "MISSING, BUT PEOPLE.JNL IS THERE"},
+      {"only what an interrupted create leaves",
+       [](MemoryFileSystem& fs) {
+         Bytes memo = *fs.contents("d/PEOPLE.MEM");
+         memo.resize(512);
+         fs.set_contents("d/PEOPLE.MEM", memo);
+       },
+       0, ""},
+  };
+  for (const Left& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    make_file(fs, "d");
+    fs.remove("d/PEOPLE.DAT");
+    c.leave(fs);
+    auto before = snapshot(fs);
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.create();
+    EXPECT_EQ(file.error_code(), c.create_code) << file.error_detail();
+    EXPECT_EQ(file.error_text(), c.text);
+    if (c.create_code != 0) {
+      EXPECT_TRUE(snapshot(fs) == before) << "files were changed";
+    }
+  }
+}
+
+// A log that holds nothing (a create cut short) is made new without asking; one that may
+// hold saves is named, in the error and by the check.
+TEST(DamagedFiles, AnEmptyLogIsMadeNewADamagedOneIsNamed) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{30}, std::size_t{64}}) {
+    SCOPED_TRACE(size);
+    MemoryFileSystem fs;
+    make_file(fs, "d");
+    Bytes log(size, 0);
+    fs.set_contents("d/PEOPLE.JNL", log);
+    EXPECT_EQ(check_file(testing::people_def(), fs, "d").outcome, Outcome::consistent);
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+    file.get(2);
+    EXPECT_EQ(b.person.lname.clip(), "Name1");
+  }
+  MemoryFileSystem fs;
+  make_file(fs, "d");
+  Bytes log = *fs.contents("d/PEOPLE.JNL");
+  log[0] ^= 1;
+  log.resize(300, 0x44);
+  fs.set_contents("d/PEOPLE.JNL", log);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  EXPECT_EQ(file.error_text(), "PEOPLE.JNL IS DAMAGED");
+  CheckResult check = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(check.summary, "PEOPLE.DAT: cannot open (PEOPLE.JNL IS DAMAGED)");
+  ASSERT_FALSE(check.problems.empty());
+  EXPECT_NE(check.problems.front().find("move PEOPLE.JNL out of the folder"), std::string::npos);
+  EXPECT_EQ(*fs.contents("d/PEOPLE.JNL"), log);
+}
+
+// A redo log entry is replayed only when it is whole: a flipped byte, or a slot number
+// changed in it, is never written into the files, with or without a checksum to match.
+TEST(DamagedFiles, ADamagedLogEntryIsNeverReplayed) {
+  constexpr std::size_t kEntry = 64;               // the first entry, after the log header
+  constexpr std::size_t kFirstSlot = kEntry + 60;  // slot number of its first image
+  auto reseal = [](Bytes& log) {
+    const std::uint32_t length = base::get_u32(log.data() + kEntry + 4);
+    base::put_u32(log.data() + kEntry + length - 4, base::crc32c(log.data() + kEntry, length - 4));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> change;
+    bool replayed;
+  };
+  const Case cases[] = {
+      {"whole", [](Bytes&) {}, true},
+      {"a flipped byte in an image", [](Bytes& log) { log[kFirstSlot + 30] ^= 0x08; }, false},
+      {"another slot number", [](Bytes& log) { base::put_u32(log.data() + kFirstSlot, 1); }, false},
+      {"a slot number past the file, checksum to match",
+       [&](Bytes& log) {
+         base::put_u32(log.data() + kFirstSlot, 9);
+         reseal(log);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    make_file(fs, "d");
+    const auto before = snapshot(fs);
+    Bytes log;
+    {
+      PeopleBuffers b;
+      KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+      file.open();
+      file.get(2);
+      b.set("Changed", "F", 1, 1, "Cat", "Co");
+      file.put();
+      ASSERT_EQ(file.error_code(), 0);
+      log = *fs.contents("d/PEOPLE.JNL");
+    }
+    // The files as a crash right after the save's sync leaves them.
+    for (const auto& [name, bytes] : before) fs.set_contents(name, bytes);
+    ASSERT_GT(log.size(), kFirstSlot + 40);
+    c.change(log);
+    fs.set_contents("d/PEOPLE.JNL", log);
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+    ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+    std::vector<std::string> names;
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+      file.get(n);
+      EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+      names.push_back(std::string(b.person.lname.clip()));
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Name0", c.replayed ? "Changed" : "Name1", "Name2"}));
+    file.close();
+    EXPECT_EQ(check_file(testing::people_def(), fs, "d").outcome, Outcome::consistent);
+  }
 }
 
 TEST(FileCheck, SummarizesEachOutcome) {

@@ -122,7 +122,46 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.out.find("kithly-tool: NAMES.DAT: inconsistent"), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("kithly-tool: CATEGORY.DAT: consistent"), std::string::npos) << bad.out;
-  EXPECT_EQ(tool("export " + dir()).exit_code, 2);
+  EXPECT_NE(bad.out.find("NAMES.DAT: slot 2 is damaged"), std::string::npos) << bad.out;
+
+  // The damaged record is named and left out; everyone else is still there.
+  CommandRun exported = tool("export " + dir());
+  EXPECT_EQ(exported.exit_code, 1);
+  EXPECT_NE(exported.err.find("kithly-tool: NAMES.DAT: record 2 is damaged and was left out"),
+            std::string::npos)
+      << exported.err;
+  EXPECT_NE(exported.out.find("Smith"), std::string::npos) << exported.out;
+  EXPECT_EQ(exported.out.find("Jones"), std::string::npos) << exported.out;
+  fs::remove(dir_ / "NAMES.K01");
+  CommandRun rebuilt = tool("rebuild " + dir());
+  EXPECT_EQ(rebuilt.exit_code, 1);
+  EXPECT_NE(rebuilt.err.find("kithly-tool: NAMES.DAT: 1 damaged record left out of the keys"),
+            std::string::npos)
+      << rebuilt.err;
+  EXPECT_EQ(tool("export " + dir()).exit_code, 1);
+}
+
+// What an import killed before it made every file leaves: the files not there yet are
+// made by the next start, and are not damage.
+TEST_F(KithlyTool, AFileNotMadeYetIsNotDamage) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  fs::remove(dir_ / "SETUP.DAT");
+  fs::remove(dir_ / "CATEGORY.DAT");
+  fs::remove(dir_ / "CATEGORY.K01");
+  fs::remove(dir_ / "CATEGORY.JNL");
+  CommandRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_NE(
+      check.out.find("kithly-tool: SETUP.DAT: not there yet; the next start of KITHLY makes it"),
+      std::string::npos)
+      << check.out;
+  CommandRun rebuilt = tool("rebuild " + dir());
+  EXPECT_EQ(rebuilt.exit_code, 0) << rebuilt.out;
+  EXPECT_NE(rebuilt.out.find("kithly-tool: CATEGORY.DAT: not there yet"), std::string::npos)
+      << rebuilt.out;
+  // A data file beside its memo file is missing, not yet to be made.
+  fs::remove(dir_ / "NAMES.DAT");
+  EXPECT_EQ(tool("check " + dir()).exit_code, 2);
 }
 
 TEST_F(KithlyTool, CheckNamesStoredDerivedFieldsThatDisagree) {

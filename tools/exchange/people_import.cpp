@@ -109,12 +109,12 @@ const AddOutcome& PeopleBatch::finish(bool keep) {
     // The categories first: categories left by a failed save of the people harm nobody,
     // people whose category is missing would.
     category.commit_batch();
-    if (category.error_code() != store::error::kNone) {
+    if (!store::saved(category)) {
       fail(category, "saving the new categories");
       names.rollback_batch();
     } else {
       names.commit_batch();
-      if (names.error_code() != store::error::kNone) {
+      if (!store::saved(names)) {
         fail(names, "saving the people");
         if (outcome_.categories > 0) outcome_.file_error += " (the new categories were kept)";
       }

@@ -4,6 +4,10 @@ namespace kithly::exchange {
 
 namespace {
 
+bool is_damage(int code) {
+  return code == store::error::kDataFileDamaged || code == store::error::kMemoFileDamaged;
+}
+
 std::string read_error(const store::KeyedFile& names, const std::string& what) {
   return names.name() + ": " + what + ": " + names.error_text();
 }
@@ -12,7 +16,7 @@ std::string read_error(const store::KeyedFile& names, const std::string& what) {
 
 bool for_each_person(store::KeyedFile& names, const book::NamesBuffer& buffer,
                      const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
-                     std::string& error) {
+                     std::vector<std::uint32_t>& damaged, std::string& error) {
   names.set_start(book::NAM_BY_LNAME);
   if (names.error_code() != store::error::kNone) {
     error = read_error(names, "reading in last-name order");
@@ -20,6 +24,8 @@ bool for_each_person(store::KeyedFile& names, const book::NamesBuffer& buffer,
   }
   while (!names.eof()) {
     names.next();
+    // Named below, where every record is read by its number.
+    if (is_damage(names.error_code())) continue;
     if (names.error_code() != store::error::kNone) {
       error = read_error(names, "reading in last-name order");
       return false;
@@ -29,6 +35,10 @@ bool for_each_person(store::KeyedFile& names, const book::NamesBuffer& buffer,
   for (std::uint32_t number = 1; number <= names.highest_record_number(); ++number) {
     names.get(number);
     if (names.error_code() == store::error::kRecordNotFound) continue;  // a deleted record
+    if (is_damage(names.error_code())) {
+      damaged.push_back(number);
+      continue;
+    }
     if (names.error_code() != store::error::kNone) {
       error = read_error(names, "reading record " + std::to_string(number));
       return false;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "book/records.h"
 #include "store/keyed_file.h"
@@ -11,9 +12,11 @@ namespace kithly::exchange {
 
 // Hands each person to `take` as `buffer` holds it, with its record number: first in NAM:BY_LNAME
 // order, then the people that key leaves out (blank last and first names) in record-number order.
-// `names` is open and `buffer` is its record buffer. False with `error` set when a read failed.
+// `names` is open and `buffer` is its record buffer. A damaged record is passed over and its
+// number added to `damaged`, so that every readable person is still handed on. False with
+// `error` set when a read failed otherwise.
 bool for_each_person(store::KeyedFile& names, const book::NamesBuffer& buffer,
                      const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
-                     std::string& error);
+                     std::vector<std::uint32_t>& damaged, std::string& error);
 
 }  // namespace kithly::exchange
