@@ -46,9 +46,9 @@ rm -f "$listing.files" "$listing.wanted"
 grep '^d' "$listing" | grep -v '^drwxr-xr-x root/root ' && fail "a folder has unusual modes"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libncursesw6 libasound2 libstdc++6 libc6; do
-  case "$depends" in
-    *"$library "*) ;;
+for library in libncursesw6 libasound2 libcairo2 libstdc++6 libc6 fonts-dejavu-core; do
+  case "$depends, " in
+    *"$library "* | *"$library,"*) ;;
     *) fail "Depends does not name $library: $depends" ;;
   esac
 done
