@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "csv_exchange.h"
 #include "list_pgdn.h"
 #include "report_addresses.h"
 #include "workloads.h"
@@ -39,6 +40,16 @@ void print_list_pgdn(const kithly::bench::BenchOptions& options, const std::file
   std::printf("list_pgdn pages=%d kithly_s=%.6f sqlite_s=%.6f ratio=%.3f\n", t.pages,
               t.list_seconds, t.sqlite_seconds, t.ratio());
   std::fflush(stdout);
+}
+
+// kithly-tool's CSV import and export against SQLite reading and writing the same file.
+void print_csv_exchange(const kithly::bench::BenchOptions& options,
+                        const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir);
+  kithly::bench::CsvTimings t =
+      kithly::bench::time_csv_exchange(static_cast<int>(options.records), dir.string());
+  print(t.import_csv);
+  print(t.export_csv);
 }
 
 int usage() {
@@ -76,6 +87,7 @@ int main(int argc, char** argv) {
   kithly::bench::run_workloads(dir.string(), options, print);
   print_report_addresses(options, dir / "report");
   print_list_pgdn(options, dir / "list");
+  print_csv_exchange(options, dir / "csv");
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   return 0;
