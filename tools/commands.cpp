@@ -18,7 +18,8 @@
 #include "book/program_files.h"
 #include "exchange/birthday_calendar.h"
 #include "exchange/birthdays_ahead.h"
-#include "exchange/names_export.h"
+#include "exchange/csv.h"
+#include "exchange/names_csv.h"
 #include "exchange/names_import.h"
 #include "exchange/people_import.h"
 #include "exchange/people_list.h"
@@ -105,36 +106,34 @@ void report_errors(const std::string& path, const std::vector<std::string>& erro
 }
 
 // Names on standard error the damaged records a command had to leave out; true when any.
-bool damaged_left_out(const store::KeyedFile& file, std::span<const std::uint32_t> records) {
+bool damaged_left_out(const std::string& file, std::span<const std::uint32_t> records) {
   for (std::size_t i = 0; i < records.size() && i < kErrorsShown; ++i)
-    std::fprintf(stderr, "kithly-tool: %s: record %u is damaged and was left out\n",
-                 file.name().c_str(), records[i]);
+    std::fprintf(stderr, "kithly-tool: %s: record %u is damaged and was left out\n", file.c_str(),
+                 records[i]);
   if (records.size() > kErrorsShown)
-    std::fprintf(stderr, "kithly-tool: %s: and %zu more damaged records\n", file.name().c_str(),
+    std::fprintf(stderr, "kithly-tool: %s: and %zu more damaged records\n", file.c_str(),
                  records.size() - kErrorsShown);
   return !records.empty();
 }
 
-// Reads every person of NAMES in the exports' order; false after saying why not.
+// Reads every person of NAMES in the exports' order, as of the last save committed, beside
+// the program or without it; false after saying why not.
 bool read_people(const std::string& directory,
                  const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
                  int& exit_code) {
   platform::PosixFileSystem files;
-  book::ProgramFiles program(files, directory);
-  store::KeyedFile& names = program.names();
-  names.open();
-  if (names.error_code() != store::error::kNone) {
-    exit_code = file_failure(names, "cannot open");
-    return false;
-  }
-  std::string error;
-  std::vector<std::uint32_t> damaged;
-  if (!exchange::for_each_person(names, book::NAM, take, damaged, error)) {
-    std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
+  const store::FileDef& def = book::names_def();
+  store::CommittedImage image;
+  store::Status status = store::read_committed(files, directory, def, image);
+  if (!status.ok()) {
+    std::fprintf(stderr, "kithly-tool: %s: cannot open: %s\n", def.name.c_str(),
+                 store::error_text_of(status.code, status.detail).c_str());
     exit_code = kCannotOpen;
     return false;
   }
-  exit_code = damaged_left_out(names, damaged) ? kNotConsistent : kDone;
+  std::vector<std::uint32_t> damaged;
+  exchange::for_each_person(image, book::NAM, take, damaged);
+  exit_code = damaged_left_out(def.name, damaged) ? kNotConsistent : kDone;
   return true;
 }
 
@@ -401,19 +400,22 @@ int rebuild(const std::string& directory) {
 
 int export_csv(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
-  platform::PosixFileSystem files;
-  book::ProgramFiles program(files, directory);
-  store::KeyedFile& names = program.names();
-  names.open();
-  if (names.error_code() != store::error::kNone) return file_failure(names, "cannot open");
-  std::string error;
-  std::vector<std::uint32_t> damaged;
-  if (!exchange::export_names(names, book::NAM, std::cout, damaged, error)) {
-    std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
-    return kCannotOpen;
-  }
-  std::cout.flush();
-  return damaged_left_out(names, damaged) ? kNotConsistent : kDone;
+  // The header goes out only once the files could be read.
+  bool header_written = false;
+  auto header = [&header_written] {
+    if (!header_written) std::cout << exchange::csv_row(exchange::names_csv_header());
+    header_written = true;
+  };
+  int exit_code = kDone;
+  bool read = read_people(
+      directory,
+      [&header](const book::NamesBuffer& person, std::uint32_t) {
+        header();
+        std::cout << exchange::csv_row(exchange::names_csv_values(person));
+      },
+      exit_code);
+  if (read) header();
+  return written(exit_code);
 }
 
 int print_pdf(const std::string& printed, const std::string& pdf_path) {

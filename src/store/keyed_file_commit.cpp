@@ -92,6 +92,7 @@ Status KeyedFile::Impl::write_committed(const Staged& s) {
 // Writes the headers, syncs the data and memo files, then empties the log.
 Status KeyedFile::Impl::checkpoint() {
   if (log.empty()) return {};
+  ++data_h.checkpoints;
   std::uint8_t header[kStoreHeaderSize];
   encode_header(StoreKind::data, data_h, header);
   FileStatus status = data_file->write(0, header);

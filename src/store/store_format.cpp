@@ -31,7 +31,7 @@ void encode_header(StoreKind kind, const StoreHeader& h, std::uint8_t* out) {
   base::put_u32(out + 16, h.slot_size);
   base::put_u32(out + 20, h.payload_size);
   base::put_u32(out + 24, h.memo_size);
-  base::put_u32(out + 28, 0);
+  base::put_u32(out + 28, h.checkpoints);
   base::put_u64(out + 32, h.identity);
   base::put_u64(out + 40, h.generation);
   base::put_u32(out + 48, h.highest);
@@ -56,6 +56,7 @@ bool decode_header(StoreKind kind, const std::uint8_t* in, StoreHeader& h, std::
   h.slot_size = base::get_u32(in + 16);
   h.payload_size = base::get_u32(in + 20);
   h.memo_size = base::get_u32(in + 24);
+  h.checkpoints = base::get_u32(in + 28);
   h.identity = base::get_u64(in + 32);
   h.generation = base::get_u64(in + 40);
   h.highest = base::get_u32(in + 48);

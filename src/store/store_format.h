@@ -28,6 +28,9 @@ struct StoreHeader {
   std::uint32_t highest = 0;    // slots 1..highest exist
   std::uint32_t count = 0;      // live slots
   std::uint32_t free_head = 0;  // first free slot, 0 when none
+  // Data file: counted up by each checkpoint, so that a reader beside the program sees one
+  // happen; files written before it was counted carry 0.
+  std::uint32_t checkpoints = 0;
 };
 
 void encode_header(StoreKind kind, const StoreHeader& header, std::uint8_t* out);

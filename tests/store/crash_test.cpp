@@ -7,6 +7,7 @@
 
 #include "base/numbered.h"
 #include "platform/memory_file_system.h"
+#include "store/committed_read.h"
 #include "store/file_check.h"
 #include "store/keyed_file.h"
 #include "store/people.h"
@@ -175,6 +176,61 @@ TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
     }
   }
   EXPECT_GT(points, 100);
+}
+
+// What a reader beside the program sees, in the same form as contents_of.
+Contents committed_contents(MemoryFileSystem& fs) {
+  CommittedImage image;
+  Status status = read_committed(fs, "d", testing::people_def(), image);
+  EXPECT_TRUE(status.ok()) << status.detail;
+  PeopleBuffers b;
+  Contents out;
+  for (std::uint32_t n = 1; n <= image.highest(); ++n) {
+    CommittedImage::Slot slot = image.record(n, b.record(), b.memo_span());
+    EXPECT_NE(slot, CommittedImage::Slot::damaged) << "record " << n;
+    if (slot == CommittedImage::Slot::live)
+      out[n] = b.person.lname.clip() + "/" + b.person.fname.clip() + "/" + b.memo_text();
+  }
+  return out;
+}
+
+// The program stopped at each write and sync of each save, a write landing half: a reader
+// beside it sees every save that returned and the one under way whole or not at all, and
+// after a checkpoint the same.
+TEST(Crash, AReaderBesideTheProgramSeesWholeSavesOnly) {
+  for (const Scenario& scenario : scenarios()) {
+    std::vector<Contents> expected;
+    for (std::size_t n = 0; n <= scenario.steps.size(); ++n)
+      expected.push_back(after_steps(scenario, n));
+    for (int point = 1;; ++point) {
+      SCOPED_TRACE(scenario.name + ", stopped at call " + std::to_string(point));
+      MemoryFileSystem fs;
+      make_start(fs);
+      PeopleBuffers b;
+      KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+      file.open();
+      ASSERT_EQ(file.error_code(), 0);
+      int start = fs.mutations();
+      fs.inject(point, MemoryFileSystem::Fault::crash);
+      std::size_t done = 0;
+      for (const Step& step : scenario.steps) {
+        if (!step(file, b)) break;
+        ++done;
+      }
+      Contents seen = committed_contents(fs);
+      if (fs.mutations() - start < point) {
+        fs.clear_fault();
+        EXPECT_EQ(seen, expected.back());
+        file.close();
+        EXPECT_EQ(file.error_code(), 0);
+        EXPECT_EQ(committed_contents(fs), expected.back());
+        break;
+      }
+      bool whole =
+          seen == expected[done] || (done < scenario.steps.size() && seen == expected[done + 1]);
+      EXPECT_TRUE(whole) << done << " steps returned";
+    }
+  }
 }
 
 // A save is told as done exactly when it will be there after a restart: a write that fails

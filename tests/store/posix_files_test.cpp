@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/posix_file_system.h"
+#include "store/committed_read.h"
 #include "store/keyed_file.h"
 #include "store/people.h"
 
@@ -60,6 +61,32 @@ TEST_F(PosixFilesTest, FilesAreOwnerOnlyAndLockedWhileOpen) {
 
 // Reads come from a map of the file: they see every write at once, through this handle
 // or another, and a file cut short under them reads as ended, never as a crash.
+TEST_F(PosixFilesTest, AReaderBesideTheProgramSeesItsSavesAndASecondWriterIsRefused) {
+  testing::PeopleBuffers b;
+  KeyedFile program(testing::people_def(), b.record(), b.memo_span(), fs, dir);
+  program.create();
+  ASSERT_EQ(program.error_code(), 0) << program.error_detail();
+  b.set("Beside", "Reader");
+  b.set_memo("E-mail: reader@example.org");
+  program.add();
+  ASSERT_EQ(program.error_code(), 0) << program.error_detail();
+
+  testing::PeopleBuffers read;
+  CommittedImage image;
+  Status status = read_committed(fs, dir, testing::people_def(), image);
+  ASSERT_TRUE(status.ok()) << status.detail;
+  ASSERT_EQ(image.highest(), 1u);
+  EXPECT_EQ(image.record(1, read.record(), read.memo_span()), CommittedImage::Slot::live);
+  EXPECT_EQ(read.person.lname.clip(), "Beside");
+  EXPECT_EQ(read.memo_text(), "E-mail: reader@example.org");
+
+  KeyedFile second(testing::people_def(), read.record(), read.memo_span(), fs, dir);
+  second.open();
+  EXPECT_EQ(second.error_detail(), kHeldByAnotherProgram);
+  program.close();
+  EXPECT_EQ(program.error_code(), 0);
+}
+
 TEST_F(PosixFilesTest, ReadsSeeEveryWriteAndAFileCutShortReadsAsEnded) {
   const std::string path = dir + "/MAPPED.BIN";
   std::unique_ptr<platform::File> ours;
