@@ -57,3 +57,4 @@ e2e_wait_for "Rita Beside"
 e2e_keys F4
 e2e_keys F4
 e2e_wait_for_exit
+echo "reader_beside: ok"
