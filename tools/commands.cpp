@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -420,12 +418,10 @@ int export_csv(const std::string& directory) {
 
 int print_pdf(const std::string& printed, const std::string& pdf_path) {
   platform::PosixFileSystem files;
-  std::error_code is_folder_error;
-  const std::string stream_path = std::filesystem::is_directory(printed, is_folder_error)
+  const std::string stream_path = platform::folder_status(printed) == platform::FileStatus::ok
                                       ? platform::join_path(printed, "KITHLY.PRN")
                                       : printed;
-  std::error_code same_error;
-  if (std::filesystem::equivalent(stream_path, pdf_path, same_error)) {
+  if (platform::same_file(stream_path, pdf_path)) {
     std::fprintf(stderr, "kithly-tool: %s: the PDF would replace the printed reports\n",
                  pdf_path.c_str());
     return kCannotOpen;
@@ -441,7 +437,7 @@ int print_pdf(const std::string& printed, const std::string& pdf_path) {
     return kNotConsistent;
   }
   std::string pdf;
-  if (!platform::make_pdf(pages, platform::machine_paper(std::getenv("PAPERSIZE")), pdf, error)) {
+  if (!platform::make_pdf(pages, platform::this_machines_paper(), pdf, error)) {
     std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
     return kCannotOpen;
   }

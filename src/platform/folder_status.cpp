@@ -14,4 +14,11 @@ FileStatus folder_status(const std::string& path) {
   return S_ISDIR(st.st_mode) ? FileStatus::ok : FileStatus::not_regular;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace kithly::platform

@@ -10,4 +10,7 @@ namespace kithly::platform {
 // is there, not_regular when something other than a folder is.
 FileStatus folder_status(const std::string& path);
 
+// True when both paths name one file that is there (through links or other spellings).
+bool same_file(const std::string& a, const std::string& b);
+
 }  // namespace kithly::platform

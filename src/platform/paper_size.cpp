@@ -1,5 +1,6 @@
 #include "platform/paper_size.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,10 @@ PaperSize machine_paper(const char* papersize_setting, const std::string& paper_
     return paper_named(name);
   }
   return PaperSize::letter;
+}
+
+PaperSize this_machines_paper() {
+  return machine_paper(std::getenv("PAPERSIZE"));
 }
 
 }  // namespace kithly::platform

@@ -15,4 +15,7 @@ PaperSize paper_named(std::string_view name);
 PaperSize machine_paper(const char* papersize_setting,
                         const std::string& paper_file = "/etc/papersize");
 
+// The paper of this machine: machine_paper of its PAPERSIZE and /etc/papersize.
+PaperSize this_machines_paper();
+
 }  // namespace kithly::platform

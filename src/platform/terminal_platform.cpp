@@ -40,9 +40,8 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::open(FileSystem& files,
   machine->speaker_ = std::make_unique<AlsaSpeaker>([display] { display->bell(); });
   const char* printer = std::getenv("KITHLY_PRINTER");
   const char* format = std::getenv("KITHLY_PRINT_FORMAT");
-  machine->printer_ =
-      std::make_unique<SystemPrinter>(printer ? printer : "", data_folder, format ? format : "",
-                                      machine_paper(std::getenv("PAPERSIZE")));
+  machine->printer_ = std::make_unique<SystemPrinter>(printer ? printer : "", data_folder,
+                                                      format ? format : "", this_machines_paper());
   machine->resources_ = std::make_unique<DirectoryResources>(program_resource_directories());
   machine->platform_ = std::make_unique<Platform>(
       Platform{*machine->display_, *machine->keyboard_, *machine->clock_, *machine->speaker_,

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,28 +9,18 @@
 #include <string>
 
 #include "base/dates.h"
+#include "support/command_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-};
+using ToolRun = kithly::testing::CommandRun;
 
 // The tool on `args` in a shell; `streams` picks what is kept ("2>&1", "2>/dev/null").
 ToolRun tool(const std::string& args, const std::string& streams = "2>&1") {
-  std::string command = std::string(KITHLY_BINARY_DIR) + "/kithly-tool " + args + " " + streams;
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.out.append(chunk, got);
-  int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return kithly::testing::run_command(kithly::testing::built_program("kithly-tool") + " " + args +
+                                      " " + streams);
 }
 
 class ContactCommands : public testing::Test {

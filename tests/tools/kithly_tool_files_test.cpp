@@ -1,7 +1,6 @@
 // The tool on files that are not what they seem, streams, and printed reports as PDF.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,30 +9,20 @@
 #include <sstream>
 #include <string>
 
+#include "support/command_run.h"
 #include "support/poppler.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;  // standard output and standard error
-};
+using ToolRun = kithly::testing::CommandRun;
 
 // Runs the built tool on `args` in a shell, both outputs captured; `before` goes in front
 // of the command (a cd, settings).
 ToolRun tool(const std::string& args, const std::string& before = "") {
-  std::string command = before + std::string(KITHLY_BINARY_DIR) + "/kithly-tool " + args + " 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) run.out.append(chunk, got);
-  int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return kithly::testing::run_command(before + kithly::testing::built_program("kithly-tool") + " " +
+                                      args + " 2>&1");
 }
 
 class KithlyToolFiles : public testing::Test {
