@@ -121,17 +121,17 @@ bool read_people(const std::string& directory,
                  int& exit_code) {
   platform::PosixFileSystem files;
   const store::FileDef& def = book::names_def();
-  store::CommittedImage image;
-  store::Status status = store::read_committed(files, directory, def, image);
+  store::CommittedFindings found;
+  store::Status status = exchange::for_each_person(files, directory, book::NAM, take, found);
   if (!status.ok()) {
-    std::fprintf(stderr, "kithly-tool: %s: cannot open: %s\n", def.name.c_str(),
-                 store::error_text_of(status.code, status.detail).c_str());
+    std::string why = store::error_text_of(status.code, status.detail);
+    if (status.code == store::error::kIoError && !status.detail.empty())
+      why += ": " + status.detail;
+    std::fprintf(stderr, "kithly-tool: %s: cannot open: %s\n", def.name.c_str(), why.c_str());
     exit_code = kCannotOpen;
     return false;
   }
-  std::vector<std::uint32_t> damaged;
-  exchange::for_each_person(image, book::NAM, take, damaged);
-  exit_code = damaged_left_out(def.name, damaged) ? kNotConsistent : kDone;
+  exit_code = damaged_left_out(def.name, found.damaged) ? kNotConsistent : kDone;
   return true;
 }
 

@@ -29,6 +29,9 @@ enum class FileStatus {
 // that nothing written reaches another name of the old one.
 enum class OpenMode {
   read_only,
+  // Read-only, every read a call to the system and none through a map, so that a file read
+  // through once leaves none of its pages counted in the reader's memory.
+  read_only_unmapped,
   read_write,   // existing file
   create_new,   // read-write; fails with `exists` when the name is taken
   create_trunc  // read-write; a new empty file, replacing a regular file of that name

@@ -167,7 +167,8 @@ FileStatus MemoryFileSystem::open(const std::string& path, OpenMode mode,
                                   std::unique_ptr<File>& out) {
   auto& names = state_->names;
   auto it = names.find(path);
-  if (mode == OpenMode::read_only || mode == OpenMode::read_write) {
+  if (mode == OpenMode::read_only || mode == OpenMode::read_only_unmapped ||
+      mode == OpenMode::read_write) {
     if (it == names.end()) return FileStatus::not_found;
     out = std::make_unique<MemoryFile>(state_, it->second, mode == OpenMode::read_write);
     return FileStatus::ok;

@@ -53,7 +53,7 @@ namespace {
 // are read from it.
 class PosixFile final : public File {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  PosixFile(int fd, bool mappable) : fd_(fd), mappable_(mappable) {}
   ~PosixFile() override {
     unmap();
     ::close(fd_);
@@ -65,9 +65,9 @@ class PosixFile final : public File {
     got = 0;
     if (out.empty()) return FileStatus::ok;
     const std::uint64_t end = offset + out.size();
-    if (reads_ < kReadsBeforeMap) {
+    if (mappable_ && reads_ < kReadsBeforeMap) {
       ++reads_;
-    } else if (end > in_file_ || end > mapped_) {
+    } else if (mappable_ && (end > in_file_ || end > mapped_)) {
       refresh_map();
     }
     if (end <= in_file_ && end <= mapped_) {
@@ -171,6 +171,7 @@ class PosixFile final : public File {
   static constexpr int kReadsBeforeMap = 64;
 
   int fd_;
+  const bool mappable_;
   const std::uint8_t* map_ = nullptr;
   std::uint64_t mapped_ = 0;
   std::uint64_t in_file_ = 0;  // bytes known to be in the file
@@ -208,6 +209,7 @@ FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
   int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
   switch (mode) {
     case OpenMode::read_only:
+    case OpenMode::read_only_unmapped:
       flags |= O_RDONLY;
       break;
     case OpenMode::read_write:
@@ -236,7 +238,7 @@ FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
     ::close(fd);
     return status;
   }
-  out = std::make_unique<PosixFile>(fd);
+  out = std::make_unique<PosixFile>(fd, mode != OpenMode::read_only_unmapped);
   return FileStatus::ok;
 }
 

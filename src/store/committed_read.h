@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -11,33 +11,30 @@
 #include "store/file_errors.h"
 
 // Reading a keyed file beside the program that has it open: no lock is taken and nothing is
-// written. The slots on disk are read, then the redo log, whose committed images stand in
-// for the slots they name, so a slot caught while it was written is seen as its save left it
-// and a save not yet committed is not seen. A checkpoint during the pass empties the log; the
-// data header's count of checkpoints shows it, and the pass is made again.
+// written. A first pass reads the slots on disk, with the redo log's committed images
+// standing in for the slots they name, so that a slot caught while it was written is seen
+// as its save left it and a save not yet committed is not seen; it keeps only the order of
+// the records and a fingerprint of each. The records are then read again one by one as they
+// are handed on, and each must match its fingerprint: one that a later save changed makes
+// the first pass be made again, and the reading goes on where it was when the records
+// already handed on are still the same and in the same order. Memory stays a few dozen
+// bytes a record, whatever the size of the records and memos.
 namespace kithly::store {
 
-class CommittedImage {
- public:
-  enum class Slot { absent, live, damaged };
-
-  // Records 1..highest() may exist.
-  std::uint32_t highest() const { return highest_; }
-  // Copies record `n` to `record` and its memo to `memo` (blanks when it has none).
-  Slot record(std::uint32_t n, std::span<std::uint8_t> record, std::span<char> memo) const;
-
- private:
-  friend class CommittedPass;
-  const std::uint8_t* slot(int store, std::uint32_t n) const;
-
-  std::uint32_t highest_ = 0;
-  std::uint32_t slot_size_[2] = {0, 0};
-  std::vector<std::uint8_t> bytes_[2];  // the slots of the data and memo files as read
-  std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> logged_;  // (store, slot)
+// What a read found besides the records it handed on.
+struct CommittedFindings {
+  std::uint32_t records = 0;               // live records handed on
+  std::vector<std::uint32_t> damaged;      // records left out: their slot or memo is damaged
+  std::vector<std::uint32_t> bad_memos;    // memo slots whose checksum fails
+  std::vector<std::uint32_t> stray_memos;  // live memo slots that belong to no record
 };
 
-// Fills `image` with the file's records as of the last save committed while it read.
+// Copies each live record of the file, as of the last save committed while it was read,
+// to `record` and its memo to `memo` (blanks when it has none), and calls `take` with its
+// number: in the order of key number `key` (1 = the first) of `def`, then the records that
+// key leaves out, by number. A damaged record is left out and named in `found`.
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
-                      CommittedImage& image);
+                      int key, std::span<std::uint8_t> record, std::span<char> memo,
+                      const std::function<void(std::uint32_t)>& take, CommittedFindings& found);
 
 }  // namespace kithly::store

@@ -180,17 +180,18 @@ TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
 
 // What a reader beside the program sees, in the same form as contents_of.
 Contents committed_contents(MemoryFileSystem& fs) {
-  CommittedImage image;
-  Status status = read_committed(fs, "d", testing::people_def(), image);
-  EXPECT_TRUE(status.ok()) << status.detail;
   PeopleBuffers b;
   Contents out;
-  for (std::uint32_t n = 1; n <= image.highest(); ++n) {
-    CommittedImage::Slot slot = image.record(n, b.record(), b.memo_span());
-    EXPECT_NE(slot, CommittedImage::Slot::damaged) << "record " << n;
-    if (slot == CommittedImage::Slot::live)
-      out[n] = b.person.lname.clip() + "/" + b.person.fname.clip() + "/" + b.memo_text();
-  }
+  CommittedFindings found;
+  Status status = read_committed(
+      fs, "d", testing::people_def(), testing::kByLname, b.record(), b.memo_span(),
+      [&](std::uint32_t n) {
+        out[n] = b.person.lname.clip() + "/" + b.person.fname.clip() + "/" + b.memo_text();
+      },
+      found);
+  EXPECT_TRUE(status.ok()) << status.detail;
+  EXPECT_EQ(found.damaged, std::vector<std::uint32_t>{});
+  EXPECT_EQ(found.records, out.size());
   return out;
 }
 

@@ -72,11 +72,13 @@ TEST_F(PosixFilesTest, AReaderBesideTheProgramSeesItsSavesAndASecondWriterIsRefu
   ASSERT_EQ(program.error_code(), 0) << program.error_detail();
 
   testing::PeopleBuffers read;
-  CommittedImage image;
-  Status status = read_committed(fs, dir, testing::people_def(), image);
+  std::vector<std::uint32_t> taken;
+  CommittedFindings found;
+  Status status = read_committed(
+      fs, dir, testing::people_def(), testing::kByLname, read.record(), read.memo_span(),
+      [&](std::uint32_t n) { taken.push_back(n); }, found);
   ASSERT_TRUE(status.ok()) << status.detail;
-  ASSERT_EQ(image.highest(), 1u);
-  EXPECT_EQ(image.record(1, read.record(), read.memo_span()), CommittedImage::Slot::live);
+  EXPECT_EQ(taken, std::vector<std::uint32_t>{1});
   EXPECT_EQ(read.person.lname.clip(), "Beside");
   EXPECT_EQ(read.memo_text(), "E-mail: reader@example.org");
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "book/records.h"
+#include "platform/file_system.h"
 #include "store/committed_read.h"
 #include "store/keyed_file.h"
 
@@ -20,11 +21,13 @@ bool for_each_person(store::KeyedFile& names, const book::NamesBuffer& buffer,
                      const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
                      std::vector<std::uint32_t>& damaged, std::string& error);
 
-// The same for the records as `image` holds them, read beside the program: the order is made
-// here, as the key files on disk are not current while the program has them open. `image`
-// is NAMES's; each person is copied to `buffer` before it is handed on.
-void for_each_person(const store::CommittedImage& image, book::NamesBuffer& buffer,
-                     const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
-                     std::vector<std::uint32_t>& damaged);
+// The same for the records of NAMES in `directory` as of the last save committed, read beside
+// the program or without it (committed_read.h): the order is made there, as the key files on
+// disk are not current while the program has them open. Each person is copied to `buffer`
+// before it is handed on.
+store::Status for_each_person(
+    platform::FileSystem& files, const std::string& directory, book::NamesBuffer& buffer,
+    const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
+    store::CommittedFindings& found);
 
 }  // namespace kithly::exchange

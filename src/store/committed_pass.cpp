@@ -1,0 +1,315 @@
+#include "store/committed_pass.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "base/bytes.h"
+#include "base/crc32c.h"
+#include "store/key_layout.h"
+#include "store/keyed_file.h"
+#include "store/store_format.h"
+
+namespace kithly::store {
+
+using platform::File;
+using platform::FileStatus;
+using platform::OpenMode;
+
+namespace {
+
+// Slots are read about this many bytes at a time.
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+// What a read of the redo log found: enough to tell whether a save was committed between two
+// reads of it.
+struct LogRead {
+  LogState state;
+  bool found = false;
+  std::uint32_t images = 0;
+  std::uint32_t digest = 0;  // of every committed image, in order
+};
+
+bool same_log(const LogRead& a, const LogRead& b) {
+  const LogState& s = a.state;
+  const LogState& t = b.state;
+  return a.found == b.found && a.images == b.images && a.digest == b.digest &&
+         s.generation == t.generation && s.highest == t.highest && s.count == t.count &&
+         s.free_head == t.free_head && s.memo_highest == t.memo_highest &&
+         s.memo_count == t.memo_count && s.memo_free_head == t.memo_free_head;
+}
+
+// Slots 1..highest that the file holds, whatever the header says.
+std::uint32_t slots_in(File& file, std::uint32_t slot_size, std::uint32_t highest) {
+  std::uint64_t size = 0;
+  if (file.size(size) != FileStatus::ok || size < kStoreHeaderSize) return 0;
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(highest, (size - kStoreHeaderSize) / slot_size));
+}
+
+// Calls `each(n, slot)` for slots 1..highest of `file`, the committed image standing in for
+// the slot it names; `slot` is null for a slot past the end of the file.
+template <typename Each>
+Status for_each_slot(File& file, Store store, std::uint32_t slot_size, std::uint32_t highest,
+                     const LoggedSlots& logged, Each each) {
+  const std::uint32_t per_chunk = std::max<std::uint32_t>(1, kChunkBytes / slot_size);
+  std::vector<std::uint8_t> chunk(std::size_t{per_chunk} * slot_size);
+  for (std::uint64_t first = 1; first <= highest; first += per_chunk) {
+    const auto count =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(per_chunk, highest - first + 1));
+    std::size_t got = 0;
+    FileStatus fs = file.read(slot_offset(static_cast<std::uint32_t>(first), slot_size),
+                              {chunk.data(), std::size_t{count} * slot_size}, got);
+    if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), "reading");
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const auto n = static_cast<std::uint32_t>(first + i);
+      const std::uint8_t* slot = std::size_t{i + 1} * slot_size <= got
+                                     ? chunk.data() + std::size_t{i} * slot_size
+                                     : nullptr;
+      if (!logged.empty()) {
+        auto it = logged.find(logged_key(store, n));
+        if (it != logged.end()) slot = it->second.data();
+      }
+      each(n, slot);
+    }
+  }
+  return {};
+}
+
+enum class MemoState : std::uint8_t { none, live, claimed };
+
+class Pass {
+ public:
+  Pass(platform::FileSystem& files, const std::string& directory, const FileDef& def, int key,
+       CommittedOrder& out)
+      : files_(files),
+        directory_(directory),
+        def_(def),
+        layout_(def, def.keys[key - 1]),
+        out_(out) {}
+
+  Status run(bool& settled, Status& unsettled) {
+    settled = false;
+    unsettled = Status::error(error::kIoError, def_.name + " kept changing while it was read");
+    out_ = CommittedOrder{};
+    FileStatus fs = files_.open(path(def_.name), OpenMode::read_only_unmapped, out_.data);
+    if (fs != FileStatus::ok)
+      return Status::error(code_for(fs, error::kFileNotFound), path(def_.name));
+    if (def_.memo_size > 0) {
+      fs = files_.open(path(memo_file_name(def_.name)), OpenMode::read_only_unmapped, out_.memo);
+      if (fs != FileStatus::ok)
+        return Status::error(code_for(fs, error::kMemoNotFound), path(memo_file_name(def_.name)));
+    }
+    std::uint8_t first[kStoreHeaderSize];
+    StoreHeader data_h;
+    bool whole = false;
+    Status status = header(*out_.data, StoreKind::data, first, data_h, whole, unsettled);
+    if (!status.ok() || !whole) return status;
+    if (data_h.payload_size != def_.record_size || data_h.memo_size != def_.memo_size)
+      return Status::error(error::kDataFileDamaged, "data file has another record layout");
+    StoreHeader memo_h;
+    memo_h.slot_size = def_.memo_size + kSlotOverhead;
+    if (out_.memo) {
+      std::uint8_t memo_bytes[kStoreHeaderSize];
+      status = header(*out_.memo, StoreKind::memo, memo_bytes, memo_h, whole, unsettled);
+      if (!status.ok() || !whole) return status;
+      if (memo_h.identity != data_h.identity || memo_h.payload_size != def_.memo_size)
+        return Status::error(error::kMemoFileDamaged, "memo file of another data file");
+    }
+    out_.slot_size[0] = data_h.slot_size;
+    out_.slot_size[1] = memo_h.slot_size;
+
+    LogRead before;
+    status = read_log(data_h.identity, &out_.logged, before);
+    if (!status.ok()) return status;
+    const std::uint32_t highest = before.found ? before.state.highest : data_h.highest;
+    const std::uint32_t memo_highest = before.found ? before.state.memo_highest : memo_h.highest;
+    if (out_.memo) status = read_memos(memo_highest);
+    if (status.ok()) status = read_records(highest);
+    if (!status.ok()) return status;
+
+    LogRead after;
+    status = read_log(data_h.identity, nullptr, after);
+    if (!status.ok()) return status;
+    std::uint8_t last[kStoreHeaderSize];
+    StoreHeader last_h;
+    status = header(*out_.data, StoreKind::data, last, last_h, whole, unsettled);
+    if (!status.ok() || !whole) return status;
+    // A checkpoint between changes the header, a save committed between the log.
+    if (std::memcmp(first, last, kStoreHeaderSize) != 0 || !same_log(before, after)) return {};
+    sort();
+    settled = true;
+    return {};
+  }
+
+ private:
+  std::string path(const std::string& name) const { return platform::join_path(directory_, name); }
+
+  // A header caught while a checkpoint rewrites it is not `whole`, and the pass is made again.
+  Status header(File& file, StoreKind kind, std::uint8_t* bytes, StoreHeader& h, bool& whole,
+                Status& unsettled) {
+    whole = false;
+    std::size_t got = 0;
+    FileStatus fs = file.read(0, std::span<std::uint8_t>(bytes, kStoreHeaderSize), got);
+    if (fs != FileStatus::ok)
+      return Status::error(code_for(fs, error::kIoError), "reading a header");
+    std::string why;
+    if (got < kStoreHeaderSize) why = "file is shorter than its header";
+    whole = got == kStoreHeaderSize && decode_header(kind, bytes, h, why);
+    if (!whole)
+      unsettled = Status::error(
+          kind == StoreKind::data ? error::kDataFileDamaged : error::kMemoFileDamaged, why);
+    return {};
+  }
+
+  Status read_log(std::uint64_t identity, LoggedSlots* images, LogRead& read) {
+    std::unique_ptr<File> file;
+    FileStatus fs = files_.open(path(log_file_name(def_.name)), OpenMode::read_only, file);
+    if (fs == FileStatus::not_found) return {};
+    if (fs != FileStatus::ok)
+      return Status::error(code_for(fs, error::kIoError), path(log_file_name(def_.name)));
+    if (RedoLog::holds_nothing(*file)) return {};
+    RedoLog log;
+    Status status = log.attach(file.get(), identity);
+    if (status.code == error::kDataFileDamaged)
+      return Status::error(error::kLogDamaged, log_file_name(def_.name));
+    if (!status.ok()) return status;
+    return log.recover(
+        out_.slot_size[0], out_.memo ? out_.slot_size[1] : 0,
+        [&](const LogImage& logged) {
+          std::uint8_t where[5] = {static_cast<std::uint8_t>(logged.store)};
+          base::put_u32(where + 1, logged.slot);
+          read.digest =
+              base::crc32c(logged.bytes, logged.size, base::crc32c(where, 5, read.digest));
+          ++read.images;
+          if (images != nullptr)
+            (*images)[logged_key(logged.store, logged.slot)].assign(logged.bytes,
+                                                                    logged.bytes + logged.size);
+          return Status{};
+        },
+        read.state, read.found);
+  }
+
+  Status read_memos(std::uint32_t highest) {
+    const std::uint32_t size = out_.slot_size[1];
+    const std::uint32_t held = slots_in(*out_.memo, size, highest);
+    memo_owner_.assign(std::size_t{held} + 1, 0);
+    memo_crc_.assign(std::size_t{held} + 1, 0);
+    memo_state_.assign(std::size_t{held} + 1, MemoState::none);
+    return for_each_slot(*out_.memo, Store::memo, size, held, out_.logged,
+                         [&](std::uint32_t n, const std::uint8_t* slot) {
+                           if (slot == nullptr || !slot_valid(slot, size)) {
+                             out_.found.bad_memos.push_back(n);
+                           } else if (slot_state(slot) == SlotState::live) {
+                             memo_owner_[n] = slot_link(slot);
+                             memo_crc_[n] = base::get_u32(slot);
+                             memo_state_[n] = MemoState::live;
+                           }
+                         });
+  }
+
+  Status read_records(std::uint32_t highest) {
+    const std::uint32_t size = out_.slot_size[0];
+    const std::size_t value_size = layout_.value_size();
+    out_.entry_size = 1 + value_size + 8;
+    const std::uint32_t held = slots_in(*out_.data, size, highest);
+    out_.entries.reserve(std::size_t{held} * out_.entry_size);
+    for (std::uint64_t n = std::uint64_t{held} + 1; n <= highest; ++n)
+      out_.found.damaged.push_back(static_cast<std::uint32_t>(n));
+    Status status = for_each_slot(
+        *out_.data, Store::data, size, held, out_.logged,
+        [&](std::uint32_t n, const std::uint8_t* slot) {
+          if (slot == nullptr || !slot_valid(slot, size)) {
+            out_.found.damaged.push_back(n);
+            return;
+          }
+          if (slot_state(slot) != SlotState::live) return;
+          const std::uint32_t link = slot_link(slot);
+          if (link != 0) {
+            if (link >= memo_state_.size() || memo_state_[link] == MemoState::none ||
+                memo_owner_[link] != n) {
+              out_.found.damaged.push_back(n);
+              return;
+            }
+            memo_state_[link] = MemoState::claimed;
+          }
+          const std::size_t at = out_.entries.size();
+          out_.entries.resize(at + out_.entry_size);
+          std::uint8_t* e = out_.entries.data() + at;
+          e[0] = layout_.make_value(slot_payload(slot), e + 1) ? 0 : 1;
+          if (e[0] != 0) std::fill(e + 1, e + 1 + value_size, std::uint8_t{0});
+          base::put_be32(e + 1 + value_size, n);
+          base::put_u32(e + 5 + value_size,
+                        record_fingerprint(base::get_u32(slot), link != 0 ? memo_crc_[link] : 0));
+        });
+    std::sort(out_.found.damaged.begin(), out_.found.damaged.end());
+    for (std::size_t m = 1; m < memo_state_.size(); ++m)
+      if (memo_state_[m] == MemoState::live)
+        out_.found.stray_memos.push_back(static_cast<std::uint32_t>(m));
+    return status;
+  }
+
+  void sort() {
+    const std::size_t compared = out_.entry_size - 4;
+    const std::uint8_t* entries = out_.entries.data();
+    const std::size_t size = out_.entry_size;
+    out_.order.resize(out_.entries.size() / size);
+    std::iota(out_.order.begin(), out_.order.end(), 0u);
+    std::sort(out_.order.begin(), out_.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return std::memcmp(entries + std::size_t{a} * size, entries + std::size_t{b} * size,
+                         compared) < 0;
+    });
+  }
+
+  platform::FileSystem& files_;
+  const std::string& directory_;
+  const FileDef& def_;
+  KeyLayout layout_;
+  CommittedOrder& out_;
+  std::vector<std::uint32_t> memo_owner_;
+  std::vector<std::uint32_t> memo_crc_;
+  std::vector<MemoState> memo_state_;
+};
+
+}  // namespace
+
+std::uint32_t record_fingerprint(std::uint32_t data_crc, std::uint32_t memo_crc) {
+  std::uint8_t both[8];
+  base::put_u32(both, data_crc);
+  base::put_u32(both + 4, memo_crc);
+  return base::crc32c(both, sizeof both);
+}
+
+std::uint32_t CommittedOrder::record_of(const std::uint8_t* entry) const {
+  return base::get_be32(entry + entry_size - 8);
+}
+
+std::uint32_t CommittedOrder::fingerprint_of(const std::uint8_t* entry) const {
+  return base::get_u32(entry + entry_size - 4);
+}
+
+Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8_t>& buffer,
+                            const std::uint8_t*& out) const {
+  out = nullptr;
+  auto it = logged.find(logged_key(store, n));
+  if (it != logged.end()) {
+    out = it->second.data();
+    return {};
+  }
+  File* file = store == Store::data ? data.get() : memo.get();
+  const std::uint32_t size = slot_size[static_cast<int>(store)];
+  if (file == nullptr || n == 0) return {};
+  buffer.resize(size);
+  std::size_t got = 0;
+  FileStatus fs = file->read(slot_offset(n, size), buffer, got);
+  if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), "reading");
+  if (got == size) out = buffer.data();
+  return {};
+}
+
+Status committed_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
+                      int key, CommittedOrder& out, bool& settled, Status& unsettled) {
+  return Pass(files, directory, def, key, out).run(settled, unsettled);
+}
+
+}  // namespace kithly::store

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "store/committed_read.h"
+#include "store/file_def.h"
+#include "store/file_errors.h"
+#include "store/redo_log.h"
+
+// The first pass of the committed reader (committed_read.h): which records there are, in
+// which order they are handed on, and a fingerprint of each as the pass found it.
+namespace kithly::store {
+
+// The redo log's committed images, by (store, slot).
+using LoggedSlots = std::unordered_map<std::uint64_t, std::vector<std::uint8_t>>;
+
+inline std::uint64_t logged_key(Store store, std::uint32_t n) {
+  return (static_cast<std::uint64_t>(store) << 32) | n;
+}
+
+// The checksums of a record's slot and of its memo's (0 when it has none) taken together: a
+// slot rewritten since with other bytes gives another.
+std::uint32_t record_fingerprint(std::uint32_t data_crc, std::uint32_t memo_crc);
+
+struct CommittedOrder {
+  std::unique_ptr<platform::File> data;
+  std::unique_ptr<platform::File> memo;  // null when the file has no memos
+  std::uint32_t slot_size[2] = {0, 0};   // by Store
+  LoggedSlots logged;
+  // An entry per record to hand on: 0 when the key has a value for it, else 1; the key value
+  // (zeros when none); the record number, most significant byte first; the fingerprint. The
+  // bytes before the fingerprint sort as the records are handed on.
+  std::size_t entry_size = 0;
+  std::vector<std::uint8_t> entries;
+  std::vector<std::uint32_t> order;  // entry numbers in the order they are handed on
+  CommittedFindings found;
+
+  const std::uint8_t* entry(std::size_t at) const {
+    return entries.data() + std::size_t{order[at]} * entry_size;
+  }
+  std::uint32_t record_of(const std::uint8_t* entry) const;
+  std::uint32_t fingerprint_of(const std::uint8_t* entry) const;
+  // Slot `n` as the pass has it: its committed image, else the bytes on disk now, read to
+  // `buffer`; null when the file ends before it.
+  Status slot(Store store, std::uint32_t n, std::vector<std::uint8_t>& buffer,
+              const std::uint8_t*& out) const;
+};
+
+// Makes the pass over the files as they are now; `settled` is false when they changed under
+// it, and the pass must be made again: `unsettled` then says what to report when no pass
+// settles.
+Status committed_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
+                      int key, CommittedOrder& out, bool& settled, Status& unsettled);
+
+}  // namespace kithly::store
