@@ -1,0 +1,166 @@
+#include "store/committed_read.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/memory_file_system.h"
+#include "store/keyed_file.h"
+#include "store/people.h"
+#include "store/store_format.h"
+
+// The reader beside the program hands on the records in key order, each as one committed
+// state has it, while the program goes on saving between the records it hands on.
+namespace kithly::store {
+namespace {
+
+using platform::MemoryFileSystem;
+using testing::PeopleBuffers;
+
+// Records 1 Charlie (memo), 2 Alpha, 3 without a name and 4 Bravo (memo, in the slot of a
+// record deleted), on disk with the redo log empty, so that a save rewrites them in place
+// under the reader; the program keeps the file open.
+struct Book {
+  Book() {
+    program.create();
+    add("Charlie", "C", "memo of charlie");
+    add("Alpha", "A", "");
+    add("", "", "");
+    add("Delta", "D", "");
+    program.remove();
+    add("Bravo", "B", "memo of bravo");
+    program.close();
+    program.open();
+    EXPECT_EQ(program.error_code(), 0) << program.error_detail();
+  }
+
+  void add(std::string_view lname, std::string_view fname, std::string_view memo) {
+    b.set(lname, fname, 1, 2, "Cat", "Co");
+    b.set_memo(memo);
+    program.add();
+  }
+
+  bool edit(std::uint32_t n, std::string_view fname, std::string_view memo) {
+    program.get(n);
+    b.person.fname = fname;
+    b.set_memo(memo);
+    program.put();
+    return program.error_code() == 0;
+  }
+
+  // "n lname/fname/memo" for each record handed on; `between` runs once, after the first.
+  std::vector<std::string> read(const std::function<void()>& between, Status& status) {
+    std::vector<std::string> seen;
+    PeopleBuffers r;
+    status = read_committed(
+        fs, "d", testing::people_def(), testing::kByLname, r.record(), r.memo_span(),
+        [&](std::uint32_t n) {
+          seen.push_back(std::to_string(n) + " " + r.person.lname.clip() + "/" +
+                         r.person.fname.clip() + "/" + r.memo_text());
+          if (seen.size() == 1 && between) between();
+        },
+        found);
+    return seen;
+  }
+
+  MemoryFileSystem fs;
+  PeopleBuffers b;
+  KeyedFile program{testing::people_def(), b.record(), b.memo_span(), fs, "d"};
+  CommittedFindings found;
+};
+
+TEST(CommittedRead, SavesBetweenTheRecordsHandedOn) {
+  const std::vector<std::string> before = {"2 Alpha/A/", "4 Bravo/B/memo of bravo",
+                                           "1 Charlie/C/memo of charlie", "3 //"};
+  struct Case {
+    const char* name;
+    std::function<bool(Book&)> save;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {"nothing saved", nullptr, before},
+      {"a record still to come changes, its memo too",
+       [](Book& t) { return t.edit(1, "New", "new memo"); },
+       {"2 Alpha/A/", "4 Bravo/B/memo of bravo", "1 Charlie/New/new memo", "3 //"}},
+      {"a record to come loses its memo",
+       [](Book& t) { return t.edit(4, "B", ""); },
+       {"2 Alpha/A/", "4 Bravo/B/", "1 Charlie/C/memo of charlie", "3 //"}},
+      {"a record to come is deleted",
+       [](Book& t) {
+         t.program.get(4);
+         t.program.remove();
+         return t.program.error_code() == 0;
+       },
+       {"2 Alpha/A/", "1 Charlie/C/memo of charlie", "3 //"}},
+      {"the record handed on changes", [](Book& t) { return t.edit(2, "X", "x"); }, before},
+      {"a record is added after the one handed on, and one to come changes",
+       [](Book& t) {
+         t.add("Echo", "E", "");
+         return t.program.error_code() == 0 && t.edit(1, "New", "");
+       },
+       {"2 Alpha/A/", "4 Bravo/B/memo of bravo", "1 Charlie/New/", "5 Echo/E/", "3 //"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Book book;
+    Status status;
+    std::vector<std::string> seen = book.read(
+        [&] {
+          if (c.save) {
+            EXPECT_TRUE(c.save(book)) << book.program.error_detail();
+          }
+        },
+        status);
+    EXPECT_TRUE(status.ok()) << status.detail;
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(book.found.records, c.seen.size());
+    EXPECT_TRUE(book.found.damaged.empty());
+  }
+}
+
+// One save that changes a record handed on and one to come cannot be shown whole any more:
+// the read stops and says so, having handed on only records of one committed state.
+TEST(CommittedRead, ASaveAcrossRecordsHandedOnAndToComeStopsTheRead) {
+  Book book;
+  Status status;
+  std::vector<std::string> seen = book.read(
+      [&] {
+        book.program.begin_batch();
+        EXPECT_TRUE(book.edit(2, "X", "") && book.edit(1, "Y", ""));
+        book.program.commit_batch();
+        EXPECT_EQ(book.program.error_code(), 0) << book.program.error_detail();
+      },
+      status);
+  EXPECT_EQ(status.code, error::kIoError);
+  EXPECT_NE(status.detail.find("PEOPLE.DAT changed while it was read"), std::string::npos)
+      << status.detail;
+  EXPECT_EQ(seen, (std::vector<std::string>{"2 Alpha/A/", "4 Bravo/B/memo of bravo"}));
+}
+
+TEST(CommittedRead, DamageIsNamedAndEveryOtherRecordHandedOn) {
+  Book book;
+  book.program.close();
+  ASSERT_EQ(book.program.error_code(), 0);
+  MemoryFileSystem& fs = book.fs;
+  const std::uint32_t data_slot = testing::people_def().record_size + kSlotOverhead;
+  const std::uint32_t memo_slot = testing::kPersonMemo + kSlotOverhead;
+  auto flip = [&](const std::string& path, std::uint64_t at) {
+    std::vector<std::uint8_t> bytes = *fs.contents(path);
+    bytes[at] ^= 0x20;
+    fs.set_contents(path, bytes);
+  };
+  flip("d/PEOPLE.DAT", slot_offset(2, data_slot) + 20);  // Alpha
+  flip("d/PEOPLE.MEM", slot_offset(2, memo_slot) + 20);  // Bravo's memo
+  Status status;
+  std::vector<std::string> seen = book.read(nullptr, status);
+  ASSERT_TRUE(status.ok()) << status.detail;
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 Charlie/C/memo of charlie", "3 //"}));
+  EXPECT_EQ(book.found.damaged, (std::vector<std::uint32_t>{2, 4}));
+  EXPECT_EQ(book.found.bad_memos, std::vector<std::uint32_t>{2});
+  EXPECT_TRUE(book.found.stray_memos.empty());
+}
+
+}  // namespace
+}  // namespace kithly::store
