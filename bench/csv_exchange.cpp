@@ -15,8 +15,8 @@
 #include "book/program_files.h"
 #include "exchange/csv.h"
 #include "exchange/names_csv.h"
-#include "exchange/names_export.h"
 #include "exchange/names_import.h"
+#include "exchange/people_list.h"
 #include "people.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
@@ -190,18 +190,21 @@ CsvTimings time_csv_exchange(int people, const std::string& directory) {
     if (theirs.import(csv) != people) die("SQLite read other rows than the file holds");
   });
 
-  book::ProgramFiles exporting(files, directory);
-  store::KeyedFile& names = exporting.names();
-  names.open();
-  if (names.error_code() != store::error::kNone) die(names.error_text());
+  // As kithly-tool export reads it: through the committed reader, beside the program or not.
   const std::string ours_csv = platform::join_path(directory, "kithly.csv");
   const std::string theirs_csv = platform::join_path(directory, "sqlite.csv");
   timings.export_csv.kithly_s = seconds([&] {
     write_file(ours_csv, [&](std::ostream& out) {
-      std::vector<std::uint32_t> damaged;
-      std::string error;
-      if (!exchange::export_names(names, book::NAM, out, damaged, error)) die(error);
-      if (!damaged.empty()) die("export found damaged records");
+      out << exchange::csv_row(exchange::names_csv_header());
+      store::CommittedFindings found;
+      store::Status status = exchange::for_each_person(
+          files, directory, book::NAM,
+          [&out](const book::NamesBuffer& person, std::uint32_t) {
+            out << exchange::csv_row(exchange::names_csv_values(person));
+          },
+          found);
+      if (!status.ok()) die(status.detail);
+      if (!found.damaged.empty()) die("export found damaged records");
     });
   });
   timings.export_csv.sqlite_s =
@@ -210,7 +213,6 @@ CsvTimings time_csv_exchange(int people, const std::string& directory) {
   // into the memo, where SQLite keeps the value as the file gave it.
   if (people_in(ours_csv) != people || people_in(theirs_csv) != people)
     die("an export wrote other people than were imported");
-  names.close();
   return timings;
 }
 

@@ -20,7 +20,14 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
 std::string cp437_to_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) out += base::cp437::to_utf8(static_cast<std::uint8_t>(b));
+  for (char b : bytes) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    // Printable ASCII is itself in both.
+    if (byte >= 0x20 && byte < 0x7F)
+      out += b;
+    else
+      out += base::cp437::to_utf8(byte);
+  }
   return out;
 }
 

@@ -48,10 +48,11 @@ std::uint32_t slots_in(File& file, std::uint32_t slot_size, std::uint32_t highes
 }
 
 // Calls `each(n, slot)` for slots 1..highest of `file`, the committed image standing in for
-// the slot it names; `slot` is null for a slot past the end of the file.
+// the slot it names; `slot` is null for a slot past the end of the file. The bytes read are
+// added to `held` when it is given.
 template <typename Each>
 Status for_each_slot(File& file, Store store, std::uint32_t slot_size, std::uint32_t highest,
-                     const LoggedSlots& logged, Each each) {
+                     const LoggedSlots& logged, std::vector<std::uint8_t>* held, Each each) {
   const std::uint32_t per_chunk = std::max<std::uint32_t>(1, kChunkBytes / slot_size);
   std::vector<std::uint8_t> chunk(std::size_t{per_chunk} * slot_size);
   for (std::uint64_t first = 1; first <= highest; first += per_chunk) {
@@ -61,6 +62,7 @@ Status for_each_slot(File& file, Store store, std::uint32_t slot_size, std::uint
     FileStatus fs = file.read(slot_offset(static_cast<std::uint32_t>(first), slot_size),
                               {chunk.data(), std::size_t{count} * slot_size}, got);
     if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), "reading");
+    if (held != nullptr) held->insert(held->end(), chunk.begin(), chunk.begin() + got);
     for (std::uint32_t i = 0; i < count; ++i) {
       const auto n = static_cast<std::uint32_t>(first + i);
       const std::uint8_t* slot = std::size_t{i + 1} * slot_size <= got
@@ -81,11 +83,12 @@ enum class MemoState : std::uint8_t { none, live, claimed };
 class Pass {
  public:
   Pass(platform::FileSystem& files, const std::string& directory, const FileDef& def, int key,
-       CommittedOrder& out)
+       std::uint64_t kept_bytes, CommittedOrder& out)
       : files_(files),
         directory_(directory),
         def_(def),
         layout_(def, def.keys[key - 1]),
+        kept_bytes_(kept_bytes),
         out_(out) {}
 
   Status run(bool& settled, Status& unsettled) {
@@ -122,10 +125,22 @@ class Pass {
     LogRead before;
     status = read_log(data_h.identity, &out_.logged, before);
     if (!status.ok()) return status;
-    const std::uint32_t highest = before.found ? before.state.highest : data_h.highest;
-    const std::uint32_t memo_highest = before.found ? before.state.memo_highest : memo_h.highest;
+    const std::uint32_t highest = slots_in(*out_.data, out_.slot_size[0],
+                                           before.found ? before.state.highest : data_h.highest);
+    const std::uint32_t memo_highest =
+        out_.memo ? slots_in(*out_.memo, out_.slot_size[1],
+                             before.found ? before.state.memo_highest : memo_h.highest)
+                  : 0;
+    const std::uint64_t data_bytes = std::uint64_t{highest} * out_.slot_size[0];
+    const std::uint64_t memo_bytes = std::uint64_t{memo_highest} * out_.slot_size[1];
+    hold_ = data_bytes + memo_bytes <= kept_bytes_;
+    if (hold_) {
+      out_.held[0].reserve(data_bytes);
+      out_.held[1].reserve(memo_bytes);
+    }
     if (out_.memo) status = read_memos(memo_highest);
-    if (status.ok()) status = read_records(highest);
+    if (status.ok())
+      status = read_records(highest, before.found ? before.state.highest : data_h.highest);
     if (!status.ok()) return status;
 
     LogRead after;
@@ -190,13 +205,14 @@ class Pass {
         read.state, read.found);
   }
 
-  Status read_memos(std::uint32_t highest) {
+  // `held` of the memo slots are in the file.
+  Status read_memos(std::uint32_t held) {
     const std::uint32_t size = out_.slot_size[1];
-    const std::uint32_t held = slots_in(*out_.memo, size, highest);
     memo_owner_.assign(std::size_t{held} + 1, 0);
     memo_crc_.assign(std::size_t{held} + 1, 0);
     memo_state_.assign(std::size_t{held} + 1, MemoState::none);
     return for_each_slot(*out_.memo, Store::memo, size, held, out_.logged,
+                         hold_ ? &out_.held[1] : nullptr,
                          [&](std::uint32_t n, const std::uint8_t* slot) {
                            if (slot == nullptr || !slot_valid(slot, size)) {
                              out_.found.bad_memos.push_back(n);
@@ -208,16 +224,16 @@ class Pass {
                          });
   }
 
-  Status read_records(std::uint32_t highest) {
+  // `held` of records 1..highest are in the file.
+  Status read_records(std::uint32_t held, std::uint32_t highest) {
     const std::uint32_t size = out_.slot_size[0];
     const std::size_t value_size = layout_.value_size();
     out_.entry_size = 1 + value_size + 8;
-    const std::uint32_t held = slots_in(*out_.data, size, highest);
     out_.entries.reserve(std::size_t{held} * out_.entry_size);
     for (std::uint64_t n = std::uint64_t{held} + 1; n <= highest; ++n)
       out_.found.damaged.push_back(static_cast<std::uint32_t>(n));
     Status status = for_each_slot(
-        *out_.data, Store::data, size, held, out_.logged,
+        *out_.data, Store::data, size, held, out_.logged, hold_ ? &out_.held[0] : nullptr,
         [&](std::uint32_t n, const std::uint8_t* slot) {
           if (slot == nullptr || !slot_valid(slot, size)) {
             out_.found.damaged.push_back(n);
@@ -265,7 +281,9 @@ class Pass {
   const std::string& directory_;
   const FileDef& def_;
   KeyLayout layout_;
+  std::uint64_t kept_bytes_;
   CommittedOrder& out_;
+  bool hold_ = false;
   std::vector<std::uint32_t> memo_owner_;
   std::vector<std::uint32_t> memo_crc_;
   std::vector<MemoState> memo_state_;
@@ -289,8 +307,9 @@ std::uint32_t CommittedOrder::fingerprint_of(const std::uint8_t* entry) const {
 }
 
 Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8_t>& buffer,
-                            const std::uint8_t*& out) const {
+                            const std::uint8_t*& out, bool& reread) const {
   out = nullptr;
+  reread = false;
   auto it = logged.find(logged_key(store, n));
   if (it != logged.end()) {
     out = it->second.data();
@@ -299,7 +318,13 @@ Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8
   File* file = store == Store::data ? data.get() : memo.get();
   const std::uint32_t size = slot_size[static_cast<int>(store)];
   if (file == nullptr || n == 0) return {};
+  const std::vector<std::uint8_t>& kept = held[static_cast<int>(store)];
+  if (std::uint64_t{n} * size <= kept.size()) {
+    out = kept.data() + std::size_t{n - 1} * size;
+    return {};
+  }
   buffer.resize(size);
+  reread = true;
   std::size_t got = 0;
   FileStatus fs = file->read(slot_offset(n, size), buffer, got);
   if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), "reading");
@@ -308,8 +333,9 @@ Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8
 }
 
 Status committed_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
-                      int key, CommittedOrder& out, bool& settled, Status& unsettled) {
-  return Pass(files, directory, def, key, out).run(settled, unsettled);
+                      int key, std::uint64_t kept_bytes, CommittedOrder& out, bool& settled,
+                      Status& unsettled) {
+  return Pass(files, directory, def, key, kept_bytes, out).run(settled, unsettled);
 }
 
 }  // namespace kithly::store

@@ -33,6 +33,9 @@ struct CommittedOrder {
   std::unique_ptr<platform::File> memo;  // null when the file has no memos
   std::uint32_t slot_size[2] = {0, 0};   // by Store
   LoggedSlots logged;
+  // The slots as the pass read them, by Store, when both files together are small enough to
+  // keep; empty otherwise, and each slot is read again from its file.
+  std::vector<std::uint8_t> held[2];
   // An entry per record to hand on: 0 when the key has a value for it, else 1; the key value
   // (zeros when none); the record number, most significant byte first; the fingerprint. The
   // bytes before the fingerprint sort as the records are handed on.
@@ -46,16 +49,17 @@ struct CommittedOrder {
   }
   std::uint32_t record_of(const std::uint8_t* entry) const;
   std::uint32_t fingerprint_of(const std::uint8_t* entry) const;
-  // Slot `n` as the pass has it: its committed image, else the bytes on disk now, read to
-  // `buffer`; null when the file ends before it.
+  // Slot `n` as the pass has it: its committed image, else the bytes the pass kept, else the
+  // bytes on disk now, read to `buffer` and `reread` set; null when the file ends before it.
   Status slot(Store store, std::uint32_t n, std::vector<std::uint8_t>& buffer,
-              const std::uint8_t*& out) const;
+              const std::uint8_t*& out, bool& reread) const;
 };
 
 // Makes the pass over the files as they are now; `settled` is false when they changed under
 // it, and the pass must be made again: `unsettled` then says what to report when no pass
 // settles.
 Status committed_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
-                      int key, CommittedOrder& out, bool& settled, Status& unsettled);
+                      int key, std::uint64_t kept_bytes, CommittedOrder& out, bool& settled,
+                      Status& unsettled);
 
 }  // namespace kithly::store

@@ -18,12 +18,13 @@ namespace {
 constexpr int kMostPasses = 64;
 
 Status settled_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
-                    int key, CommittedOrder& order, int& passes) {
+                    int key, std::uint64_t kept_bytes, CommittedOrder& order, int& passes) {
   Status unsettled;
   while (passes < kMostPasses) {
     ++passes;
     bool settled = false;
-    Status status = committed_pass(files, directory, def, key, order, settled, unsettled);
+    Status status =
+        committed_pass(files, directory, def, key, kept_bytes, order, settled, unsettled);
     if (!status.ok() || settled) return status;
   }
   return unsettled;
@@ -50,18 +51,22 @@ Status hand_on(const CommittedOrder& order, std::span<std::uint8_t> record, std:
     const std::uint8_t* entry = order.entry(handed);
     const std::uint32_t n = order.record_of(entry);
     const std::uint8_t* data = nullptr;
-    Status status = order.slot(Store::data, n, data_buffer, data);
+    bool data_reread = false;
+    Status status = order.slot(Store::data, n, data_buffer, data, data_reread);
     if (!status.ok()) return status;
-    moved = data == nullptr || !slot_valid(data, data_size);
+    // Images and kept bytes are the pass's own; only a slot read again may have changed.
+    moved = data == nullptr || (data_reread && !slot_valid(data, data_size));
     const std::uint32_t link = moved ? 0 : slot_link(data);
     const std::uint8_t* text = nullptr;
+    bool text_reread = false;
     if (link != 0) {
-      status = order.slot(Store::memo, link, memo_buffer, text);
+      status = order.slot(Store::memo, link, memo_buffer, text, text_reread);
       if (!status.ok()) return status;
-      moved = text == nullptr || !slot_valid(text, memo_size);
+      moved = text == nullptr || (text_reread && !slot_valid(text, memo_size));
     }
-    if (moved || record_fingerprint(base::get_u32(data), text ? base::get_u32(text) : 0) !=
-                     order.fingerprint_of(entry)) {
+    if (moved || ((data_reread || text_reread) &&
+                  record_fingerprint(base::get_u32(data), text ? base::get_u32(text) : 0) !=
+                      order.fingerprint_of(entry))) {
       moved = true;
       return {};
     }
@@ -82,13 +87,14 @@ Status hand_on(const CommittedOrder& order, std::span<std::uint8_t> record, std:
 
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
                       int key, std::span<std::uint8_t> record, std::span<char> memo,
-                      const std::function<void(std::uint32_t)>& take, CommittedFindings& found) {
+                      const std::function<void(std::uint32_t)>& take, CommittedFindings& found,
+                      std::uint64_t kept_bytes) {
   CommittedOrder order;
   std::size_t handed = 0;
   std::uint32_t digest = 0;
   int passes = 0;
   while (true) {
-    Status status = settled_pass(files, directory, def, key, order, passes);
+    Status status = settled_pass(files, directory, def, key, kept_bytes, order, passes);
     if (!status.ok()) return status;
     // The records handed on cannot be taken back: the new pass may go on only when it
     // begins with them, unchanged and in the same order.

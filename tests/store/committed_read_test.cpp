@@ -51,7 +51,8 @@ struct Book {
   }
 
   // "n lname/fname/memo" for each record handed on; `between` runs once, after the first.
-  std::vector<std::string> read(const std::function<void()>& between, Status& status) {
+  std::vector<std::string> read(const std::function<void()>& between, Status& status,
+                                std::uint64_t kept_bytes = 0) {
     std::vector<std::string> seen;
     PeopleBuffers r;
     status = read_committed(
@@ -61,7 +62,7 @@ struct Book {
                          r.person.fname.clip() + "/" + r.memo_text());
           if (seen.size() == 1 && between) between();
         },
-        found);
+        found, kept_bytes);
     return seen;
   }
 
@@ -102,22 +103,25 @@ TEST(CommittedRead, SavesBetweenTheRecordsHandedOn) {
        },
        {"2 Alpha/A/", "4 Bravo/B/memo of bravo", "1 Charlie/New/", "5 Echo/E/", "3 //"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Book book;
-    Status status;
-    std::vector<std::string> seen = book.read(
-        [&] {
-          if (c.save) {
-            EXPECT_TRUE(c.save(book)) << book.program.error_detail();
-          }
-        },
-        status);
-    EXPECT_TRUE(status.ok()) << status.detail;
-    EXPECT_EQ(seen, c.seen);
-    EXPECT_EQ(book.found.records, c.seen.size());
-    EXPECT_TRUE(book.found.damaged.empty());
-  }
+  // Records read again as they are handed on show what a save changed in those still to
+  // come; records kept from the first pass show the state that pass found.
+  for (const bool kept : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (kept ? ", kept" : ", read again"));
+      Book book;
+      Status status;
+      std::vector<std::string> seen = book.read(
+          [&] {
+            if (c.save) {
+              EXPECT_TRUE(c.save(book)) << book.program.error_detail();
+            }
+          },
+          status, kept ? kKeptSlotBytes : 0);
+      EXPECT_TRUE(status.ok()) << status.detail;
+      EXPECT_EQ(seen, kept ? before : c.seen);
+      EXPECT_EQ(book.found.records, seen.size());
+      EXPECT_TRUE(book.found.damaged.empty());
+    }
 }
 
 // One save that changes a record handed on and one to come cannot be shown whole any more:

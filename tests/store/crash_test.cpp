@@ -178,21 +178,27 @@ TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
   EXPECT_GT(points, 100);
 }
 
-// What a reader beside the program sees, in the same form as contents_of.
+// What a reader beside the program sees, in the same form as contents_of: the same whether
+// it keeps the slots of its first pass or reads each record again as it hands it on.
 Contents committed_contents(MemoryFileSystem& fs) {
-  PeopleBuffers b;
-  Contents out;
-  CommittedFindings found;
-  Status status = read_committed(
-      fs, "d", testing::people_def(), testing::kByLname, b.record(), b.memo_span(),
-      [&](std::uint32_t n) {
-        out[n] = b.person.lname.clip() + "/" + b.person.fname.clip() + "/" + b.memo_text();
-      },
-      found);
-  EXPECT_TRUE(status.ok()) << status.detail;
-  EXPECT_EQ(found.damaged, std::vector<std::uint32_t>{});
-  EXPECT_EQ(found.records, out.size());
-  return out;
+  Contents kept;
+  for (const std::uint64_t kept_bytes : {kKeptSlotBytes, std::uint64_t{0}}) {
+    PeopleBuffers b;
+    Contents out;
+    CommittedFindings found;
+    Status status = read_committed(
+        fs, "d", testing::people_def(), testing::kByLname, b.record(), b.memo_span(),
+        [&](std::uint32_t n) {
+          out[n] = b.person.lname.clip() + "/" + b.person.fname.clip() + "/" + b.memo_text();
+        },
+        found, kept_bytes);
+    EXPECT_TRUE(status.ok()) << status.detail;
+    EXPECT_EQ(found.damaged, std::vector<std::uint32_t>{});
+    EXPECT_EQ(found.records, out.size());
+    if (kept_bytes == kKeptSlotBytes) kept = out;
+    EXPECT_EQ(out, kept);
+  }
+  return kept;
 }
 
 // The program stopped at each write and sync of each save, a write landing half: a reader

@@ -3,8 +3,10 @@
 namespace kithly::exchange {
 
 std::string csv_field(std::string_view value) {
-  bool quote = value.find_first_of(",\"\r\n") != std::string_view::npos ||
-               (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+  // A loop of its own: find_first_of searches the set for every character.
+  bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+  for (std::size_t i = 0; i < value.size() && !quote; ++i)
+    quote = value[i] == ',' || value[i] == '"' || value[i] == '\r' || value[i] == '\n';
   if (!quote) return std::string(value);
   std::string out = "\"";
   for (char c : value) {

@@ -4,9 +4,11 @@ namespace kithly::exchange {
 
 namespace {
 
+// A loop of its own: find_last_not_of searches a set for every character.
 std::string_view without_trailing_blanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 
 std::string_view without_leading_blanks(std::string_view text) {
@@ -38,10 +40,13 @@ void wrap_line(std::string_view line, std::vector<std::string>& out) {
 }  // namespace
 
 std::vector<std::string> memo_lines(const book::Memo& memo) {
+  // Most memos are blank, or blank after a few lines: those are passed over whole.
+  static const std::string blank_line(book::Memo::kLineWidth, ' ');
+  int last = book::Memo::kLines;
+  while (last > 0 && memo.line(last) == blank_line) --last;
   std::vector<std::string> lines;
-  for (int k = 1; k <= book::Memo::kLines; ++k)
-    lines.emplace_back(without_trailing_blanks(memo.line(k)));
-  drop_empty_lines_at_end(lines);
+  lines.reserve(last);
+  for (int k = 1; k <= last; ++k) lines.emplace_back(without_trailing_blanks(memo.line(k)));
   return lines;
 }
 

@@ -19,8 +19,9 @@ namespace {
 constexpr const char* kMemoColumn = "MEMO";
 
 std::string clip(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
 }
 
 std::string date_text(std::int32_t day_number) {
