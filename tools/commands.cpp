@@ -490,9 +490,14 @@ int check(const std::string& directory) {
       continue;
     }
     store::CheckResult result = store::check_file(*def, files, directory);
+    const bool in_use = result.outcome == store::CheckResult::Outcome::in_use;
+    if (in_use) result = store::check_committed(*def, files, directory);
     std::printf("kithly-tool: %s\n", result.summary.c_str());
     for (const std::string& problem : result.problems)
       std::printf("kithly-tool: %s: %s\n", def->name.c_str(), problem.c_str());
+    if (in_use)
+      std::printf("kithly-tool: %s: the key files were not checked: KITHLY has the folder open\n",
+                  def->name.c_str());
     if (result.outcome == store::CheckResult::Outcome::cannot_open) exit_code = kCannotOpen;
     if (result.outcome == store::CheckResult::Outcome::inconsistent && exit_code == kDone)
       exit_code = kNotConsistent;

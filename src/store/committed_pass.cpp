@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
 #include "base/bytes.h"
 #include "base/crc32c.h"
@@ -87,7 +88,8 @@ class Pass {
       : files_(files),
         directory_(directory),
         def_(def),
-        layout_(def, def.keys[key - 1]),
+        layout_(key > 0 ? std::optional<KeyLayout>(std::in_place, def, def.keys[key - 1])
+                        : std::nullopt),
         kept_bytes_(kept_bytes),
         out_(out) {}
 
@@ -227,7 +229,7 @@ class Pass {
   // `held` of records 1..highest are in the file.
   Status read_records(std::uint32_t held, std::uint32_t highest) {
     const std::uint32_t size = out_.slot_size[0];
-    const std::size_t value_size = layout_.value_size();
+    const std::size_t value_size = layout_ ? layout_->value_size() : 0;
     out_.entry_size = 1 + value_size + 8;
     out_.entries.reserve(std::size_t{held} * out_.entry_size);
     for (std::uint64_t n = std::uint64_t{held} + 1; n <= highest; ++n)
@@ -252,7 +254,7 @@ class Pass {
           const std::size_t at = out_.entries.size();
           out_.entries.resize(at + out_.entry_size);
           std::uint8_t* e = out_.entries.data() + at;
-          e[0] = layout_.make_value(slot_payload(slot), e + 1) ? 0 : 1;
+          e[0] = layout_ && layout_->make_value(slot_payload(slot), e + 1) ? 0 : 1;
           if (e[0] != 0) std::fill(e + 1, e + 1 + value_size, std::uint8_t{0});
           base::put_be32(e + 1 + value_size, n);
           base::put_u32(e + 5 + value_size,
@@ -280,7 +282,7 @@ class Pass {
   platform::FileSystem& files_;
   const std::string& directory_;
   const FileDef& def_;
-  KeyLayout layout_;
+  std::optional<KeyLayout> layout_;  // none: every record by its number
   std::uint64_t kept_bytes_;
   CommittedOrder& out_;
   bool hold_ = false;

@@ -32,9 +32,9 @@ struct CommittedFindings {
 // Copies each live record of the file, as of the last save committed while it was read,
 // to `record` and its memo to `memo` (blanks when it has none), and calls `take` with its
 // number: in the order of key number `key` (1 = the first) of `def`, then the records that
-// key leaves out, by number. A damaged record is left out and named in `found`. Files of up
-// to `kept_bytes` of slots together are kept as the first pass reads them, which spares a read
-// for each record handed on; larger ones are read again record by record.
+// key leaves out, by number; with `key` 0 all by number. A damaged record is left out and named in
+// `found`. Files of up to `kept_bytes` of slots together are kept as the first pass reads them,
+// which spares a read for each record handed on; larger ones are read again record by record.
 inline constexpr std::uint64_t kKeptSlotBytes = 32 << 20;
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
                       int key, std::span<std::uint8_t> record, std::span<char> memo,

@@ -100,6 +100,7 @@ class Checker {
       fs = s.file->lock(platform::LockKind::shared);
       if (fs != FileStatus::ok) {
         cannot_open(code_for(fs, error::kIoError), name + " is in use by another program");
+        if (fs == FileStatus::locked) result_.outcome = CheckResult::Outcome::in_use;
         return false;
       }
     }

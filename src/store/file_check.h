@@ -9,11 +9,12 @@
 // A read-only check of one keyed file and its key and memo files: every slot's checksum,
 // the free lists, every live record against every key (the blank-key rule included), key
 // order and page structure, and the memo links both ways. Nothing is written, and the data
-// file is only share-locked, so a file the program has open cannot be checked.
+// file is only share-locked: a file the program has open is `in_use`, and check_committed
+// checks what can be checked beside it.
 namespace kithly::store {
 
 struct CheckResult {
-  enum class Outcome { consistent, inconsistent, cannot_open };
+  enum class Outcome { consistent, inconsistent, cannot_open, in_use };
   Outcome outcome = Outcome::consistent;
   // One line: "NAMES.DAT: consistent, 120 records", "NAMES.DAT: inconsistent (...)",
   // "NAMES.DAT: cannot open (FILE NOT FOUND)".
@@ -23,5 +24,11 @@ struct CheckResult {
 
 CheckResult check_file(const FileDef& def, platform::FileSystem& files,
                        const std::string& directory);
+
+// The check of the records and memos alone, as the last save committed left them, taking no
+// lock (committed_read.h): every slot's checksum and the memo links both ways. The key files
+// are not current while the program has the file open, and are not read.
+CheckResult check_committed(const FileDef& def, platform::FileSystem& files,
+                            const std::string& directory);
 
 }  // namespace kithly::store

@@ -1,7 +1,8 @@
 #!/bin/sh
 # kithly-tool's read-only commands beside the program in a real terminal: with the program
 # open on the folder and a person just saved, find and export see that person while the
-# program still runs, and a second copy of the program is still refused with ACCESS DENIED.
+# program still runs, check checks the records and says the key files were not checked, and
+# a second copy of the program is still refused with ACCESS DENIED.
 set -eu
 . "$(dirname "$0")/lib/tmux.sh"
 . "$(dirname "$0")/lib/program.sh"
@@ -40,6 +41,11 @@ e2e_wait_for "Rita Beside"
 grep -q "Beside" "$out" || e2e_fail "find did not see the saved person: $(cat "$out")"
 "$tool" -d "$dir" export >"$out" 2>&1 || e2e_fail "export failed beside the program: $(cat "$out")"
 grep -q "Beside" "$out" || e2e_fail "export did not see the saved person: $(cat "$out")"
+"$tool" -d "$dir" check >"$out" 2>&1 || e2e_fail "check failed beside the program: $(cat "$out")"
+grep -qF "NAMES.DAT: records and memos consistent, 1 record" "$out" ||
+  e2e_fail "check did not check the records beside the program: $(cat "$out")"
+grep -qF "NAMES.DAT: the key files were not checked: KITHLY has the folder open" "$out" ||
+  e2e_fail "check did not say the key files were not checked: $(cat "$out")"
 
 second_screen() {
   e2e_tmux capture-pane -p -t app:second

@@ -9,6 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "book/derived_fields.h"
+#include "book/globals.h"
+#include "book/program_files.h"
+#include "platform/posix_file_system.h"
 #include "support/command_run.h"
 #include "support/poppler.h"
 
@@ -185,6 +189,58 @@ TEST_F(KithlyToolFiles, ImportSaysWhoWasThereAndLeavesOutWhatItIsTold) {
   EXPECT_EQ(ignored.out,
             "kithly-tool: -: left out the columns that are not fields of NAMES: "
             "Nickname, Url\nkithly-tool: 1 person imported, 0 categories added\n");
+}
+
+// With the program's files open, check reads the records and memos as the last save left
+// them, says the key files were not checked, and finds a record damaged meanwhile.
+TEST_F(KithlyToolFiles, CheckBesideTheProgramChecksTheRecordsAndSaysTheKeysWereNot) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  kithly::platform::PosixFileSystem files;
+  kithly::book::ProgramFiles program(files, dir());
+  for (kithly::store::KeyedFile* file : {&program.names(), &program.category(), &program.setup()}) {
+    file->open();
+    ASSERT_EQ(file->error_code(), 0) << file->error_detail();
+  }
+  // A save of the program, still in its log: a city whose CSZ was not made again.
+  program.names().get(1);
+  kithly::book::NAM.CITY = "Springfield";
+  program.names().put();
+  ASSERT_EQ(program.names().error_code(), 0);
+  const std::string not_checked = ": the key files were not checked: KITHLY has the folder open\n";
+  ToolRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 1) << check.out;
+  EXPECT_EQ(check.out,
+            "kithly-tool: NAMES.DAT: records and memos consistent, 2 records\n"
+            "kithly-tool: NAMES.DAT" +
+                not_checked +
+                "kithly-tool: NAMES.DAT: 1 person whose derived fields disagree with their "
+                "sources\n"
+                "kithly-tool: NAMES.DAT: record 1 (Anne Smith): CSZ disagrees with CITY, "
+                "STATE and ZIP\n"
+                "kithly-tool: CATEGORY.DAT: records and memos consistent, 2 records\n"
+                "kithly-tool: CATEGORY.DAT" +
+                not_checked +
+                "kithly-tool: SETUP.DAT: records and memos consistent, 0 records\n"
+                "kithly-tool: SETUP.DAT" +
+                not_checked);
+  kithly::book::derive_csz(kithly::book::NAM);
+  program.names().put();
+  check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+
+  {
+    // Record 2's last name, on disk since the import.
+    std::fstream data(dir_ / "NAMES.DAT", std::ios::binary | std::ios::in | std::ios::out);
+    data.seekp(512 + 343 + 12 + 45);
+    data.put('X');
+  }
+  check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 1) << check.out;
+  EXPECT_NE(check.out.find("kithly-tool: NAMES.DAT: inconsistent (record 2 is damaged, or its "
+                           "memo is not its own)\n"),
+            std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("NAMES.DAT: the key files were not checked"), std::string::npos);
 }
 
 }  // namespace
