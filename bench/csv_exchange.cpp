@@ -199,8 +199,12 @@ CsvTimings time_csv_exchange(int people, const std::string& directory) {
       store::CommittedFindings found;
       store::Status status = exchange::for_each_person(
           files, directory, book::NAM,
-          [&out](const book::NamesBuffer& person, std::uint32_t) {
-            out << exchange::csv_row(exchange::names_csv_values(person));
+          [&out, values = std::vector<std::string>(), row = std::string()](
+              const book::NamesBuffer& person, std::uint32_t) mutable {
+            exchange::names_csv_values(person, values);
+            row.clear();
+            exchange::append_csv_row(row, values);
+            out << row;
           },
           found);
       if (!status.ok()) die(status.detail);

@@ -396,6 +396,9 @@ int rebuild(const std::string& directory) {
   return exit_code;
 }
 
+// Rows are gathered up to this many bytes before they are written.
+constexpr std::size_t kRowsWrittenAtOnce = 64 * 1024;
+
 int export_csv(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   // The header goes out only once the files could be read.
@@ -405,14 +408,22 @@ int export_csv(const std::string& directory) {
     header_written = true;
   };
   int exit_code = kDone;
+  std::vector<std::string> values;
+  std::string rows;
   bool read = read_people(
       directory,
-      [&header](const book::NamesBuffer& person, std::uint32_t) {
+      [&](const book::NamesBuffer& person, std::uint32_t) {
         header();
-        std::cout << exchange::csv_row(exchange::names_csv_values(person));
+        exchange::names_csv_values(person, values);
+        exchange::append_csv_row(rows, values);
+        if (rows.size() >= kRowsWrittenAtOnce) {
+          std::cout << rows;
+          rows.clear();
+        }
       },
       exit_code);
   if (read) header();
+  std::cout << rows;
   return written(exit_code);
 }
 

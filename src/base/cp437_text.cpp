@@ -19,7 +19,12 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
 
 std::string cp437_to_utf8(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size());
+  append_cp437_as_utf8(out, bytes);
+  return out;
+}
+
+void append_cp437_as_utf8(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size());
   for (char b : bytes) {
     const auto byte = static_cast<std::uint8_t>(b);
     // Printable ASCII is itself in both.
@@ -28,7 +33,6 @@ std::string cp437_to_utf8(std::string_view bytes) {
     else
       out += base::cp437::to_utf8(byte);
   }
-  return out;
 }
 
 std::optional<std::string> utf8_to_cp437(std::string_view utf8, std::string* problem) {

@@ -15,6 +15,8 @@ namespace kithly::base {
 std::optional<std::uint8_t> unicode_to_cp437(char32_t c);
 
 std::string cp437_to_utf8(std::string_view bytes);
+// The same, added to the end of `out`.
+void append_cp437_as_utf8(std::string& out, std::string_view bytes);
 // Nullopt when `utf8` is not valid UTF-8 or holds a character the code page lacks;
 // `problem` then says which.
 std::optional<std::string> utf8_to_cp437(std::string_view utf8, std::string* problem = nullptr);

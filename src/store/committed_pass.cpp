@@ -49,26 +49,32 @@ std::uint32_t slots_in(File& file, std::uint32_t slot_size, std::uint32_t highes
 }
 
 // Calls `each(n, slot)` for slots 1..highest of `file`, the committed image standing in for
-// the slot it names; `slot` is null for a slot past the end of the file. The bytes read are
-// added to `held` when it is given.
+// the slot it names; `slot` is null for a slot past the end of the file. With `held` given,
+// the slots are read into it and stay there.
 template <typename Each>
 Status for_each_slot(File& file, Store store, std::uint32_t slot_size, std::uint32_t highest,
                      const LoggedSlots& logged, std::vector<std::uint8_t>* held, Each each) {
   const std::uint32_t per_chunk = std::max<std::uint32_t>(1, kChunkBytes / slot_size);
-  std::vector<std::uint8_t> chunk(std::size_t{per_chunk} * slot_size);
+  std::vector<std::uint8_t> chunk;
+  if (held == nullptr) chunk.resize(std::size_t{per_chunk} * slot_size);
   for (std::uint64_t first = 1; first <= highest; first += per_chunk) {
     const auto count =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(per_chunk, highest - first + 1));
+    const std::size_t bytes = std::size_t{count} * slot_size;
+    std::uint8_t* into = chunk.data();
+    if (held != nullptr) {
+      held->resize(held->size() + bytes);
+      into = held->data() + held->size() - bytes;
+    }
     std::size_t got = 0;
-    FileStatus fs = file.read(slot_offset(static_cast<std::uint32_t>(first), slot_size),
-                              {chunk.data(), std::size_t{count} * slot_size}, got);
+    FileStatus fs =
+        file.read(slot_offset(static_cast<std::uint32_t>(first), slot_size), {into, bytes}, got);
     if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), "reading");
-    if (held != nullptr) held->insert(held->end(), chunk.begin(), chunk.begin() + got);
+    if (held != nullptr) held->resize(held->size() - (bytes - got));
     for (std::uint32_t i = 0; i < count; ++i) {
       const auto n = static_cast<std::uint32_t>(first + i);
-      const std::uint8_t* slot = std::size_t{i + 1} * slot_size <= got
-                                     ? chunk.data() + std::size_t{i} * slot_size
-                                     : nullptr;
+      const std::uint8_t* slot =
+          std::size_t{i + 1} * slot_size <= got ? into + std::size_t{i} * slot_size : nullptr;
       if (!logged.empty()) {
         auto it = logged.find(logged_key(store, n));
         if (it != logged.end()) slot = it->second.data();

@@ -2,29 +2,45 @@
 
 namespace kithly::exchange {
 
-std::string csv_field(std::string_view value) {
+namespace {
+
+void append_csv_field(std::string& out, std::string_view value) {
   // A loop of its own: find_first_of searches the set for every character.
   bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ');
   for (std::size_t i = 0; i < value.size() && !quote; ++i)
     quote = value[i] == ',' || value[i] == '"' || value[i] == '\r' || value[i] == '\n';
-  if (!quote) return std::string(value);
-  std::string out = "\"";
+  if (!quote) {
+    out += value;
+    return;
+  }
+  out += '"';
   for (char c : value) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
+}
+
+}  // namespace
+
+std::string csv_field(std::string_view value) {
+  std::string out;
+  append_csv_field(out, value);
   return out;
 }
 
 std::string csv_row(const std::vector<std::string>& fields) {
   std::string out;
+  append_csv_row(out, fields);
+  return out;
+}
+
+void append_csv_row(std::string& out, const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ',';
-    out += csv_field(fields[i]);
+    append_csv_field(out, fields[i]);
   }
   out += "\r\n";
-  return out;
 }
 
 namespace {

@@ -18,6 +18,8 @@ namespace kithly::exchange {
 std::string csv_field(std::string_view value);
 // The fields joined by commas and ended by CRLF.
 std::string csv_row(const std::vector<std::string>& fields);
+// The same, added to the end of `out`.
+void append_csv_row(std::string& out, const std::vector<std::string>& fields);
 
 struct CsvRow {
   std::size_t line = 0;  // the line of the file on which the row starts, from 1

@@ -295,31 +295,41 @@ std::vector<std::string> names_csv_header() {
 
 std::vector<std::string> names_csv_values(const book::NamesBuffer& person) {
   std::vector<std::string> values;
+  names_csv_values(person, values);
+  return values;
+}
+
+void names_csv_values(const book::NamesBuffer& person, std::vector<std::string>& values) {
+  const std::vector<store::FieldDef>& fields = book::names_def().fields;
+  values.resize(fields.size() + 1);
   auto* bytes = reinterpret_cast<const char*>(static_cast<const book::NamesRecord*>(&person));
-  for (const store::FieldDef& f : book::names_def().fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const store::FieldDef& f = fields[i];
     std::string_view raw(bytes + f.offset, f.width);
+    std::string& value = values[i];
+    value.clear();
     if (f.type == base::FieldType::text) {
-      values.push_back(base::cp437_to_utf8(clip(raw)));
+      while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+      base::append_cp437_as_utf8(value, raw);
     } else if (f.name == "BDAY") {
-      values.push_back(date_text(person.BDAY));
+      value = date_text(person.BDAY);
     } else if (f.type == base::FieldType::short_int) {
       base::Short number;
       std::copy_n(raw.data(), sizeof number, number.bytes.data());
-      values.push_back(std::to_string(number.get()));
+      value = std::to_string(number.get());
     } else {
       base::Long number;
       std::copy_n(raw.data(), sizeof number, number.bytes.data());
-      values.push_back(std::to_string(number.get()));
+      value = std::to_string(number.get());
     }
   }
-  std::string memo;
+  std::string& memo = values.back();
+  memo.clear();
   std::vector<std::string> lines = memo_lines(person.MEMO);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) memo += "\r\n";
-    memo += base::cp437_to_utf8(lines[i]);
+    base::append_cp437_as_utf8(memo, lines[i]);
   }
-  values.push_back(memo);
-  return values;
 }
 
 std::string ImportError::text() const {

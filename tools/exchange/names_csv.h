@@ -17,6 +17,8 @@ std::vector<std::string> names_csv_header();
 // Every value without its trailing blanks; BDAY as YYYY-MM-DD, empty when there is none;
 // the memo as its lines joined by CRLF, the empty lines at its end left out.
 std::vector<std::string> names_csv_values(const book::NamesBuffer& person);
+// The same in `values`, whose strings are reused: for writing many people.
+void names_csv_values(const book::NamesBuffer& person, std::vector<std::string>& values);
 
 struct ImportError {
   std::size_t line = 0;
