@@ -24,14 +24,15 @@ std::string cp437_to_utf8(std::string_view bytes) {
 }
 
 void append_cp437_as_utf8(std::string& out, std::string_view bytes) {
+  // Printable ASCII is itself in both, and goes over a run at a time.
+  auto plain = [](char b) { return b >= 0x20 && b < 0x7F; };
   out.reserve(out.size() + bytes.size());
-  for (char b : bytes) {
-    const auto byte = static_cast<std::uint8_t>(b);
-    // Printable ASCII is itself in both.
-    if (byte >= 0x20 && byte < 0x7F)
-      out += b;
-    else
-      out += base::cp437::to_utf8(byte);
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t run = i;
+    while (run < bytes.size() && plain(bytes[run])) ++run;
+    out.append(bytes.data() + i, run - i);
+    if (run < bytes.size()) out += base::cp437::to_utf8(static_cast<std::uint8_t>(bytes[run++]));
+    i = run;
   }
 }
 
