@@ -54,6 +54,11 @@ class File {
   // Takes the lock without waiting: `locked` when another open file holds a conflicting
   // one. The lock is released when the File is destroyed.
   virtual FileStatus lock(LockKind kind) = 0;
+  // A second lock over the whole file, apart from lock(), for a short stretch: it waits
+  // while another open file holds a conflicting one (the in-memory file system cannot wait,
+  // and answers `locked`). Released by record_unlock() or when the File is destroyed.
+  virtual FileStatus record_lock(LockKind kind) = 0;
+  virtual FileStatus record_unlock() = 0;
 };
 
 class FileSystem {

@@ -2,14 +2,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kithly::platform {
+
+namespace {
+
+// The locks of one kind that the open files hold on a file.
+struct LockCount {
+  int shared = 0;
+  bool exclusive = false;
+};
+
+// The lock of one kind that an open file holds.
+struct Holding {
+  LockKind kind = LockKind::shared;
+  bool holding = false;
+};
+
+}  // namespace
 
 struct MemoryFileSystem::Node {
   std::vector<std::uint8_t> data;
   std::vector<std::uint8_t> durable;
-  int shared_locks = 0;
-  bool exclusive_lock = false;
+  LockCount locks;
+  LockCount record_locks;
 };
 
 struct MemoryFileSystem::State {
@@ -18,6 +35,7 @@ struct MemoryFileSystem::State {
   int mutations = 0;
   int fault_at = 0;
   Fault fault = Fault::io_error;
+  std::function<void()> meanwhile;
   bool dead = false;
   std::uint64_t capacity = UINT64_MAX;
   std::uint64_t power_epoch = 0;
@@ -30,6 +48,7 @@ struct MemoryFileSystem::State {
     ++mutations;
     if (fault_at == 0 || mutations != fault_at) return FileStatus::ok;
     fault_at = 0;
+    if (meanwhile) std::exchange(meanwhile, {})();
     switch (fault) {
       case Fault::io_error:
         return FileStatus::io_error;
@@ -120,18 +139,12 @@ class MemoryFile final : public File {
     return FileStatus::ok;
   }
 
-  FileStatus lock(LockKind kind) override {
-    if (held_ == kind && holding_) return FileStatus::ok;
-    unlock();
-    if (node_->exclusive_lock) return FileStatus::locked;
-    if (kind == LockKind::exclusive) {
-      if (node_->shared_locks > 0) return FileStatus::locked;
-      node_->exclusive_lock = true;
-    } else {
-      ++node_->shared_locks;
-    }
-    held_ = kind;
-    holding_ = true;
+  FileStatus lock(LockKind kind) override { return take(node_->locks, lock_, kind); }
+  FileStatus record_lock(LockKind kind) override {
+    return take(node_->record_locks, record_lock_, kind);
+  }
+  FileStatus record_unlock() override {
+    release(node_->record_locks, record_lock_);
     return FileStatus::ok;
   }
 
@@ -139,23 +152,40 @@ class MemoryFile final : public File {
   // A file opened before a power cut belongs to a program that is gone.
   bool stale() const { return epoch_ != state_->power_epoch; }
 
-  void unlock() {
+  FileStatus take(LockCount& count, Holding& held, LockKind kind) {
+    if (held.holding && held.kind == kind) return FileStatus::ok;
+    release(count, held);
+    if (count.exclusive || (kind == LockKind::exclusive && count.shared > 0))
+      return FileStatus::locked;
+    if (kind == LockKind::exclusive)
+      count.exclusive = true;
+    else
+      ++count.shared;
+    held = {kind, true};
+    return FileStatus::ok;
+  }
+
+  void release(LockCount& count, Holding& held) {
     // Locks taken before a power cut died with the program that held them.
-    if (!holding_ || stale()) return;
-    if (held_ == LockKind::exclusive) {
-      node_->exclusive_lock = false;
-    } else {
-      --node_->shared_locks;
-    }
-    holding_ = false;
+    if (!held.holding || stale()) return;
+    if (held.kind == LockKind::exclusive)
+      count.exclusive = false;
+    else
+      --count.shared;
+    held.holding = false;
+  }
+
+  void unlock() {
+    release(node_->locks, lock_);
+    release(node_->record_locks, record_lock_);
   }
 
   std::shared_ptr<State> state_;
   std::shared_ptr<Node> node_;
   bool writable_;
   std::uint64_t epoch_;
-  LockKind held_ = LockKind::shared;
-  bool holding_ = false;
+  Holding lock_;
+  Holding record_lock_;
 };
 
 }  // namespace
@@ -221,13 +251,15 @@ std::uint64_t MemoryFileSystem::new_identity() {
   return ++state_->identities_given;
 }
 
-void MemoryFileSystem::inject(int nth, Fault fault) {
+void MemoryFileSystem::inject(int nth, Fault fault, std::function<void()> meanwhile) {
   state_->fault_at = state_->mutations + nth;
   state_->fault = fault;
+  state_->meanwhile = std::move(meanwhile);
 }
 
 void MemoryFileSystem::clear_fault() {
   state_->fault_at = 0;
+  state_->meanwhile = {};
 }
 
 int MemoryFileSystem::mutations() const {
@@ -243,8 +275,8 @@ void MemoryFileSystem::power_cut(bool keep_unsynced) {
   for (auto* names : {&s.names, &s.durable_names}) {
     for (auto& [name, node] : *names) {
       if (!keep_unsynced) node->data = node->durable;
-      node->shared_locks = 0;
-      node->exclusive_lock = false;
+      node->locks = {};
+      node->record_locks = {};
     }
   }
   s.durable_names = s.names;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,8 +36,9 @@ class MemoryFileSystem final : public FileSystem {
   // 1, 2, 3 ... in order: distinct within the file system, and the same in every run.
   std::uint64_t new_identity() override;
 
-  // The `nth` mutating call from now (1 = the next) meets `fault`.
-  void inject(int nth, Fault fault);
+  // The `nth` mutating call from now (1 = the next) meets `fault`; `meanwhile`, when given,
+  // is called as it fails, as another program would run at that instant.
+  void inject(int nth, Fault fault, std::function<void()> meanwhile = {});
   void clear_fault();
   // Mutating calls made so far.
   int mutations() const;

@@ -138,7 +138,23 @@ class PosixFile final : public File {
     return FileStatus::ok;
   }
 
+  // An open file description lock (fcntl), which flock locks never meet.
+  FileStatus record_lock(LockKind kind) override {
+    return set_record_lock(kind == LockKind::exclusive ? F_WRLCK : F_RDLCK);
+  }
+  FileStatus record_unlock() override { return set_record_lock(F_UNLCK); }
+
  private:
+  FileStatus set_record_lock(short type) {
+    struct flock whole {};
+    whole.l_type = type;
+    whole.l_whence = SEEK_SET;
+    while (::fcntl(fd_, F_OFD_SETLKW, &whole) != 0) {
+      if (errno != EINTR) return from_errno(errno);
+    }
+    return FileStatus::ok;
+  }
+
   // Learns the file's size, and maps it again when it has outgrown the map.
   void refresh_map() {
     struct stat st {};

@@ -191,6 +191,10 @@ class Pass {
     if (fs == FileStatus::not_found) return {};
     if (fs != FileStatus::ok)
       return Status::error(code_for(fs, error::kIoError), path(log_file_name(def_.name)));
+    // Waits while the program writes an entry and learns whether it was synced (see the
+    // program's save); a file system without such locks is read as it is.
+    if (file->record_lock(platform::LockKind::shared) == FileStatus::locked)
+      return Status::error(error::kAccessDenied, log_file_name(def_.name) + " is being written");
     if (RedoLog::holds_nothing(*file)) return {};
     RedoLog log;
     Status status = log.attach(file.get(), identity);

@@ -6,6 +6,28 @@ namespace kithly::store {
 
 using platform::FileStatus;
 
+namespace {
+
+// Held while a log entry is written, synced and, when that fails, taken back: readers beside
+// the program read the log only outside it, so that they never take for committed an entry
+// whose save failed. A reader waits for it no longer than a sync, and the program for a
+// reader no longer than one read of the log. A file system without such locks leaves the
+// save as it is, unguarded.
+class LogEntryGuard {
+ public:
+  explicit LogEntryGuard(platform::File& log) : log_(log) {
+    static_cast<void>(log_.record_lock(platform::LockKind::exclusive));
+  }
+  ~LogEntryGuard() { static_cast<void>(log_.record_unlock()); }
+  LogEntryGuard(const LogEntryGuard&) = delete;
+  LogEntryGuard& operator=(const LogEntryGuard&) = delete;
+
+ private:
+  platform::File& log_;
+};
+
+}  // namespace
+
 // Makes the staged slot images a save. New slots past the last commit are written in
 // place first: nothing reads them before the commit, and a full disk then stops the save
 // before anything is committed.
@@ -54,12 +76,14 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
     log.add_image({s.store, s.slot, s.bytes, slot_size(s.store)});
   }
   log.finish_entry(state(), true);
-  Status status = log.write_out();
-  if (status.ok()) status = log.sync();
-  if (!status.ok()) {
-    take_back(mark, seq);
-    return status;
+  Status status;
+  {
+    const LogEntryGuard guard(*log_file);
+    status = log.write_out();
+    if (status.ok()) status = log.sync();
+    if (!status.ok()) take_back(mark, seq);
   }
+  if (!status.ok()) return status;
   std::uint32_t old_durable = durable_highest;
   std::uint32_t old_memo_durable = durable_memo_highest;
   durable_highest = data_h.highest;
@@ -117,6 +141,7 @@ Status KeyedFile::Impl::commit_state() {
   std::uint64_t mark = log.end();
   std::uint64_t seq = log.next_seq();
   log.finish_entry(state(), true);
+  const LogEntryGuard guard(*log_file);
   Status status = log.write_out();
   if (status.ok()) status = log.sync();
   if (!status.ok()) take_back(mark, seq);

@@ -166,5 +166,36 @@ TEST(CommittedRead, DamageIsNamedAndEveryOtherRecordHandedOn) {
   EXPECT_TRUE(book.found.stray_memos.empty());
 }
 
+// A reader that comes at the instant a save fails, at each write and sync of it, never
+// hands on that save: while the program writes its log entry and learns whether the entry
+// was synced, the reader waits to read the log (here, where nothing can wait, it is refused).
+TEST(CommittedRead, AReaderAsASaveFailsNeverSeesThatSave) {
+  const std::vector<std::string> before = {"2 Alpha/A/", "4 Bravo/B/memo of bravo",
+                                           "1 Charlie/C/memo of charlie", "3 //"};
+  const std::vector<std::string> after = {"2 Alpha/A/", "4 Bravo/B/memo of bravo",
+                                          "1 Charlie/New/new memo", "3 //"};
+  int refused = 0;
+  for (int point = 1;; ++point) {
+    SCOPED_TRACE("the save fails at call " + std::to_string(point));
+    Book book;
+    bool ran = false;
+    Status status;
+    std::vector<std::string> seen;
+    book.fs.inject(point, MemoryFileSystem::Fault::io_error, [&] {
+      ran = true;
+      seen = book.read(nullptr, status);
+    });
+    book.edit(1, "New", "new memo");
+    if (!ran) break;
+    refused += status.code == error::kAccessDenied;
+    if (!status.ok()) continue;
+    if (saved(book.program))
+      EXPECT_TRUE(seen == before || seen == after) << ::testing::PrintToString(seen);
+    else
+      EXPECT_EQ(seen, before);
+  }
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace
 }  // namespace kithly::store

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix_file_system.h"
@@ -87,6 +90,31 @@ TEST_F(PosixFilesTest, AReaderBesideTheProgramSeesItsSavesAndASecondWriterIsRefu
   EXPECT_EQ(second.error_detail(), kHeldByAnotherProgram);
   program.close();
   EXPECT_EQ(program.error_code(), 0);
+}
+
+// The program's save holds the log's record lock while a reader waits for it; the record
+// lock and the lock that keeps a second program out never meet.
+TEST_F(PosixFilesTest, ARecordLockWaitsForTheOtherHolderAndIsApartFromTheFileLock) {
+  const std::string path = dir + "/LOCKED.JNL";
+  std::unique_ptr<platform::File> program;
+  std::unique_ptr<platform::File> reader;
+  ASSERT_EQ(fs.open(path, platform::OpenMode::create_new, program), platform::FileStatus::ok);
+  ASSERT_EQ(fs.open(path, platform::OpenMode::read_only, reader), platform::FileStatus::ok);
+  ASSERT_EQ(program->lock(platform::LockKind::exclusive), platform::FileStatus::ok);
+  EXPECT_EQ(reader->record_lock(platform::LockKind::shared), platform::FileStatus::ok);
+  EXPECT_EQ(reader->record_unlock(), platform::FileStatus::ok);
+
+  ASSERT_EQ(program->record_lock(platform::LockKind::exclusive), platform::FileStatus::ok);
+  std::atomic<bool> reading{false};
+  std::thread waiting([&] {
+    EXPECT_EQ(reader->record_lock(platform::LockKind::shared), platform::FileStatus::ok);
+    reading = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(reading);
+  EXPECT_EQ(program->record_unlock(), platform::FileStatus::ok);
+  waiting.join();
+  EXPECT_TRUE(reading);
 }
 
 TEST_F(PosixFilesTest, ReadsSeeEveryWriteAndAFileCutShortReadsAsEnded) {
