@@ -53,24 +53,26 @@ std::uint32_t slots_in(File& file, std::uint32_t slot_size, std::uint32_t highes
 // the slots are read into it and stay there.
 template <typename Each>
 Status for_each_slot(File& file, Store store, std::uint32_t slot_size, std::uint32_t highest,
-                     const LoggedSlots& logged, std::vector<std::uint8_t>* held, Each each) {
+                     const LoggedSlots& logged, CommittedOrder::Kept* held, Each each) {
   const std::uint32_t per_chunk = std::max<std::uint32_t>(1, kChunkBytes / slot_size);
   std::vector<std::uint8_t> chunk;
   if (held == nullptr) chunk.resize(std::size_t{per_chunk} * slot_size);
+  // A file cut short under the pass holds nothing past the first read that comes short.
+  bool ended = false;
   for (std::uint64_t first = 1; first <= highest; first += per_chunk) {
     const auto count =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(per_chunk, highest - first + 1));
     const std::size_t bytes = std::size_t{count} * slot_size;
     std::uint8_t* into = chunk.data();
-    if (held != nullptr) {
-      held->resize(held->size() + bytes);
-      into = held->data() + held->size() - bytes;
-    }
+    if (held != nullptr) into = held->bytes.get() + held->size;
     std::size_t got = 0;
-    FileStatus fs =
-        file.read(slot_offset(static_cast<std::uint32_t>(first), slot_size), {into, bytes}, got);
-    if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), "reading");
-    if (held != nullptr) held->resize(held->size() - (bytes - got));
+    if (!ended) {
+      FileStatus fs =
+          file.read(slot_offset(static_cast<std::uint32_t>(first), slot_size), {into, bytes}, got);
+      if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), "reading");
+      if (held != nullptr) held->size += got;
+      ended = got < bytes;
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
       const auto n = static_cast<std::uint32_t>(first + i);
       const std::uint8_t* slot =
@@ -143,8 +145,8 @@ class Pass {
     const std::uint64_t memo_bytes = std::uint64_t{memo_highest} * out_.slot_size[1];
     hold_ = data_bytes + memo_bytes <= kept_bytes_;
     if (hold_) {
-      out_.held[0].reserve(data_bytes);
-      out_.held[1].reserve(memo_bytes);
+      out_.held[0].bytes = std::make_unique_for_overwrite<std::uint8_t[]>(data_bytes);
+      out_.held[1].bytes = std::make_unique_for_overwrite<std::uint8_t[]>(memo_bytes);
     }
     if (out_.memo) status = read_memos(memo_highest);
     if (status.ok())
@@ -330,9 +332,9 @@ Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8
   File* file = store == Store::data ? data.get() : memo.get();
   const std::uint32_t size = slot_size[static_cast<int>(store)];
   if (file == nullptr || n == 0) return {};
-  const std::vector<std::uint8_t>& kept = held[static_cast<int>(store)];
-  if (std::uint64_t{n} * size <= kept.size()) {
-    out = kept.data() + std::size_t{n - 1} * size;
+  const Kept& kept = held[static_cast<int>(store)];
+  if (std::uint64_t{n} * size <= kept.size) {
+    out = kept.bytes.get() + std::size_t{n - 1} * size;
     return {};
   }
   buffer.resize(size);
