@@ -186,6 +186,7 @@ TEST(CommittedRead, AReaderAsASaveFailsNeverSeesThatSave) {
       seen = book.read(nullptr, status);
     });
     book.edit(1, "New", "new memo");
+    book.fs.clear_fault();
     if (!ran) break;
     refused += status.code == error::kAccessDenied;
     if (!status.ok()) continue;
