@@ -132,6 +132,11 @@ bool read_people(const std::string& directory,
     return false;
   }
   exit_code = damaged_left_out(def.name, found.damaged) ? kNotConsistent : kDone;
+  if (found.first_missing != 0) {
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", def.name.c_str(),
+                 store::missing_records(def.name, found).c_str());
+    exit_code = kNotConsistent;
+  }
   return true;
 }
 

@@ -38,8 +38,10 @@ CheckResult check_committed(const FileDef& def, platform::FileSystem& files,
   name_each(found.damaged, "record ", " is damaged, or its memo is not its own", result.problems);
   name_each(found.bad_memos, memos + ": slot ", " is damaged", result.problems);
   name_each(found.stray_memos, memos + ": memo ", " belongs to no record", result.problems);
-  const std::size_t total =
-      found.damaged.size() + found.bad_memos.size() + found.stray_memos.size();
+  if (found.first_missing != 0 && result.problems.size() < kMostProblems)
+    result.problems.push_back(missing_records(def.name, found));
+  const std::size_t total = found.damaged.size() + found.bad_memos.size() +
+                            found.stray_memos.size() + (found.first_missing != 0 ? 1 : 0);
   const std::string records =
       std::to_string(found.records) + (found.records == 1 ? " record" : " records");
   if (total == 0) {

@@ -244,8 +244,10 @@ class Pass {
     const std::size_t value_size = layout_ ? layout_->value_size() : 0;
     out_.entry_size = 1 + value_size + 8;
     out_.entries.reserve(std::size_t{held} * out_.entry_size);
-    for (std::uint64_t n = std::uint64_t{held} + 1; n <= highest; ++n)
-      out_.found.damaged.push_back(static_cast<std::uint32_t>(n));
+    if (held < highest) {
+      out_.found.first_missing = held + 1;
+      out_.found.last_missing = highest;
+    }
     Status status = for_each_slot(
         *out_.data, Store::data, size, held, out_.logged, hold_ ? &out_.held[0] : nullptr,
         [&](std::uint32_t n, const std::uint8_t* slot) {

@@ -85,6 +85,14 @@ Status hand_on(const CommittedOrder& order, std::span<std::uint8_t> record, std:
 
 }  // namespace
 
+std::string missing_records(const std::string& file, const CommittedFindings& found) {
+  const std::string first = std::to_string(found.first_missing);
+  return (found.first_missing == found.last_missing
+              ? "record " + first + " is"
+              : "records " + first + " to " + std::to_string(found.last_missing) + " are") +
+         " missing: " + file + " is cut short";
+}
+
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
                       int key, std::span<std::uint8_t> record, std::span<char> memo,
                       const std::function<void(std::uint32_t)>& take, CommittedFindings& found,

@@ -29,6 +29,10 @@ struct CommittedFindings {
   std::vector<std::uint32_t> damaged;      // records left out: their slot or memo is damaged
   std::vector<std::uint32_t> bad_memos;    // memo slots whose checksum fails
   std::vector<std::uint32_t> stray_memos;  // live memo slots that belong to no record
+  // Records past the end of a data file cut short, first_missing..last_missing; none when
+  // first_missing is 0.
+  std::uint32_t first_missing = 0;
+  std::uint32_t last_missing = 0;
 };
 
 // Copies each live record of the file, as of the last save committed while it was read,
@@ -38,6 +42,9 @@ struct CommittedFindings {
 // named in `found`. Files of up to `kept_bytes` of slots together are kept as the first pass
 // reads them, which spares a read for each record handed on; larger ones are read again
 // record by record.
+// "records 7 to 9 are missing: NAMES.DAT is cut short"; for first_missing not 0.
+std::string missing_records(const std::string& file, const CommittedFindings& found);
+
 inline constexpr std::uint64_t kKeptSlotBytes = 32 << 20;
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
                       int key, std::span<std::uint8_t> record, std::span<char> memo,

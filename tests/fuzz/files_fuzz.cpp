@@ -1,9 +1,9 @@
 // Opens a keyed file whose files hold arbitrary bytes and reads everything in it: every
-// record by number, every key both ways, a rebuild, a save, and the check. Nothing may
-// crash. The input patches a valid set of files (so that the fuzzer gets deep quickly) or,
-// with the first byte's high bit set, replaces one file whole. The set is the one a crash
-// right after two saves leaves: its redo log holds committed entries to replay. With the
-// first byte's bit 6 set the checksums of the patched files are mended afterwards, so that
+// record by number, every key both ways, a rebuild, a save, the check and the check beside
+// the program. Nothing may crash. The input patches a valid set of files (so that the fuzzer
+// gets deep quickly) or, with the first byte's high bit set, replaces one file whole. The set is
+// the one a crash right after two saves leaves: its redo log holds committed entries to replay.
+// With the first byte's bit 6 set the checksums of the patched files are mended afterwards, so that
 // the damage reaches past the first check into recovery, the keys and the records.
 #include <cstdint>
 #include <cstring>
@@ -163,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::MemoryFileSystem fs;
   for (const auto& [name, bytes] : files) fs.set_contents("f/" + name, bytes);
   store::check_file(row_def(), fs, "f");
+  store::check_committed(row_def(), fs, "f");
 
   Row row;
   char memo[40];

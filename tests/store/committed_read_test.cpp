@@ -166,6 +166,22 @@ TEST(CommittedRead, DamageIsNamedAndEveryOtherRecordHandedOn) {
   EXPECT_TRUE(book.found.stray_memos.empty());
 }
 
+TEST(CommittedRead, RecordsPastTheEndOfADataFileCutShortAreNamedAsMissing) {
+  Book book;
+  book.program.close();
+  const std::uint32_t data_slot = testing::people_def().record_size + kSlotOverhead;
+  std::vector<std::uint8_t> bytes = *book.fs.contents("d/PEOPLE.DAT");
+  bytes.resize(slot_offset(3, data_slot) + data_slot / 2);
+  book.fs.set_contents("d/PEOPLE.DAT", bytes);
+  Status status;
+  std::vector<std::string> seen = book.read(nullptr, status);
+  ASSERT_TRUE(status.ok()) << status.detail;
+  EXPECT_EQ(seen, (std::vector<std::string>{"2 Alpha/A/", "1 Charlie/C/memo of charlie"}));
+  EXPECT_EQ(missing_records("PEOPLE.DAT", book.found),
+            "records 3 to 4 are missing: PEOPLE.DAT is cut short");
+  EXPECT_EQ(book.found.stray_memos, std::vector<std::uint32_t>{2});
+}
+
 // A reader that comes at the instant a save fails, at each write and sync of it, never
 // hands on that save: while the program writes its log entry and learns whether the entry
 // was synced, the reader waits to read the log (here, where nothing can wait, it is refused).
