@@ -135,22 +135,21 @@ class Pass {
     LogRead before;
     status = read_log(data_h.identity, &out_.logged, before);
     if (!status.ok()) return status;
-    const std::uint32_t highest = slots_in(*out_.data, out_.slot_size[0],
-                                           before.found ? before.state.highest : data_h.highest);
-    const std::uint32_t memo_highest =
+    const std::uint32_t highest = before.found ? before.state.highest : data_h.highest;
+    const std::uint32_t data_slots = slots_in(*out_.data, out_.slot_size[0], highest);
+    const std::uint32_t memo_slots =
         out_.memo ? slots_in(*out_.memo, out_.slot_size[1],
                              before.found ? before.state.memo_highest : memo_h.highest)
                   : 0;
-    const std::uint64_t data_bytes = std::uint64_t{highest} * out_.slot_size[0];
-    const std::uint64_t memo_bytes = std::uint64_t{memo_highest} * out_.slot_size[1];
+    const std::uint64_t data_bytes = std::uint64_t{data_slots} * out_.slot_size[0];
+    const std::uint64_t memo_bytes = std::uint64_t{memo_slots} * out_.slot_size[1];
     hold_ = data_bytes + memo_bytes <= kept_bytes_;
     if (hold_) {
       out_.held[0].bytes = std::make_unique_for_overwrite<std::uint8_t[]>(data_bytes);
       out_.held[1].bytes = std::make_unique_for_overwrite<std::uint8_t[]>(memo_bytes);
     }
-    if (out_.memo) status = read_memos(memo_highest);
-    if (status.ok())
-      status = read_records(highest, before.found ? before.state.highest : data_h.highest);
+    if (out_.memo) status = read_memos(memo_slots);
+    if (status.ok()) status = read_records(data_slots, highest);
     if (!status.ok()) return status;
 
     LogRead after;
