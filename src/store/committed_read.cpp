@@ -87,7 +87,7 @@ class CommittedPass {
     image.slot_size_[1] = memo_h.slot_size;
 
     LogRead before;
-    status = read_log(data_h.identity, image, before, nullptr);
+    status = read_log(data_h, image, before, nullptr);
     if (!status.ok()) return status;
     std::uint32_t data_before = before.found ? before.state.highest : data_h.highest;
     std::uint32_t memo_before = before.found ? before.state.memo_highest : memo_h.highest;
@@ -97,7 +97,7 @@ class CommittedPass {
     if (!status.ok()) return status;
 
     LogRead after;
-    status = read_log(data_h.identity, image, after, &image.logged_);
+    status = read_log(data_h, image, after, &image.logged_);
     if (!status.ok()) return status;
     std::uint8_t last[kStoreHeaderSize];
     StoreHeader last_h;
@@ -134,7 +134,7 @@ class CommittedPass {
     return {};
   }
 
-  Status read_log(std::uint64_t identity, const CommittedImage& image, LogRead& read,
+  Status read_log(const StoreHeader& data_h, const CommittedImage& image, LogRead& read,
                   std::unordered_map<std::uint64_t, std::vector<std::uint8_t>>* images) {
     std::unique_ptr<File> file;
     FileStatus fs = files_.open(path(log_file_name(def_.name)), OpenMode::read_only, file);
@@ -143,7 +143,7 @@ class CommittedPass {
       return Status::error(code_for(fs, error::kIoError), path(log_file_name(def_.name)));
     if (RedoLog::holds_nothing(*file)) return {};
     RedoLog log;
-    Status status = log.attach(file.get(), identity);
+    Status status = log.attach(file.get(), data_h.identity, data_h.checkpoints);
     if (status.code == error::kDataFileDamaged)
       return Status::error(error::kLogDamaged, log_file_name(def_.name));
     if (!status.ok()) return status;

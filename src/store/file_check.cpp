@@ -136,7 +136,7 @@ class Checker {
     // What a create cut short leaves holds nothing; the next open makes it new.
     if (RedoLog::holds_nothing(*file)) return true;
     RedoLog log;
-    Status status = log.attach(file.get(), data_.header.identity);
+    Status status = log.attach(file.get(), data_.header.identity, data_.header.checkpoints);
     if (status.code == error::kDataFileDamaged) {
       cannot_open(error::kLogDamaged,
                   name + " may hold saves not yet in " + def_.name +

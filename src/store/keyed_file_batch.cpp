@@ -40,16 +40,19 @@ void KeyedFile::Impl::drop_tails() {
 }
 
 Status KeyedFile::Impl::rollback() {
-  take_back(batch_start.log_end, batch_start.log_seq);
+  take_back(batch_start.log);
   data_h = batch_start.data_h;
   memo_h = batch_start.memo_h;
   batch = false;
   overlay.clear();
   std::vector<std::uint8_t>().swap(arena);
   drop_tails();
-  // What the batch appended lies past the last commit; cut it off again.
-  data_file->truncate(slot_offset(durable_highest + 1, data_h.slot_size));
-  if (has_memo()) memo_file->truncate(slot_offset(durable_memo_highest + 1, memo_h.slot_size));
+  // What the batch appended lies past the last commit; cut it off again. Slots past the
+  // highest in use are never read, and a new one is written whole before it is named, so
+  // a cut that fails leaves only room unused.
+  static_cast<void>(data_file->truncate(slot_offset(durable_highest + 1, data_h.slot_size)));
+  if (has_memo())
+    static_cast<void>(memo_file->truncate(slot_offset(durable_memo_highest + 1, memo_h.slot_size)));
   current = 0;
   Status status = rebuild();
   if (!status.ok()) invalidate_keys();
@@ -72,7 +75,7 @@ void KeyedFile::begin_batch() {
       return;
     }
   }
-  m.batch_start = {m.data_h, m.memo_h, m.log.end(), m.log.next_seq()};
+  m.batch_start = {m.data_h, m.memo_h, m.log.mark()};
   m.batch = true;
   m.batch_error = {};
   m.batch_appended = false;
