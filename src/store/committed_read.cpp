@@ -147,7 +147,7 @@ class CommittedPass {
     if (status.code == error::kDataFileDamaged)
       return Status::error(error::kLogDamaged, log_file_name(def_.name));
     if (!status.ok()) return status;
-    return log.recover(
+    status = log.recover(
         image.slot_size_[0], def_.memo_size > 0 ? image.slot_size_[1] : 0,
         [&](const LogImage& logged) {
           if (images != nullptr)
@@ -156,6 +156,9 @@ class CommittedPass {
           return Status{};
         },
         read.state, read.found);
+    if (status.code == error::kLogDamaged)
+      return Status::error(error::kLogDamaged, log_file_name(def_.name));
+    return status;
   }
 
   static bool all_logged(const CommittedImage& image, int store, std::uint32_t from,

@@ -152,6 +152,13 @@ class Checker {
       status = log.recover(
           data_.header.slot_size, memo_.header.slot_size, [](const LogImage&) { return Status{}; },
           state, pending);
+    if (status.code == error::kLogDamaged) {
+      cannot_open(error::kLogDamaged,
+                  name + ": " + status.detail +
+                      "; keep a copy of the folder: those saves are in no other file",
+                  name);
+      return false;
+    }
     if (!status.ok()) {
       cannot_open(status.code, name + ": " + status.detail);
       return false;

@@ -89,7 +89,7 @@ Status KeyedFile::Impl::open_files() {
       data_h.slot_size, has_memo() ? memo_h.slot_size : 0,
       [&](const LogImage& image) { return write_slot(image.store, image.slot, image.bytes); },
       replayed_state, replayed);
-  if (status.code == error::kDataFileDamaged)
+  if (status.code == error::kLogDamaged)
     return Status::error(error::kLogDamaged, log_file_name(def.name));
   if (!status.ok()) return status;
   if (replayed) take_state(replayed_state);

@@ -186,9 +186,9 @@ Status RedoLog::recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_si
       bool damaged = false;
       status = commits_after(reader, *next, round_, version_ == kVersion, damaged);
       if (status == FileStatus::ok && damaged)
-        return Status::error(error::kDataFileDamaged,
-                             "redo log entry " + std::to_string(chain.size() + 1) +
-                                 " is damaged, and committed saves follow it");
+        return Status::error(error::kLogDamaged, "redo log entry " +
+                                                     std::to_string(chain.size() + 1) +
+                                                     " is damaged, and committed saves follow it");
     }
     if (!whole || !reader.follows(last, *next, round_)) break;
     chain.push_back(*next);
