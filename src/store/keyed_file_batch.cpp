@@ -121,7 +121,8 @@ void KeyedFile::commit_batch() {
   m.overlay.clear();
   std::vector<std::uint8_t>().swap(m.arena);
   m.restore_cache_sizes();
-  // The batch is committed; a checkpoint that fails is tried again at the next one.
+  // The batch is committed; a checkpoint that fails is tried again at the next one, or
+  // stops further saves when it may have retired the log (see checkpoint).
   if (status.ok() && m.log.end() >= kCheckpointLogBytes) static_cast<void>(m.checkpoint());
   m.last = status;
 }
