@@ -16,6 +16,7 @@ void print(const kithly::bench::Timing& t) {
   std::printf("%s kithly_s=%.6f sqlite_s=%.6f ratio=%.3f", t.name.c_str(), t.kithly_s, t.sqlite_s,
               t.sqlite_s > 0 ? t.kithly_s / t.sqlite_s : 0.0);
   if (t.floor_s) std::printf(" floor_s=%.6f", *t.floor_s);
+  if (t.floor_in_place_s) std::printf(" floor_in_place_s=%.6f", *t.floor_in_place_s);
   std::printf("\n");
   std::fflush(stdout);
 }
@@ -52,8 +53,18 @@ void print_csv_exchange(const kithly::bench::BenchOptions& options,
   print(t.export_csv);
 }
 
+constexpr const char* kWorkloads[] = {
+    "bulk_add",        "page_read",        "ordered_scan", "rebuild",    "durable_add",
+    "open_first_page", "report_addresses", "list_pgdn",    "import_csv", "export_csv"};
+
+bool known_workload(const std::string& name) {
+  for (const char* workload : kWorkloads)
+    if (name == workload) return true;
+  return false;
+}
+
 int usage() {
-  std::fputs("usage: kithly-bench [--records N]\n", stderr);
+  std::fputs("usage: kithly-bench [--records N] [--only WORKLOAD]\n", stderr);
   return 2;
 }
 
@@ -78,6 +89,9 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       options.records = std::strtoll(argv[++i], &end, 10);
       if (*end != '\0' || options.records < 1) return usage();
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      options.only = argv[++i];
+      if (!known_workload(options.only)) return usage();
     } else {
       return usage();
     }
@@ -85,9 +99,10 @@ int main(int argc, char** argv) {
   std::filesystem::path dir = make_temporary_directory();
   std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
   kithly::bench::run_workloads(dir.string(), options, print);
-  print_report_addresses(options, dir / "report");
-  print_list_pgdn(options, dir / "list");
-  print_csv_exchange(options, dir / "csv");
+  if (options.runs("report_addresses")) print_report_addresses(options, dir / "report");
+  if (options.runs("list_pgdn")) print_list_pgdn(options, dir / "list");
+  if (options.runs("import_csv") || options.runs("export_csv"))
+    print_csv_exchange(options, dir / "csv");
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   return 0;

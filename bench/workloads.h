@@ -15,6 +15,7 @@ struct Timing {
   double kithly_s = 0;
   double sqlite_s = 0;
   std::optional<double> floor_s;
+  std::optional<double> floor_in_place_s;
 };
 
 struct BenchOptions {
@@ -23,6 +24,9 @@ struct BenchOptions {
   int page_size = 15;
   int durable_adds = 1000;
   int opens = 20;
+  std::string only;  // one workload alone (bulk_add still runs: the others start from it)
+
+  bool runs(const std::string& workload) const { return only.empty() || only == workload; }
 };
 
 // Runs every workload in `directory` (which must be empty) and reports each as it ends.

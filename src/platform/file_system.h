@@ -49,6 +49,9 @@ class File {
   virtual FileStatus write(std::uint64_t offset, std::span<const std::uint8_t> data) = 0;
   // Makes the file's contents and size durable.
   virtual FileStatus sync() = 0;
+  // Makes the contents durable and whatever reading them back needs, the size included,
+  // but not the times: an overwrite of bytes already on disk then writes them alone.
+  virtual FileStatus sync_data() = 0;
   virtual FileStatus size(std::uint64_t& out) = 0;
   virtual FileStatus truncate(std::uint64_t size) = 0;
   // Takes the lock without waiting: `locked` when another open file holds a conflicting

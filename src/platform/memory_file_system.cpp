@@ -122,6 +122,9 @@ class MemoryFile final : public File {
     return status;
   }
 
+  // Times are not kept here, so this keeps as much as sync() does.
+  FileStatus sync_data() override { return sync(); }
+
   FileStatus size(std::uint64_t& out) override {
     out = node_->data.size();
     return FileStatus::ok;

@@ -107,8 +107,15 @@ class PosixFile final : public File {
   }
 
   FileStatus sync() override {
-    // fsync, not fdatasync: a file that grew needs its size made durable too.
+    // fsync: everything about the file, its times included.
     while (::fsync(fd_) != 0) {
+      if (errno != EINTR) return from_errno(errno);
+    }
+    return FileStatus::ok;
+  }
+
+  FileStatus sync_data() override {
+    while (::fdatasync(fd_) != 0) {
       if (errno != EINTR) return from_errno(errno);
     }
     return FileStatus::ok;

@@ -133,7 +133,7 @@ class Pass {
     out_.slot_size[1] = memo_h.slot_size;
 
     LogRead before;
-    status = read_log(data_h.identity, &out_.logged, before);
+    status = read_log(data_h, &out_.logged, before);
     if (!status.ok()) return status;
     const std::uint32_t highest = before.found ? before.state.highest : data_h.highest;
     const std::uint32_t data_slots = slots_in(*out_.data, out_.slot_size[0], highest);
@@ -153,7 +153,7 @@ class Pass {
     if (!status.ok()) return status;
 
     LogRead after;
-    status = read_log(data_h.identity, nullptr, after);
+    status = read_log(data_h, nullptr, after);
     if (!status.ok()) return status;
     std::uint8_t last[kStoreHeaderSize];
     StoreHeader last_h;
@@ -186,7 +186,7 @@ class Pass {
     return {};
   }
 
-  Status read_log(std::uint64_t identity, LoggedSlots* images, LogRead& read) {
+  Status read_log(const StoreHeader& data_h, LoggedSlots* images, LogRead& read) {
     std::unique_ptr<File> file;
     FileStatus fs = files_.open(path(log_file_name(def_.name)), OpenMode::read_only, file);
     if (fs == FileStatus::not_found) return {};
@@ -198,11 +198,11 @@ class Pass {
       return Status::error(error::kAccessDenied, log_file_name(def_.name) + " is being written");
     if (RedoLog::holds_nothing(*file)) return {};
     RedoLog log;
-    Status status = log.attach(file.get(), identity);
+    Status status = log.attach(file.get(), data_h.identity, data_h.checkpoints);
     if (status.code == error::kDataFileDamaged)
       return Status::error(error::kLogDamaged, log_file_name(def_.name));
     if (!status.ok()) return status;
-    return log.recover(
+    status = log.recover(
         out_.slot_size[0], out_.memo ? out_.slot_size[1] : 0,
         [&](const LogImage& logged) {
           std::uint8_t where[5] = {static_cast<std::uint8_t>(logged.store)};
@@ -216,6 +216,9 @@ class Pass {
           return Status{};
         },
         read.state, read.found);
+    if (status.code == error::kLogDamaged)
+      return Status::error(error::kLogDamaged, log_file_name(def_.name));
+    return status;
   }
 
   // `held` of the memo slots are in the file.

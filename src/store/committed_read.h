@@ -35,6 +35,9 @@ struct CommittedFindings {
   std::uint32_t last_missing = 0;
 };
 
+// "records 7 to 9 are missing: NAMES.DAT is cut short"; for first_missing not 0.
+std::string missing_records(const std::string& file, const CommittedFindings& found);
+
 // Copies each live record of the file, as of the last save committed while it was read,
 // to `record` and its memo to `memo` (blanks when it has none), and calls `take` with its
 // number: in the order of key number `key` (1 = the first) of `def`, then the records that
@@ -42,9 +45,6 @@ struct CommittedFindings {
 // named in `found`. Files of up to `kept_bytes` of slots together are kept as the first pass
 // reads them, which spares a read for each record handed on; larger ones are read again
 // record by record.
-// "records 7 to 9 are missing: NAMES.DAT is cut short"; for first_missing not 0.
-std::string missing_records(const std::string& file, const CommittedFindings& found);
-
 inline constexpr std::uint64_t kKeptSlotBytes = 32 << 20;
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
                       int key, std::span<std::uint8_t> record, std::span<char> memo,

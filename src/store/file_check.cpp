@@ -137,7 +137,7 @@ class Checker {
     // What a create cut short leaves holds nothing; the next open makes it new.
     if (RedoLog::holds_nothing(*file)) return true;
     RedoLog log;
-    Status status = log.attach(file.get(), data_.header.identity);
+    Status status = log.attach(file.get(), data_.header.identity, data_.header.checkpoints);
     if (status.code == error::kDataFileDamaged) {
       cannot_open(error::kLogDamaged,
                   name + " may hold saves not yet in " + def_.name +
@@ -153,6 +153,13 @@ class Checker {
       status = log.recover(
           data_.header.slot_size, memo_.header.slot_size, [](const LogImage&) { return Status{}; },
           state, pending);
+    if (status.code == error::kLogDamaged) {
+      cannot_open(error::kLogDamaged,
+                  name + ": " + status.detail +
+                      "; keep a copy of the folder: those saves are in no other file",
+                  name);
+      return false;
+    }
     if (!status.ok()) {
       cannot_open(status.code, name + ": " + status.detail);
       return false;

@@ -40,16 +40,19 @@ void KeyedFile::Impl::drop_tails() {
 }
 
 Status KeyedFile::Impl::rollback() {
-  take_back(batch_start.log_end, batch_start.log_seq);
+  take_back(batch_start.log);
   data_h = batch_start.data_h;
   memo_h = batch_start.memo_h;
   batch = false;
   overlay.clear();
   std::vector<std::uint8_t>().swap(arena);
   drop_tails();
-  // What the batch appended lies past the last commit; cut it off again.
-  data_file->truncate(slot_offset(durable_highest + 1, data_h.slot_size));
-  if (has_memo()) memo_file->truncate(slot_offset(durable_memo_highest + 1, memo_h.slot_size));
+  // What the batch appended lies past the last commit; cut it off again. Slots past the
+  // highest in use are never read, and a new one is written whole before it is named, so
+  // a cut that fails leaves only room unused.
+  static_cast<void>(data_file->truncate(slot_offset(durable_highest + 1, data_h.slot_size)));
+  if (has_memo())
+    static_cast<void>(memo_file->truncate(slot_offset(durable_memo_highest + 1, memo_h.slot_size)));
   current = 0;
   Status status = rebuild();
   if (!status.ok()) invalidate_keys();
@@ -72,7 +75,7 @@ void KeyedFile::begin_batch() {
       return;
     }
   }
-  m.batch_start = {m.data_h, m.memo_h, m.log.end(), m.log.next_seq()};
+  m.batch_start = {m.data_h, m.memo_h, m.log.mark()};
   m.batch = true;
   m.batch_error = {};
   m.batch_appended = false;
@@ -96,6 +99,12 @@ void KeyedFile::commit_batch() {
     if (fs == FileStatus::ok && m.has_memo()) fs = m.memo_file->sync();
     if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, "batch");
   }
+  // The batch's entries are on disk before the commit entry follows them, so that a power
+  // cut during the commit's sync can tear only the commit, never an entry it leads on from.
+  if (status.ok() && m.log.end() != m.batch_start.log.end) {
+    status = m.log.write_out();
+    if (status.ok()) status = m.log.sync();
+  }
   if (status.ok()) status = m.commit_state();
   if (!status.ok()) {
     // The commit's own error is the one to tell; a rollback that fails as well leaves
@@ -118,7 +127,8 @@ void KeyedFile::commit_batch() {
   m.overlay.clear();
   std::vector<std::uint8_t>().swap(m.arena);
   m.restore_cache_sizes();
-  // The batch is committed; a checkpoint that fails is tried again at the next one.
+  // The batch is committed; a checkpoint that fails is tried again at the next one, or
+  // stops further saves when it may have retired the log (see checkpoint).
   if (status.ok() && m.log.end() >= kCheckpointLogBytes) static_cast<void>(m.checkpoint());
   m.last = status;
 }

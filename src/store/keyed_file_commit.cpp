@@ -1,7 +1,7 @@
 #include "store/keyed_file_state.h"
 
 // Saves: the slot images of a save are committed to the redo log with one sync, then written
-// in place; a checkpoint syncs the data and memo files and empties the log.
+// in place; a checkpoint syncs the data and memo files and retires the log's entries.
 namespace kithly::store {
 
 using platform::FileStatus;
@@ -41,8 +41,7 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
       if (!status.ok()) return status;
     }
   }
-  std::uint64_t mark = log.end();
-  std::uint64_t seq = log.next_seq();
+  LogMark mark = log.mark();
   if (batch) {
     bool logged = false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -56,7 +55,7 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
     if (log.buffered() >= kBatchLogBuffer) {
       Status status = log.write_out();
       if (!status.ok()) {
-        take_back(mark, seq);
+        take_back(mark);
         batch_error = status;
         return status;
       }
@@ -81,7 +80,7 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
     const LogEntryGuard guard(*log_file);
     status = log.write_out();
     if (status.ok()) status = log.sync();
-    if (!status.ok()) take_back(mark, seq);
+    if (!status.ok()) take_back(mark);
   }
   if (!status.ok()) return status;
   std::uint32_t old_durable = durable_highest;
@@ -95,7 +94,8 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
     if (!write_committed(s).ok()) outcome = Status::error(error::kSavedForNextStart);
   }
   if (failed) return outcome;
-  // The save is in the log already; a checkpoint that fails is tried again at the next one.
+  // The save is in the log already; a checkpoint that fails is tried again at the next one,
+  // or stops further saves when it may have retired the log.
   if (log.end() >= kCheckpointLogBytes) static_cast<void>(checkpoint());
   return {};
 }
@@ -113,21 +113,35 @@ Status KeyedFile::Impl::write_committed(const Staged& s) {
   return status;
 }
 
-// Writes the headers, syncs the data and memo files, then empties the log.
+// Makes the data and memo files hold everything the log does, then retires the log's
+// entries by counting the checkpoint in the data header: entries of an earlier count are
+// never read again, so the log starts over from its beginning.
 Status KeyedFile::Impl::checkpoint() {
   if (log.empty()) return {};
-  ++data_h.checkpoints;
+  // The slots must be on disk before the header that retires their log entries.
+  FileStatus status = data_file->sync();
   std::uint8_t header[kStoreHeaderSize];
-  encode_header(StoreKind::data, data_h, header);
-  FileStatus status = data_file->write(0, header);
-  if (status == FileStatus::ok) status = data_file->sync();
   if (status == FileStatus::ok && has_memo()) {
     encode_header(StoreKind::memo, memo_h, header);
     status = memo_file->write(0, header);
     if (status == FileStatus::ok) status = memo_file->sync();
   }
+  // Nothing is retired yet: the next checkpoint tries again.
   if (status != FileStatus::ok) return file_error(status, error::kIoError, "checkpoint");
-  return log.clear();
+  StoreHeader next = data_h;
+  ++next.checkpoints;
+  encode_header(StoreKind::data, next, header);
+  status = data_file->write(0, header);
+  if (status == FileStatus::ok) status = data_file->sync();
+  if (status != FileStatus::ok) {
+    // The new count may have reached the disk all the same, and with it retired every
+    // entry of the old one: a save logged under the old count now could be lost.
+    failed = true;
+    return file_error(status, error::kIoError, "checkpoint");
+  }
+  data_h.checkpoints = next.checkpoints;
+  log.restart(data_h.checkpoints);
+  return {};
 }
 
 // Before key pages change, the data file must carry a generation the key files do not,
@@ -138,20 +152,19 @@ void KeyedFile::Impl::bump_generation_for_keys() {
 
 // Commits the header values alone (a generation step).
 Status KeyedFile::Impl::commit_state() {
-  std::uint64_t mark = log.end();
-  std::uint64_t seq = log.next_seq();
+  LogMark mark = log.mark();
   log.finish_entry(state(), true);
   const LogEntryGuard guard(*log_file);
   Status status = log.write_out();
   if (status.ok()) status = log.sync();
-  if (!status.ok()) take_back(mark, seq);
+  if (!status.ok()) take_back(mark);
   return status;
 }
 
 // Takes back log entries that did not become durable. When even that fails they may yet
 // reach the disk, so nothing more is written until the file is opened again.
-void KeyedFile::Impl::take_back(std::uint64_t mark, std::uint64_t seq) {
-  if (!log.cut_back(mark, seq).ok()) failed = true;
+void KeyedFile::Impl::take_back(const LogMark& mark) {
+  if (!log.cut_back(mark).ok()) failed = true;
 }
 
 }  // namespace kithly::store

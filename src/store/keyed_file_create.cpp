@@ -30,7 +30,13 @@ std::string left_of_a_missing_data_file(const FileDef& def, platform::FileSystem
   if (def.memo_size > 0 &&
       holds_more_than(files, platform::join_path(directory, memo), kStoreHeaderSize))
     return memo;
-  if (holds_more_than(files, platform::join_path(directory, log), RedoLog::kHeaderSize)) return log;
+  if (files.exists(platform::join_path(directory, log))) {
+    std::unique_ptr<File> file;
+    if (files.open(platform::join_path(directory, log), OpenMode::read_only, file) !=
+            FileStatus::ok ||
+        RedoLog::may_hold_saves(*file))
+      return log;
+  }
   return {};
 }
 

@@ -81,9 +81,7 @@ Status KeyedFile::Impl::open_files() {
     fs = files.open(log_path(), OpenMode::read_write, log_file);
   }
   if (fs != FileStatus::ok) return file_error(fs, error::kIoError, log_path());
-  status = log.attach(log_file.get(), data_h.identity);
-  if (status.code == error::kDataFileDamaged)
-    return Status::error(error::kLogDamaged, log_file_name(def.name));
+  status = attach_log();
   if (!status.ok()) return status;
   LogState replayed_state;
   bool replayed = false;
@@ -91,19 +89,16 @@ Status KeyedFile::Impl::open_files() {
       data_h.slot_size, has_memo() ? memo_h.slot_size : 0,
       [&](const LogImage& image) { return write_slot(image.store, image.slot, image.bytes); },
       replayed_state, replayed);
+  if (status.code == error::kLogDamaged)
+    return Status::error(error::kLogDamaged, log_file_name(def.name));
   if (!status.ok()) return status;
-  std::uint64_t log_size = 0;
-  fs = log_file->size(log_size);
-  if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "redo log");
-  if (replayed) {
-    take_state(replayed_state);
-    status = checkpoint();
-    if (!status.ok()) return status;
-  } else if (log_size > RedoLog::kHeaderSize) {
-    // Only an uncommitted tail: a batch or a save that never finished.
-    status = log.clear();
-    if (!status.ok()) return status;
-  }
+  if (replayed) take_state(replayed_state);
+  // Entries of this round, committed or not, are retired before anything is written after
+  // them; a log of the old form is then replaced by a made one.
+  status = checkpoint();
+  if (status.ok() && log.old_format()) status = renew_log();
+  if (!status.ok()) return status;
+  log.number_from(files.new_identity() << 32);
   status = check_size(Store::data);
   if (status.ok() && has_memo()) status = check_size(Store::memo);
   if (!status.ok()) return status;
@@ -140,6 +135,22 @@ Status KeyedFile::Impl::open_files() {
   if (replayed) return Status::error(error::kRebuildKeys, "saves were replayed from the redo log");
   if (!keys_ok) return Status::error(error::kRebuildKeys, last.detail);
   return {};
+}
+
+Status KeyedFile::Impl::attach_log() {
+  Status status = log.attach(log_file.get(), data_h.identity, data_h.checkpoints);
+  if (status.code == error::kDataFileDamaged)
+    return Status::error(error::kLogDamaged, log_file_name(def.name));
+  return status;
+}
+
+Status KeyedFile::Impl::renew_log() {
+  log_file.reset();
+  Status status = create_log(data_h.identity);
+  if (!status.ok()) return status;
+  FileStatus fs = files.open(log_path(), OpenMode::read_write, log_file);
+  if (fs != FileStatus::ok) return file_error(fs, error::kIoError, log_path());
+  return attach_log();
 }
 
 Status KeyedFile::Impl::close_files() {

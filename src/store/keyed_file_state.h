@@ -89,8 +89,7 @@ struct KeyedFile::Impl {
   struct BatchStart {
     StoreHeader data_h;
     StoreHeader memo_h;
-    std::uint64_t log_end = 0;
-    std::uint64_t log_seq = 0;
+    LogMark log;
   };
   bool batch = false;
   bool batch_appended = false;
@@ -175,7 +174,7 @@ struct KeyedFile::Impl {
   Status checkpoint();
   void bump_generation_for_keys();
   Status commit_state();
-  void take_back(std::uint64_t mark, std::uint64_t seq);
+  void take_back(const LogMark& mark);
 
   // keyed_file.cpp
   Status load(std::uint32_t n, int via_key, const std::uint8_t* value);
@@ -212,6 +211,8 @@ struct KeyedFile::Impl {
   Status read_header(platform::File& file, StoreKind kind, StoreHeader& h, int damaged);
   Status check_size(Store s);
   Status open_files();
+  Status attach_log();
+  Status renew_log();
   Status close_files();
   void release_files();
 

@@ -1,61 +1,47 @@
 #include "store/redo_log.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/bytes.h"
 #include "base/crc32c.h"
 #include "store/keyed_file.h"
+#include "store/redo_log_layout.h"
 
 namespace kithly::store {
-namespace {
 
 using platform::FileStatus;
+using namespace redo_layout;
 
-constexpr char kMagic[8] = {'K', 'I', 'T', 'H', 'L', 'Y', 'J', 'N'};
-constexpr std::uint32_t kEntryMagic = 0x52544E45;  // "ENTR"
-constexpr std::size_t kEntryHead = 56;
-constexpr std::size_t kImageHead = 8;
-constexpr std::uint32_t kCommit = 1;
+namespace {
 
-void put_state(std::uint8_t* p, const LogState& s) {
-  base::put_u64(p, s.generation);
-  base::put_u32(p + 8, s.highest);
-  base::put_u32(p + 12, s.count);
-  base::put_u32(p + 16, s.free_head);
-  base::put_u32(p + 20, s.memo_highest);
-  base::put_u32(p + 24, s.memo_count);
-  base::put_u32(p + 28, s.memo_free_head);
+Status log_error(FileStatus status) {
+  return Status::error(code_for(status, error::kIoError), "redo log");
 }
 
-LogState get_state(const std::uint8_t* p) {
-  return {base::get_u64(p),      base::get_u32(p + 8),  base::get_u32(p + 12),
-          base::get_u32(p + 16), base::get_u32(p + 20), base::get_u32(p + 24),
-          base::get_u32(p + 28)};
+bool header_whole(const std::uint8_t* header, std::size_t got) {
+  if (got < RedoLog::kHeaderSize || std::memcmp(header, kMagic, 8) != 0 ||
+      base::get_u32(header + 60) != base::crc32c(header, 60))
+    return false;
+  std::uint32_t version = base::get_u32(header + 8);
+  return version == kVersion || version == kAppendedVersion;
 }
 
 }  // namespace
 
 Status RedoLog::create(platform::File& file, std::uint64_t identity) {
-  std::uint8_t header[kHeaderSize] = {};
-  std::memcpy(header, kMagic, 8);
-  base::put_u32(header + 8, 1);
-  base::put_u64(header + 16, identity);
-  base::put_u32(header + 60, base::crc32c(header, 60));
-  FileStatus status = file.write(0, header);
-  if (status == FileStatus::ok) status = file.truncate(kHeaderSize);
+  // Zeros written out, not a hole or an unwritten extent: a later overwrite then changes
+  // no block map, and its sync writes the data alone.
+  std::vector<std::uint8_t> bytes(kMadeSize, 0);
+  std::memcpy(bytes.data(), kMagic, 8);
+  base::put_u32(bytes.data() + 8, kVersion);
+  base::put_u64(bytes.data() + 16, identity);
+  base::put_u32(bytes.data() + 60, base::crc32c(bytes.data(), 60));
+  FileStatus status = file.write(0, bytes);
   if (status == FileStatus::ok) status = file.sync();
-  if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "redo log");
+  if (status != FileStatus::ok) return log_error(status);
   return {};
 }
-
-namespace {
-
-bool header_whole(const std::uint8_t* header, std::size_t got) {
-  return got >= RedoLog::kHeaderSize && std::memcmp(header, kMagic, 8) == 0 &&
-         base::get_u32(header + 60) == base::crc32c(header, 60) && base::get_u32(header + 8) == 1;
-}
-
-}  // namespace
 
 bool RedoLog::holds_nothing(platform::File& file) {
   std::uint64_t size = 0;
@@ -66,101 +52,33 @@ bool RedoLog::holds_nothing(platform::File& file) {
   return !header_whole(header, got);
 }
 
-Status RedoLog::attach(platform::File* file, std::uint64_t identity) {
+bool RedoLog::may_hold_saves(platform::File& file) {
+  std::uint64_t size = 0;
+  if (file.size(size) != FileStatus::ok) return true;
+  std::uint8_t bytes[kHeaderSize + kEntryHead] = {};
+  std::size_t got = 0;
+  if (file.read(0, bytes, got) != FileStatus::ok) return true;
+  if (!header_whole(bytes, got) || base::get_u32(bytes + 8) == kAppendedVersion)
+    return size > kHeaderSize;
+  return std::any_of(bytes + kHeaderSize, bytes + got, [](std::uint8_t b) { return b != 0; });
+}
+
+Status RedoLog::attach(platform::File* file, std::uint64_t identity, std::uint32_t round) {
   file_ = file;
   std::uint8_t header[kHeaderSize];
   std::size_t got = 0;
   FileStatus status = file->read(0, header, got);
-  if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "redo log");
+  if (status != FileStatus::ok) return log_error(status);
   if (!header_whole(header, got))
     return Status::error(error::kDataFileDamaged, "redo log header is damaged");
   if (base::get_u64(header + 16) != identity)
     return Status::error(error::kDataFileDamaged, "redo log belongs to another data file");
-  written_end_ = kHeaderSize;
+  version_ = base::get_u32(header + 8);
+  round_ = round;
+  written_end_ = touched_end_ = kHeaderSize;
+  link_ = 0;
   buffer_.clear();
-  return {};
-}
-
-Status RedoLog::recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_size,
-                        const std::function<Status(const LogImage&)>& apply, LogState& state,
-                        bool& found) {
-  found = false;
-  std::uint64_t size = 0;
-  FileStatus status = file_->size(size);
-  std::vector<std::uint8_t> bytes;
-  if (status == FileStatus::ok && size > kHeaderSize) {
-    bytes.resize(size - kHeaderSize);
-    std::size_t got = 0;
-    status = file_->read(kHeaderSize, bytes, got);
-    bytes.resize(got);
-  }
-  if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "redo log");
-
-  // First pass: how far the chain of intact, consecutive entries reaches, and where its
-  // last commit ends.
-  std::size_t pos = 0;
-  std::size_t committed_end = 0;
-  std::uint64_t seq = 0;
-  std::uint64_t committed_seq = 0;
-  while (bytes.size() - pos >= kEntryHead + 4) {
-    const std::uint8_t* e = bytes.data() + pos;
-    std::uint32_t length = base::get_u32(e + 4);
-    if (base::get_u32(e) != kEntryMagic || length < kEntryHead + 4 || length > bytes.size() - pos)
-      break;
-    if (base::get_u32(e + length - 4) != base::crc32c(e, length - 4)) break;
-    std::uint64_t entry_seq = base::get_u64(e + 8);
-    if (seq != 0 && entry_seq != seq + 1) break;
-    // The images must fill the entry exactly and lie within the files as the entry has them.
-    std::uint32_t count = base::get_u32(e + 20);
-    LogState entry_state = get_state(e + 24);
-    std::size_t at = kEntryHead;
-    bool sound = true;
-    for (std::uint32_t i = 0; i < count && sound; ++i) {
-      if (at + kImageHead > length - 4) {
-        sound = false;
-        break;
-      }
-      std::uint8_t store = e[at];
-      std::uint32_t slot_size = store == 0 ? data_slot_size : memo_slot_size;
-      std::uint32_t slot = base::get_u32(e + at + 4);
-      std::uint32_t highest = store == 0 ? entry_state.highest : entry_state.memo_highest;
-      if (store > 1 || slot_size == 0 || slot == 0 || slot > highest ||
-          at + kImageHead + slot_size > length - 4)
-        sound = false;
-      at += kImageHead + slot_size;
-    }
-    if (!sound || at != length - 4) break;
-    seq = entry_seq;
-    pos += length;
-    if (base::get_u32(e + 16) & kCommit) {
-      committed_end = pos;
-      committed_seq = seq;
-    }
-  }
-
-  // Second pass: apply the committed entries.
-  pos = 0;
-  while (pos < committed_end) {
-    const std::uint8_t* e = bytes.data() + pos;
-    std::uint32_t length = base::get_u32(e + 4);
-    std::uint32_t count = base::get_u32(e + 20);
-    std::size_t at = kEntryHead;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      auto store = static_cast<Store>(e[at]);
-      std::uint32_t slot_size = store == Store::data ? data_slot_size : memo_slot_size;
-      Status applied = apply({store, base::get_u32(e + at + 4), e + at + kImageHead, slot_size});
-      if (!applied.ok()) return applied;
-      at += kImageHead + slot_size;
-    }
-    if (base::get_u32(e + 16) & kCommit) {
-      state = get_state(e + 24);
-      found = true;
-    }
-    pos += length;
-  }
-  written_end_ = kHeaderSize + committed_end;
-  next_seq_ = committed_seq + 1;
-  buffer_.clear();
+  entry_open_ = false;
   return {};
 }
 
@@ -191,53 +109,69 @@ void RedoLog::finish_entry(const LogState& state, bool commit) {
   buffer_.resize(buffer_.size() + 4);
   std::uint8_t* e = buffer_.data() + entry_start_;
   base::put_u32(e, kEntryMagic);
-  base::put_u32(e + 4, static_cast<std::uint32_t>(length));
-  base::put_u64(e + 8, next_seq_++);
-  base::put_u32(e + 16, commit ? kCommit : 0);
-  base::put_u32(e + 20, entry_images_);
-  put_state(e + 24, state);
-  base::put_u32(e + length - 4, base::crc32c(e, length - 4));
+  base::put_u32(e + kLengthAt, static_cast<std::uint32_t>(length));
+  base::put_u64(e + kSeqAt, next_seq_++);
+  base::put_u32(e + kFlagsAt, commit ? kCommit : 0);
+  base::put_u32(e + kCountAt, entry_images_);
+  put_state(e + kStateAt, state);
+  base::put_u32(e + kRoundAt, round_);
+  base::put_u32(e + kLinkAt, link_);
+  link_ = base::crc32c(e, length - 4);
+  base::put_u32(e + length - 4, link_);
   entry_open_ = false;
 }
 
 Status RedoLog::write_out() {
   if (buffer_.empty()) return {};
+  touched_end_ = std::max(touched_end_, written_end_ + buffer_.size());
   FileStatus status = file_->write(written_end_, buffer_);
-  if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "redo log");
+  if (status != FileStatus::ok) return log_error(status);
   written_end_ += buffer_.size();
   buffer_.clear();
   return {};
 }
 
 Status RedoLog::sync() {
-  FileStatus status = file_->sync();
-  if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "redo log");
+  FileStatus status = file_->sync_data();
+  if (status != FileStatus::ok) return log_error(status);
   return {};
 }
 
-Status RedoLog::clear() {
+void RedoLog::restart(std::uint32_t round) {
   buffer_.clear();
   entry_open_ = false;
-  FileStatus status = file_->truncate(kHeaderSize);
-  if (status == FileStatus::ok) status = file_->sync();
-  if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "redo log");
-  written_end_ = kHeaderSize;
-  return {};
+  round_ = round;
+  link_ = 0;
+  bool written = touched_end_ > kHeaderSize;
+  written_end_ = touched_end_ = kHeaderSize;
+  if (old_format()) return;
+  // The entries are of an old round now, which no reader takes; wiping the first tells a
+  // create beside a data file gone missing that the log holds nothing. Should the write
+  // fail, the create refuses and names the log, which loses nothing.
+  const std::uint8_t zeros[kEntryHead] = {};
+  if (written) static_cast<void>(file_->write(kHeaderSize, zeros));
+  // A batch may have written far past the made size; the room past it is given back. Left
+  // as it is, a file too long holds nothing but old rounds.
+  std::uint64_t size = 0;
+  if (file_->size(size) == FileStatus::ok && size > kMadeSize)
+    static_cast<void>(file_->truncate(kMadeSize));
 }
 
-Status RedoLog::cut_back(std::uint64_t mark, std::uint64_t seq_mark) {
+Status RedoLog::cut_back(const LogMark& mark) {
   entry_open_ = false;
-  next_seq_ = seq_mark;
-  if (mark >= written_end_) {
-    buffer_.resize(mark - written_end_);
-    return {};
+  link_ = mark.link;
+  if (mark.end >= written_end_) {
+    buffer_.resize(mark.end - written_end_);
+  } else {
+    buffer_.clear();
+    written_end_ = mark.end;
   }
-  buffer_.clear();
-  written_end_ = mark;
-  // Entries past the mark are not committed; cutting them off keeps a later commit from
-  // taking them in. The next sync of the log makes the cut durable.
-  FileStatus status = file_->truncate(mark);
-  if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "redo log");
+  if (touched_end_ <= mark.end) return {};
+  const std::uint8_t zeros[kEntryHead] = {};
+  std::size_t wipe = std::min<std::uint64_t>(kEntryHead, touched_end_ - mark.end);
+  touched_end_ = mark.end;
+  FileStatus status = file_->write(mark.end, {zeros, wipe});
+  if (status != FileStatus::ok) return log_error(status);
   return {};
 }
 

@@ -9,11 +9,13 @@
 #include "platform/file_system.h"
 #include "store/file_errors.h"
 
-// The redo log beside a data file ("NAMES.JNL"). A save appends one entry holding the
+// The redo log beside a data file ("NAMES.JNL"). A save writes one entry holding the
 // complete new images of the slots it changes and the new header values, and syncs once:
-// that is the save. The slots are then written in place without a sync; a checkpoint
-// syncs the data and memo files and empties the log. Opening replays the complete,
-// committed entries and ignores a torn tail.
+// that is the save. The slots are then written in place without a sync. The log is made
+// at its full size once and overwritten in place from its start after each checkpoint,
+// so that a save's sync moves no file size or block map. Every entry carries the data
+// header's count of checkpoints and the checksum of the entry before it, so that what an
+// earlier round or a taken-back batch left after the last entry never joins the chain.
 namespace kithly::store {
 
 // The header values that saves change, for the data file and the memo file.
@@ -36,45 +38,72 @@ struct LogImage {
   std::uint32_t size;
 };
 
+// Where the log stood, to take back what came after.
+struct LogMark {
+  std::uint64_t end = 0;
+  std::uint32_t link = 0;
+};
+
 class RedoLog {
  public:
   static constexpr std::uint32_t kHeaderSize = 64;
+  // A checkpoint comes once the entries pass 4 MiB; the last entry before it fits the rest.
+  static constexpr std::uint64_t kMadeSize = (4u << 20) + (64u << 10);
 
-  // Writes an empty log for the data file `identity` and syncs it.
+  // Writes an empty log of kMadeSize bytes for the data file `identity` and syncs it.
   static Status create(platform::File& file, std::uint64_t identity);
-  // Checks the header of an existing log; 47 when it is not this data file's log.
-  Status attach(platform::File* file, std::uint64_t identity);
+  // Checks the header of an existing log; 47 when it is not this data file's log. Entries
+  // count only when they carry `round`, the data header's count of checkpoints.
+  Status attach(platform::File* file, std::uint64_t identity, std::uint32_t round);
   // True when the file provably holds no entry, committed or not: it ends before or at the
   // end of a header that is not whole, as a create cut short leaves it.
   static bool holds_nothing(platform::File& file);
+  // False only when the file provably holds no save of any round: a new log, or one whose
+  // first entry a checkpoint wiped.
+  static bool may_hold_saves(platform::File& file);
 
   // Calls `apply` for every image of the committed entries, in order, and leaves the
   // header values of the last commit in `state`; `found` tells whether there was one.
-  // Appending then continues after the last committed entry.
+  // Writing then continues after the last entry read. An entry that is not whole, followed
+  // by committed entries that carry on its sequence, is damage, not an unfinished tail:
+  // the log is reported damaged (47) rather than losing the saves after it.
   Status recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_size,
                  const std::function<Status(const LogImage&)>& apply, LogState& state, bool& found);
+  // The log was written before logs were made at their full size: it is read, never
+  // written, and is replaced once its saves are in the files.
+  bool old_format() const { return version_ == 1; }
 
   // Builds one entry in memory: images, then finish_entry.
   void add_image(const LogImage& image);
   void finish_entry(const LogState& state, bool commit);
   // Writes the finished entries to the file (no sync).
   Status write_out();
+  // Makes the entries written durable (their data; the times of the file may wait).
   Status sync();
-  // Empties the log (after the data it held was synced in place) and syncs it.
-  Status clear();
-  // Forgets every entry after `mark` (a value of end()) and returns sequence numbering to
-  // `seq_mark` (a value of next_seq()).
-  Status cut_back(std::uint64_t mark, std::uint64_t seq_mark);
+  // Sequence numbers from here on; each run of the program starts from its own value, so
+  // that no two entries of a round are ever alike.
+  void number_from(std::uint64_t seq) { next_seq_ = seq; }
+  // After a checkpoint made the files hold everything: entries start again after the
+  // header, in `round`.
+  void restart(std::uint32_t round);
+  // Forgets every entry after `mark` (a value of mark()). The first of them that reached
+  // the file is wiped; the others name an entry before them that is gone. Sequence
+  // numbers are never given twice.
+  Status cut_back(const LogMark& mark);
 
+  LogMark mark() const { return {end(), link_}; }
   std::uint64_t end() const { return written_end_ + buffer_.size(); }
-  std::uint64_t next_seq() const { return next_seq_; }
   bool empty() const { return end() == kHeaderSize; }
   std::size_t buffered() const { return buffer_.size(); }
 
  private:
   platform::File* file_ = nullptr;
+  std::uint32_t version_ = 2;
+  std::uint32_t round_ = 0;
   std::uint64_t written_end_ = kHeaderSize;
+  std::uint64_t touched_end_ = kHeaderSize;  // end of every write tried in this round
   std::uint64_t next_seq_ = 1;
+  std::uint32_t link_ = 0;  // checksum of the last entry, 0 before the first
   std::vector<std::uint8_t> buffer_;
   std::size_t entry_start_ = 0;
   std::uint32_t entry_images_ = 0;

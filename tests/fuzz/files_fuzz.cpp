@@ -83,8 +83,11 @@ const Files& valid_files() {
     file.put();
     row.name = "new";
     file.add();
-    // The log as the saves left it; the other files as they were before them.
+    // The log as the saves left it; the other files as they were before them. Past its
+    // first 64 KiB the log holds nothing those saves wrote, and a log cut short reads the
+    // same, so the rest is left out to keep each run small.
     before["ROWS.JNL"] = *fs.contents("f/ROWS.JNL");
+    before["ROWS.JNL"].resize(64u << 10);
     return before;
   }();
   return files;

@@ -231,7 +231,7 @@ TEST(DamagedFiles, ADataFileIsNotCreatedBesideTheFilesOfAMissingOne) {
        [](MemoryFileSystem& fs) {
          fs.remove("d/PEOPLE.MEM");
          Bytes log = *fs.contents("d/PEOPLE.JNL");
-         log.resize(log.size() + 100, 0x5A);
+         std::fill_n(log.begin() + 64, 100, 0x5A);
          fs.set_contents("d/PEOPLE.JNL", log);
        },
        error::kMissingBesideItsFiles, "MISSING, BUT PEOPLE.JNL IS THERE"},
@@ -299,7 +299,7 @@ TEST(DamagedFiles, AnEmptyLogIsMadeNewADamagedOneIsNamed) {
 // changed in it, is never written into the files, with or without a checksum to match.
 TEST(DamagedFiles, ADamagedLogEntryIsNeverReplayed) {
   constexpr std::size_t kEntry = 64;               // the first entry, after the log header
-  constexpr std::size_t kFirstSlot = kEntry + 60;  // slot number of its first image
+  constexpr std::size_t kFirstSlot = kEntry + 68;  // slot number of its first image
   auto reseal = [](Bytes& log) {
     const std::uint32_t length = base::get_u32(log.data() + kEntry + 4);
     base::put_u32(log.data() + kEntry + length - 4, base::crc32c(log.data() + kEntry, length - 4));

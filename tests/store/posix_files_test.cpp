@@ -17,6 +17,7 @@
 #include "store/committed_read.h"
 #include "store/keyed_file.h"
 #include "store/people.h"
+#include "store/redo_log.h"
 
 namespace kithly::store {
 namespace {
@@ -60,6 +61,31 @@ TEST_F(PosixFilesTest, FilesAreOwnerOnlyAndLockedWhileOpen) {
     ++files;
   }
   EXPECT_EQ(files, 7);  // data, four keys, memo, redo log
+}
+
+// The log is made at its full size with its blocks on disk, so that a save overwrites
+// them and its sync moves no size or block map; it stays that size through saves and
+// checkpoints.
+TEST_F(PosixFilesTest, TheRedoLogIsMadeWholeAndKeepsItsSize) {
+  testing::PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, dir);
+  file.create();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  const std::string log = dir + "/PEOPLE.JNL";
+  auto expect_made = [&log] {
+    struct stat st {};
+    ASSERT_EQ(stat(log.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<std::uint64_t>(st.st_size), RedoLog::kMadeSize);
+    EXPECT_GE(static_cast<std::uint64_t>(st.st_blocks) * 512, RedoLog::kMadeSize) << "a hole";
+  };
+  expect_made();
+  for (int i = 0; i < 50; ++i) {
+    b.set("Name" + std::to_string(i), "F");
+    file.add();
+  }
+  expect_made();
+  file.close();
+  expect_made();
 }
 
 // Reads come from a map of the file: they see every write at once, through this handle
