@@ -53,7 +53,7 @@ void print_csv_exchange(const kithly::bench::BenchOptions& options,
 }
 
 int usage() {
-  std::fputs("usage: kithly-bench [--records N]\n", stderr);
+  std::fputs("usage: kithly-bench [--records N] [--write-csv FILE]\n", stderr);
   return 2;
 }
 
@@ -73,14 +73,21 @@ std::filesystem::path make_temporary_directory() {
 
 int main(int argc, char** argv) {
   kithly::bench::BenchOptions options;
+  const char* csv_path = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
       char* end = nullptr;
       options.records = std::strtoll(argv[++i], &end, 10);
       if (*end != '\0' || options.records < 1) return usage();
+    } else if (std::strcmp(argv[i], "--write-csv") == 0 && i + 1 < argc) {
+      csv_path = argv[++i];
     } else {
       return usage();
     }
+  }
+  if (csv_path != nullptr) {
+    kithly::bench::write_people_csv(static_cast<int>(options.records), csv_path);
+    return 0;
   }
   std::filesystem::path dir = make_temporary_directory();
   std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());

@@ -51,6 +51,9 @@ class File {
   // Takes the lock without waiting: `locked` when another open file holds a conflicting
   // one. The lock is released when the File is destroyed.
   virtual FileStatus lock(LockKind kind) = 0;
+  // The caller keeps the pages it reads of this file: reads need not be kept a second time
+  // (in a map of the file) on their way.
+  virtual void reads_kept_by_caller() {}
 };
 
 class FileSystem {

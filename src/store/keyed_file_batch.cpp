@@ -47,6 +47,7 @@ Status KeyedFile::Impl::rollback() {
   overlay.clear();
   std::vector<std::uint8_t>().swap(arena);
   drop_tails();
+  drop_pending();
   // What the batch appended lies past the last commit; cut it off again.
   data_file->truncate(slot_offset(durable_highest + 1, data_h.slot_size));
   if (has_memo()) memo_file->truncate(slot_offset(durable_memo_highest + 1, memo_h.slot_size));
@@ -76,8 +77,14 @@ void KeyedFile::begin_batch() {
   m.batch = true;
   m.batch_error = {};
   m.batch_appended = false;
-  // Growing a cache writes nothing, so it cannot fail.
-  for (auto& tree : m.trees) static_cast<void>(tree->cache().set_capacity(kBatchCachePages));
+  m.pending.assign(m.trees.size(), {});
+  // Growing a cache writes nothing, so it cannot fail; a cache kept larger outside the
+  // batch keeps its pages.
+  for (std::size_t k = 0; k < m.trees.size(); ++k) {
+    PageCache& cache = m.trees[k]->cache();
+    if (cache.capacity() < kBatchCachePages)
+      static_cast<void>(cache.set_capacity(kBatchCachePages));
+  }
 }
 
 void KeyedFile::commit_batch() {
@@ -117,6 +124,7 @@ void KeyedFile::commit_batch() {
   }
   m.overlay.clear();
   std::vector<std::uint8_t>().swap(m.arena);
+  m.settle_all();
   m.restore_cache_sizes();
   // The batch is committed; a checkpoint that fails is tried again at the next one.
   if (status.ok() && m.log.end() >= kCheckpointLogBytes) static_cast<void>(m.checkpoint());

@@ -52,9 +52,26 @@ bool PeopleBatch::begin() {
 }
 
 bool PeopleBatch::in_book(const book::NamesBuffer& person) {
+  // The people looked at are compared by name and birthday only: their memos stay unread.
+  store::KeyedFile& names = files_.names();
+  names.set_memo_reads(false);
+  bool found = same_person_in_book(person);
+  names.set_memo_reads(true);
+  return found;
+}
+
+bool PeopleBatch::same_person_in_book(const book::NamesBuffer& person) {
   store::KeyedFile& names = files_.names();
   book::NAM = person;
-  names.set_at(book::NAM_BY_LNAME);
+  // Most people have no namesake: the key answers that without reading a record.
+  names.get_by_key(book::NAM_BY_LNAME);
+  if (names.error_code() == store::error::kRecordNotFound) return false;
+  if (names.error_code() != store::error::kNone) {
+    fail(names, "looking for the person");
+    return false;
+  }
+  if (book::NAM.BDAY.get() == person.BDAY.get()) return true;
+  names.set_at(book::NAM_BY_LNAME, names.pointer() + 1);
   while (!names.eof()) {
     names.next();
     if (names.error_code() != store::error::kNone) {

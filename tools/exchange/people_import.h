@@ -42,6 +42,7 @@ class PeopleBatch {
  private:
   bool begin();
   bool in_book(const book::NamesBuffer& person);
+  bool same_person_in_book(const book::NamesBuffer& person);
   void fail(store::KeyedFile& file, const std::string& what);
   void roll_back();
 
