@@ -26,7 +26,7 @@ inline constexpr std::size_t kDefaultCachePages = 32;
 inline constexpr std::size_t kBatchCachePages = 256;
 inline constexpr std::size_t kBatchReadCachePages = 4096;
 // In a batch, the bytes of new entries a key keeps waiting before they go into its tree.
-inline constexpr std::size_t kPendingBytes = 2u << 20;
+inline constexpr std::size_t kPendingBytes = 3u << 20;
 inline constexpr std::uint64_t kCheckpointLogBytes = 4u << 20;
 inline constexpr std::size_t kBatchLogBuffer = 1u << 20;
 inline constexpr std::size_t kMaxEntry = 255 + 4;
