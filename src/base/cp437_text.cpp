@@ -28,6 +28,12 @@ std::optional<std::string> utf8_to_cp437(std::string_view utf8, std::string* pro
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
+    // Printable ASCII is the same in code page 437.
+    if (const auto byte = static_cast<unsigned char>(utf8.front()); byte >= 0x20 && byte < 0x7F) {
+      out.push_back(static_cast<char>(byte));
+      utf8.remove_prefix(1);
+      continue;
+    }
     std::optional<char32_t> c = base::utf8::take(utf8);
     if (!c) {
       if (problem) *problem = "not valid UTF-8";

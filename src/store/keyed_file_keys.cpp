@@ -37,9 +37,10 @@ void KeyedFile::Impl::update_keys(std::uint32_t n, const std::uint8_t* before,
     if (had == has && (!had || std::memcmp(old_entry, new_entry, entry_size(k)) == 0)) continue;
     Status status;
     if (batch && !had) {
-      if (pending[k].capacity() == 0) pending[k].reserve(kPendingBytes + kMaxEntry);
+      const std::size_t full = kPendingEntries * entry_size(k);
+      if (pending[k].capacity() < full) pending[k].reserve(full);
       pending[k].insert(pending[k].end(), new_entry, new_entry + entry_size(k));
-      if (pending[k].size() >= kPendingBytes) status = settle(k);
+      if (pending[k].size() >= full) status = settle(k);
     } else {
       if (batch) status = settle(k);
       if (status.ok()) status = key_change(k, had ? old_entry : nullptr, has ? new_entry : nullptr);

@@ -25,8 +25,8 @@ inline constexpr std::size_t kDefaultCachePages = 32;
 // In a batch: the pages kept of a key whose new entries wait, and of a key read meanwhile.
 inline constexpr std::size_t kBatchCachePages = 256;
 inline constexpr std::size_t kBatchReadCachePages = 4096;
-// In a batch, the bytes of new entries a key keeps waiting before they go into its tree.
-inline constexpr std::size_t kPendingBytes = 3u << 20;
+// In a batch, the new entries a key keeps waiting before they go into its tree.
+inline constexpr std::size_t kPendingEntries = 65536;
 inline constexpr std::uint64_t kCheckpointLogBytes = 4u << 20;
 inline constexpr std::size_t kBatchLogBuffer = 1u << 20;
 inline constexpr std::size_t kMaxEntry = 255 + 4;
@@ -109,7 +109,7 @@ struct KeyedFile::Impl {
   std::array<Tail, 2> tails;
   Status batch_error;  // once set, the batch can only be rolled back
   // New entries of each key, unsorted: they go into the tree together, in key order, before
-  // the key is read, before an entry leaves it, or when they grow past kPendingBytes.
+  // the key is read, before an entry leaves it, or when there are kPendingEntries.
   std::vector<std::vector<std::uint8_t>> pending;
   // Committed slot images the file would not take; reads see them until the next open
   // applies them from the log. (store, slot) -> image

@@ -547,7 +547,7 @@ TEST_F(KeyedFileTest, BatchOfManyAddsKeepsEveryKeyInOrder) {
       EXPECT_EQ(forward(key), in_order(key)) << "key " << key;
   };
   for (int i = 0; i < 20; ++i) add_random();
-  // More new entries of the longest key (49 bytes) than wait in memory at once.
+  // More new entries than wait in memory at once.
   const int adds = 70000;
 
   file.begin_batch();
