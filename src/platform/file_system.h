@@ -51,9 +51,9 @@ class File {
   // Takes the lock without waiting: `locked` when another open file holds a conflicting
   // one. The lock is released when the File is destroyed.
   virtual FileStatus lock(LockKind kind) = 0;
-  // The caller keeps the pages it reads of this file: reads need not be kept a second time
-  // (in a map of the file) on their way.
-  virtual void reads_kept_by_caller() {}
+  // While on, reads keep little of the file in memory however much of it they cover; for
+  // work that goes through a file larger than the memory it may take.
+  virtual void keep_little_in_memory(bool on) { static_cast<void>(on); }
 };
 
 class FileSystem {

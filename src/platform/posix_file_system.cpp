@@ -66,17 +66,17 @@ class PosixFile final : public File {
     if (out.empty()) return FileStatus::ok;
     const std::uint64_t end = offset + out.size();
     if (reads_ < kReadsBeforeMap) {
-      if (map_wanted_) ++reads_;
+      ++reads_;
     } else if (end > in_file_ || end > mapped_) {
       refresh_map();
     }
     // Once the file is read more widely than the map may keep, a small read costs less as a
     // system call than as a fault that brings its pages in again.
-    const bool through_map = !read_widely_ || out.size() >= kTouchWindow;
+    const bool through_map = !keep_little_ || !read_widely_ || out.size() >= kTouchWindow;
     if (through_map && end <= in_file_ && end <= mapped_) {
       if (mapped_copy::copy(out.data(), map_ + offset, out.size())) {
         got = out.size();
-        count_touched(offset, end);
+        if (keep_little_) count_touched(offset, end);
         return FileStatus::ok;
       }
       in_file_ = 0;  // cut short under the map: the read below finds where it ends now
@@ -133,9 +133,10 @@ class PosixFile final : public File {
     return FileStatus::ok;
   }
 
-  void reads_kept_by_caller() override {
-    map_wanted_ = false;
-    unmap();
+  void keep_little_in_memory(bool on) override {
+    keep_little_ = on;
+    touched_ = 0;
+    read_widely_ = false;
   }
 
   FileStatus lock(LockKind kind) override {
@@ -198,7 +199,7 @@ class PosixFile final : public File {
   std::uint64_t mapped_ = 0;
   std::uint64_t in_file_ = 0;  // bytes known to be in the file
   bool map_failed_ = false;
-  bool map_wanted_ = true;
+  bool keep_little_ = false;
   bool read_widely_ = false;  // more of the map was touched than kResidentBudget
   int reads_ = 0;
   std::uint64_t touched_ = 0;  // bytes of the map touched since it was last let go

@@ -39,6 +39,15 @@ void KeyedFile::Impl::drop_tails() {
   for (Tail& tail : tails) std::vector<std::uint8_t>().swap(tail.bytes);
 }
 
+// A batch may go through files far larger than the memory it keeps for itself.
+void KeyedFile::Impl::keep_little_of_files(bool on) {
+  data_file->keep_little_in_memory(on);
+  if (memo_file) memo_file->keep_little_in_memory(on);
+  for (auto& file : key_files) {
+    if (file) file->keep_little_in_memory(on);
+  }
+}
+
 Status KeyedFile::Impl::rollback() {
   take_back(batch_start.log_end, batch_start.log_seq);
   data_h = batch_start.data_h;
@@ -54,6 +63,7 @@ Status KeyedFile::Impl::rollback() {
   current = 0;
   Status status = rebuild();
   if (!status.ok()) invalidate_keys();
+  keep_little_of_files(false);
   return status;
 }
 
@@ -78,6 +88,7 @@ void KeyedFile::begin_batch() {
   m.batch_error = {};
   m.batch_appended = false;
   m.pending.assign(m.trees.size(), {});
+  m.keep_little_of_files(true);
   // Growing a cache writes nothing, so it cannot fail; a cache kept larger outside the
   // batch keeps its pages.
   for (std::size_t k = 0; k < m.trees.size(); ++k) {
@@ -126,6 +137,7 @@ void KeyedFile::commit_batch() {
   std::vector<std::uint8_t>().swap(m.arena);
   m.settle_all();
   m.restore_cache_sizes();
+  m.keep_little_of_files(false);
   // The batch is committed; a checkpoint that fails is tried again at the next one.
   if (status.ok() && m.log.end() >= kCheckpointLogBytes) static_cast<void>(m.checkpoint());
   m.last = status;

@@ -216,6 +216,7 @@ struct KeyedFile::Impl {
   Status flush_tail(Store s);
   Status append_to_tail(Store s, std::uint32_t n, const std::uint8_t* image);
   void drop_tails();
+  void keep_little_of_files(bool on);
   Status rollback();
 
   // keyed_file_open.cpp

@@ -14,7 +14,6 @@ using platform::FileStatus;
 void PageCache::attach(platform::File* file, std::uint32_t page_count) {
   detach();
   file_ = file;
-  file_->reads_kept_by_caller();
   page_count_ = page_count;
   frame_of_page_.assign(page_count, 0);
 }
