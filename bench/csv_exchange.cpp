@@ -32,16 +32,21 @@ namespace {
   std::exit(2);
 }
 
-std::string make_csv(int people) {
-  std::string csv = exchange::csv_row(exchange::names_csv_header());
+void for_each_csv_row(int people, const std::function<void(const std::string&)>& row) {
+  row(exchange::csv_row(exchange::names_csv_header()));
   PeopleGenerator generator;
   book::NamesBuffer person;
   for (int i = 0; i < people; ++i) {
     Person p = generator.next();
     static_cast<book::NamesRecord&>(person) = p.record;
     person.MEMO = p.memo;
-    csv += exchange::csv_row(exchange::names_csv_values(person));
+    row(exchange::csv_row(exchange::names_csv_values(person)));
   }
+}
+
+std::string make_csv(int people) {
+  std::string csv;
+  for_each_csv_row(people, [&](const std::string& row) { csv += row; });
   return csv;
 }
 
@@ -169,6 +174,12 @@ std::int64_t people_in(const std::string& path) {
 }
 
 }  // namespace
+
+void write_people_csv(int people, const std::string& path) {
+  write_file(path, [&](std::ostream& out) {
+    for_each_csv_row(people, [&](const std::string& row) { out << row; });
+  });
+}
 
 CsvTimings time_csv_exchange(int people, const std::string& directory) {
   const std::string csv = make_csv(people);

@@ -18,4 +18,7 @@ struct CsvTimings {
 // to a file in `directory` from each.
 CsvTimings time_csv_exchange(int people, const std::string& directory);
 
+// Writes the CSV file the import is timed on, of `people` people, to `path`.
+void write_people_csv(int people, const std::string& path);
+
 }  // namespace kithly::bench

@@ -64,7 +64,7 @@ bool known_workload(const std::string& name) {
 }
 
 int usage() {
-  std::fputs("usage: kithly-bench [--records N] [--only WORKLOAD]\n", stderr);
+  std::fputs("usage: kithly-bench [--records N] [--only WORKLOAD] [--write-csv FILE]\n", stderr);
   return 2;
 }
 
@@ -84,6 +84,7 @@ std::filesystem::path make_temporary_directory() {
 
 int main(int argc, char** argv) {
   kithly::bench::BenchOptions options;
+  const char* csv_path = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
       char* end = nullptr;
@@ -92,9 +93,15 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       options.only = argv[++i];
       if (!known_workload(options.only)) return usage();
+    } else if (std::strcmp(argv[i], "--write-csv") == 0 && i + 1 < argc) {
+      csv_path = argv[++i];
     } else {
       return usage();
     }
+  }
+  if (csv_path != nullptr) {
+    kithly::bench::write_people_csv(static_cast<int>(options.records), csv_path);
+    return 0;
   }
   std::filesystem::path dir = make_temporary_directory();
   std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());

@@ -40,6 +40,14 @@ std::optional<std::string> utf8_to_cp437(std::string_view utf8, std::string* pro
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
+    // Printable ASCII is the same in code page 437.
+    std::size_t ascii = 0;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) >= 0x20 &&
+           static_cast<unsigned char>(utf8[ascii]) < 0x7F)
+      ++ascii;
+    out.append(utf8.substr(0, ascii));
+    utf8.remove_prefix(ascii);
+    if (utf8.empty()) break;
     std::optional<char32_t> c = base::utf8::take(utf8);
     if (!c) {
       if (problem) *problem = "not valid UTF-8";

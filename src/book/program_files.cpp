@@ -36,11 +36,14 @@ void remove_program_files() {
   installed().reset();
 }
 
-int open_or_create(store::KeyedFile& file) {
+int open_or_create(store::KeyedFile& file, bool* made) {
   file.open();
-  if (file.error_code() == store::error::kFileNotFound)
+  const bool missing = file.error_code() == store::error::kFileNotFound;
+  if (made != nullptr) *made = false;
+  if (missing) {
     file.create();
-  else if (file.error_code() == store::error::kRebuildKeys)
+    if (made != nullptr) *made = file.error_code() == store::error::kNone;
+  } else if (file.error_code() == store::error::kRebuildKeys)
     file.rebuild_keys();
   return file.error_code();
 }

@@ -34,8 +34,9 @@ ProgramFiles& install_program_files(platform::FileSystem& files, const std::stri
 void remove_program_files();
 
 // Opens a file as start-up does: creates it when it does not exist and rebuilds its keys
-// when they must be rebuilt. The error code of the step that failed, 0 when it is open.
-int open_or_create(store::KeyedFile& file);
+// when they must be rebuilt. The error code of the step that failed, 0 when it is open;
+// `made`, when given, tells whether the file was created.
+int open_or_create(store::KeyedFile& file, bool* made = nullptr);
 
 // The installed files; only while a set is installed.
 store::KeyedFile& NAMES();

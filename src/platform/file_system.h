@@ -62,6 +62,9 @@ class File {
   // and answers `locked`). Released by record_unlock() or when the File is destroyed.
   virtual FileStatus record_lock(LockKind kind) = 0;
   virtual FileStatus record_unlock() = 0;
+  // While on, reads keep little of the file in memory however much of it they cover; for
+  // work that goes through a file larger than the memory it may take.
+  virtual void keep_little_in_memory(bool on) { static_cast<void>(on); }
 };
 
 class FileSystem {

@@ -70,9 +70,13 @@ class PosixFile final : public File {
     } else if (mappable_ && (end > in_file_ || end > mapped_)) {
       refresh_map();
     }
-    if (end <= in_file_ && end <= mapped_) {
+    // Once the file is read more widely than the map may keep, a small read costs less as a
+    // system call than as a fault that brings its pages in again.
+    const bool through_map = !keep_little_ || !read_widely_ || out.size() >= kTouchWindow;
+    if (through_map && end <= in_file_ && end <= mapped_) {
       if (mapped_copy::copy(out.data(), map_ + offset, out.size())) {
         got = out.size();
+        if (keep_little_) count_touched(offset, end);
         return FileStatus::ok;
       }
       in_file_ = 0;  // cut short under the map: the read below finds where it ends now
@@ -136,6 +140,12 @@ class PosixFile final : public File {
     return FileStatus::ok;
   }
 
+  void keep_little_in_memory(bool on) override {
+    keep_little_ = on;
+    touched_ = 0;
+    read_widely_ = false;
+  }
+
   FileStatus lock(LockKind kind) override {
     int operation = (kind == LockKind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     while (::flock(fd_, operation) != 0) {
@@ -183,13 +193,27 @@ class PosixFile final : public File {
     mapped_ = length;
   }
 
+  // Pages touched through the map count as the program's own memory until they are let
+  // go; the page cache keeps them, so letting go of them costs a later read a fault only.
+  // A touch may bring in the pages around it, so each counts as a whole window.
+  void count_touched(std::uint64_t offset, std::uint64_t end) {
+    touched_ += (((end - 1) / kTouchWindow) - (offset / kTouchWindow) + 1) * kTouchWindow;
+    if (touched_ < kResidentBudget) return;
+    ::madvise(const_cast<std::uint8_t*>(map_), mapped_, MADV_DONTNEED);
+    touched_ = 0;
+    read_widely_ = true;
+  }
+
   void unmap() {
     if (map_ != nullptr) ::munmap(const_cast<std::uint8_t*>(map_), mapped_);
     map_ = nullptr;
     mapped_ = 0;
+    touched_ = 0;
   }
 
   static constexpr std::uint64_t kMapHeadroom = 1u << 20;
+  static constexpr std::uint64_t kTouchWindow = 64u << 10;
+  static constexpr std::uint64_t kResidentBudget = 4u << 20;
   // A file opened for a few reads is not worth the cost of mapping it.
   static constexpr int kReadsBeforeMap = 64;
 
@@ -199,7 +223,10 @@ class PosixFile final : public File {
   std::uint64_t mapped_ = 0;
   std::uint64_t in_file_ = 0;  // bytes known to be in the file
   bool map_failed_ = false;
+  bool keep_little_ = false;
+  bool read_widely_ = false;  // more of the map was touched than kResidentBudget
   int reads_ = 0;
+  std::uint64_t touched_ = 0;  // bytes of the map touched since it was last let go
 };
 
 }  // namespace

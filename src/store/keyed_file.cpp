@@ -10,11 +10,9 @@
 namespace kithly::store {
 namespace {
 
+// Every byte equals the first when the bytes equal themselves shifted by one.
 bool all_bytes(const std::uint8_t* p, std::size_t n, std::uint8_t value) {
-  for (std::size_t i = 0; i < n; ++i) {
-    if (p[i] != value) return false;
-  }
-  return true;
+  return n == 0 || (p[0] == value && std::memcmp(p, p + 1, n - 1) == 0);
 }
 
 }  // namespace

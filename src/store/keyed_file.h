@@ -76,6 +76,9 @@ class KeyedFile {
   // Create empty files (data, keys, memo), owner-only, and leave them open. Errors: 90 when
   // the data file is there; 94 when its memo file holds memos or its log holds saves.
   void create();
+  // Closes a file that create() made and removes every file of it again, so that nothing
+  // of it is left; for a file that turned out not to be wanted.
+  void unmake();
   // Write new key files from the data file and put them in place; the file stays open.
   // Works on a file that open() answered with 46. A record whose slot is damaged is left
   // out of the keys, and left as it is in the data file; damaged_records() names them.

@@ -39,6 +39,15 @@ void KeyedFile::Impl::drop_tails() {
   for (Tail& tail : tails) std::vector<std::uint8_t>().swap(tail.bytes);
 }
 
+// A batch may go through files far larger than the memory it keeps for itself.
+void KeyedFile::Impl::keep_little_of_files(bool on) {
+  data_file->keep_little_in_memory(on);
+  if (memo_file) memo_file->keep_little_in_memory(on);
+  for (auto& file : key_files) {
+    if (file) file->keep_little_in_memory(on);
+  }
+}
+
 Status KeyedFile::Impl::rollback() {
   take_back(batch_start.log);
   data_h = batch_start.data_h;
@@ -47,6 +56,7 @@ Status KeyedFile::Impl::rollback() {
   overlay.clear();
   std::vector<std::uint8_t>().swap(arena);
   drop_tails();
+  drop_pending();
   // What the batch appended lies past the last commit; cut it off again. Slots past the
   // highest in use are never read, and a new one is written whole before it is named, so
   // a cut that fails leaves only room unused.
@@ -56,6 +66,7 @@ Status KeyedFile::Impl::rollback() {
   current = 0;
   Status status = rebuild();
   if (!status.ok()) invalidate_keys();
+  keep_little_of_files(false);
   return status;
 }
 
@@ -79,8 +90,15 @@ void KeyedFile::begin_batch() {
   m.batch = true;
   m.batch_error = {};
   m.batch_appended = false;
-  // Growing a cache writes nothing, so it cannot fail.
-  for (auto& tree : m.trees) static_cast<void>(tree->cache().set_capacity(kBatchCachePages));
+  m.pending.assign(m.trees.size(), {});
+  m.keep_little_of_files(true);
+  // Growing a cache writes nothing, so it cannot fail; a cache kept larger outside the
+  // batch keeps its pages.
+  for (std::size_t k = 0; k < m.trees.size(); ++k) {
+    PageCache& cache = m.trees[k]->cache();
+    if (cache.capacity() < kBatchCachePages)
+      static_cast<void>(cache.set_capacity(kBatchCachePages));
+  }
 }
 
 void KeyedFile::commit_batch() {
@@ -126,7 +144,9 @@ void KeyedFile::commit_batch() {
   }
   m.overlay.clear();
   std::vector<std::uint8_t>().swap(m.arena);
+  m.settle_all();
   m.restore_cache_sizes();
+  m.keep_little_of_files(false);
   // The batch is committed; a checkpoint that fails is tried again at the next one, or
   // stops further saves when it may have retired the log (see checkpoint).
   if (status.ok() && m.log.end() >= kCheckpointLogBytes) static_cast<void>(m.checkpoint());

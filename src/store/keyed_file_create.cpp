@@ -123,4 +123,23 @@ void KeyedFile::create() {
   m.last = status;
 }
 
+void KeyedFile::unmake() {
+  Impl& m = *impl_;
+  close();
+  if (m.last.code != error::kNone) return;
+  std::vector<std::string> paths = {m.data_path(), m.log_path()};
+  if (m.has_memo()) paths.push_back(m.memo_path());
+  for (std::size_t k = 0; k < m.def.keys.size(); ++k) paths.push_back(m.key_path(k));
+  // The data file last: while it is there, the others are known to be its own.
+  for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+    FileStatus status = m.files.remove(*it);
+    if (status != FileStatus::ok && status != FileStatus::not_found) {
+      m.last = file_error(status, error::kIoError, "removing " + *it);
+      return;
+    }
+  }
+  FileStatus status = m.files.sync_directory(m.directory);
+  if (status != FileStatus::ok) m.last = file_error(status, error::kIoError, "directory");
+}
+
 }  // namespace kithly::store

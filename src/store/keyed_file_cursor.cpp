@@ -25,8 +25,10 @@ bool KeyedFile::Impl::key_usable(int key) {
 }
 
 Status KeyedFile::Impl::find(std::size_t k, const Direction& d, std::uint8_t* out, bool& found) {
-  KeyTree& tree = *trees[k];
   found = false;
+  Status settled = settle_for_read(k);
+  if (!settled.ok()) return settled;
+  KeyTree& tree = *trees[k];
   switch (d.bound) {
     case Bound::none:
       return {};
@@ -128,7 +130,8 @@ void KeyedFile::get_by_key(int key) {
   m.buffer_entry(k, 0, probe);
   std::array<std::uint8_t, kMaxEntry> found_entry;
   bool found = false;
-  Status status = m.trees[k]->seek_next(probe, false, found_entry.data(), found);
+  Status status = m.settle_for_read(k);
+  if (status.ok()) status = m.trees[k]->seek_next(probe, false, found_entry.data(), found);
   if (status.ok() &&
       (!found || std::memcmp(found_entry.data(), probe, m.layouts[k].value_size()) != 0)) {
     m.last = Status::error(error::kRecordNotFound);

@@ -35,7 +35,16 @@ void KeyedFile::Impl::update_keys(std::uint32_t n, const std::uint8_t* before,
     base::put_be32(old_entry + layouts[k].value_size(), n);
     base::put_be32(new_entry + layouts[k].value_size(), n);
     if (had == has && (!had || std::memcmp(old_entry, new_entry, entry_size(k)) == 0)) continue;
-    Status status = key_change(k, had ? old_entry : nullptr, has ? new_entry : nullptr);
+    Status status;
+    if (batch && !had) {
+      const std::size_t full = kPendingEntries * entry_size(k);
+      if (pending[k].capacity() < full) pending[k].reserve(full);
+      pending[k].insert(pending[k].end(), new_entry, new_entry + entry_size(k));
+      if (pending[k].size() >= full) status = settle(k);
+    } else {
+      if (batch) status = settle(k);
+      if (status.ok()) status = key_change(k, had ? old_entry : nullptr, has ? new_entry : nullptr);
+    }
     if (!status.ok()) {
       // The save itself stands; only the keys are behind it now.
       invalidate_keys();
@@ -53,10 +62,51 @@ Status KeyedFile::Impl::key_change(std::size_t k, const std::uint8_t* remove_ent
   return status;
 }
 
+// Puts the waiting new entries of key k into its tree. In key order, each page they go to
+// is fetched once, so a small cache serves however many there are.
+Status KeyedFile::Impl::settle(std::size_t k) {
+  std::vector<std::uint8_t>& entries = pending[k];
+  if (entries.empty()) return {};
+  sort_entries(entries, entry_size(k));
+  Status status;
+  for (std::size_t at = 0; at < entries.size() && status.ok(); at += entry_size(k))
+    status = trees[k]->insert(entries.data() + at);
+  entries.clear();
+  return status;
+}
+
+// Before key k is read in a batch: its waiting entries go in, and as reads of it go
+// anywhere, it keeps more pages.
+Status KeyedFile::Impl::settle_for_read(std::size_t k) {
+  if (!batch) return {};
+  // Growing a cache writes nothing, so it cannot fail.
+  if (trees[k]->cache().capacity() < kBatchReadCachePages)
+    static_cast<void>(trees[k]->cache().set_capacity(kBatchReadCachePages));
+  Status status = settle(k);
+  if (!status.ok()) {
+    invalidate_keys();
+    return Status::error(error::kRebuildKeys, status.detail);
+  }
+  return {};
+}
+
+// At the end of a batch; a key that fails is left to be rebuilt, as a save's would be.
+void KeyedFile::Impl::settle_all() {
+  for (std::size_t k = 0; k < pending.size() && keys_ok; ++k) {
+    if (!settle(k).ok()) invalidate_keys();
+  }
+  drop_pending();
+}
+
+void KeyedFile::Impl::drop_pending() {
+  for (auto& entries : pending) std::vector<std::uint8_t>().swap(entries);
+}
+
 // Takes the key files out of use after one of them failed; the data stays the truth.
 void KeyedFile::Impl::invalidate_keys() {
   if (!keys_ok) return;
   keys_ok = false;
+  drop_pending();
   if (data_h.generation == keys_generation) {
     ++data_h.generation;
     // Only a step ahead of the key files: every save that changed key pages has already

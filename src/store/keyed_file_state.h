@@ -22,7 +22,11 @@
 namespace kithly::store {
 
 inline constexpr std::size_t kDefaultCachePages = 32;
-inline constexpr std::size_t kBatchCachePages = 16384;
+// In a batch: the pages kept of a key whose new entries wait, and of a key read meanwhile.
+inline constexpr std::size_t kBatchCachePages = 256;
+inline constexpr std::size_t kBatchReadCachePages = 4096;
+// In a batch, the new entries a key keeps waiting before they go into its tree.
+inline constexpr std::size_t kPendingEntries = 65536;
 inline constexpr std::uint64_t kCheckpointLogBytes = 4u << 20;
 inline constexpr std::size_t kBatchLogBuffer = 1u << 20;
 inline constexpr std::size_t kMaxEntry = 255 + 4;
@@ -103,6 +107,9 @@ struct KeyedFile::Impl {
   };
   std::array<Tail, 2> tails;
   Status batch_error;  // once set, the batch can only be rolled back
+  // New entries of each key, unsorted: they go into the tree together, in key order, before
+  // the key is read, before an entry leaves it, or when there are kPendingEntries.
+  std::vector<std::vector<std::uint8_t>> pending;
   // Committed slot images the file would not take; reads see them until the next open
   // applies them from the log. (store, slot) -> image
   std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> unwritten;
@@ -189,6 +196,10 @@ struct KeyedFile::Impl {
   Status key_change(std::size_t k, const std::uint8_t* remove_entry,
                     const std::uint8_t* insert_entry);
   void invalidate_keys();
+  Status settle(std::size_t k);
+  Status settle_for_read(std::size_t k);
+  void settle_all();
+  void drop_pending();
   Status rebuild();
   void restore_cache_sizes();
 
@@ -204,6 +215,7 @@ struct KeyedFile::Impl {
   Status flush_tail(Store s);
   Status append_to_tail(Store s, std::uint32_t n, const std::uint8_t* image);
   void drop_tails();
+  void keep_little_of_files(bool on);
   Status rollback();
 
   // keyed_file_open.cpp

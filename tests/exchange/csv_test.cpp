@@ -120,6 +120,27 @@ TEST(Csv, ARowIsReadWithoutReadingFarAheadAndAHugeRowIsAnError) {
   ASSERT_EQ(too_long.next(row), CsvReader::Result::error);
   EXPECT_EQ(too_long.error_message(), "the row is longer than 1 MiB");
   EXPECT_EQ(too_long.error_column(), 2u);
+
+  // A value not quoted: up to the longest row it is read, one byte more is an error, and a
+  // row read before it makes no difference.
+  for (const char* before : {"", "first,row\n"}) {
+    for (std::size_t extra : {0u, 1u}) {
+      const std::size_t x_count = CsvReader::kLongestRow - 1 + extra;
+      Trickle plain(before + std::string("a,") + std::string(x_count, 'x') + "\n", 4096);
+      CsvReader reader_of_plain(plain);
+      if (*before != '\0') {
+        ASSERT_EQ(reader_of_plain.next(row), CsvReader::Result::row);
+      }
+      ASSERT_EQ(reader_of_plain.next(row),
+                extra ? CsvReader::Result::error : CsvReader::Result::row)
+          << extra;
+      if (extra) {
+        EXPECT_EQ(reader_of_plain.error_column(), 2u);
+      } else {
+        EXPECT_EQ(row.fields[1].size(), x_count);
+      }
+    }
+  }
 }
 
 }  // namespace

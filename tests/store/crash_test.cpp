@@ -303,26 +303,40 @@ TEST(Crash, ASaveIsReportedAsWhatARestartFinds) {
   EXPECT_GT(saved_for_next_start, 1);
 }
 
+// Cut short before its commit, a batch leaves the file as it was: a small one, and one of
+// so many adds that key pages went out to the key files before the end.
 TEST(Crash, BatchCutShortLeavesNothing) {
-  MemoryFileSystem fs;
-  make_start(fs);
-  Contents before = after_steps({"none", {}}, 0);
-  {
+  for (int adds : {200, 70000}) {
+    SCOPED_TRACE(std::to_string(adds) + " adds");
+    MemoryFileSystem fs;
+    make_start(fs);
+    Contents before = after_steps({"none", {}}, 0);
+    const std::size_t key_bytes = fs.contents("d/PEOPLE.K03")->size();
+    {
+      PeopleBuffers b;
+      KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+      file.open();
+      file.begin_batch();
+      for (int i = 0; i < adds; ++i) add(file, b, base::numbered("Batch", i), "memo");
+      if (adds > 200) {
+        EXPECT_GT(fs.contents("d/PEOPLE.K03")->size(), key_bytes);
+      }
+      fs.inject(1, MemoryFileSystem::Fault::crash);
+      file.commit_batch();
+    }
+    fs.power_cut(true);
     PeopleBuffers b;
     KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
     file.open();
-    file.begin_batch();
-    for (int i = 0; i < 200; ++i) add(file, b, base::numbered("Batch", i), "memo");
-    fs.inject(1, MemoryFileSystem::Fault::crash);
-    file.commit_batch();
+    EXPECT_EQ(file.error_code(), error::kRebuildKeys) << file.error_detail();
+    file.rebuild_keys();
+    ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+    EXPECT_EQ(contents_of(file, b), before);
+    file.set_start(testing::kByCategory);
+    std::size_t in_key = 0;
+    for (; !file.eof(); ++in_key) file.next();
+    EXPECT_EQ(in_key, before.size());
   }
-  fs.power_cut(true);
-  PeopleBuffers b;
-  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
-  file.open();
-  if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
-  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
-  EXPECT_EQ(contents_of(file, b), before);
 }
 
 TEST(Crash, ReplayedSavesAskForRebuild) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <random>
@@ -513,6 +514,67 @@ TEST_F(KeyedFileTest, KeysMatchAModelThroughManyChanges) {
   file.rebuild_keys();
   EXPECT_EQ(forward(kByMonth), months);
   EXPECT_EQ(backward(kByLname), names);
+}
+
+// A batch that adds more entries than a key keeps waiting in memory, read by one key and
+// changing an old record on the way: every key holds every record in order, after the
+// commit and after reopening; a rollback of the same leaves the keys as they were.
+TEST_F(KeyedFileTest, BatchOfManyAddsKeepsEveryKeyInOrder) {
+  using Entry = std::pair<std::string, std::uint32_t>;  // key value as text, record
+  std::map<std::uint32_t, std::array<std::string, 4>> model;
+  std::mt19937 random(11);
+  auto add_random = [&] {
+    std::string lname = base::numbered("L", 10000 + random() % 9000);
+    std::string fname = base::numbered("F", 100 + random() % 900);
+    int month = 1 + static_cast<int>(random() % 12);
+    int day = 1 + static_cast<int>(random() % 28);
+    std::string category = base::numbered("C", 10 + random() % 8);
+    std::string company = base::numbered("Q", 1000 + random() % 3000);
+    std::uint32_t n = add(lname, fname, month, day, category, company);
+    char date[5] = {static_cast<char>(month), static_cast<char>(day), 0, 0, 0};
+    model[n] = {lname + fname, std::string(date, 2), category + lname + fname, company};
+  };
+  auto in_order = [&](int key) {
+    std::vector<Entry> entries;
+    for (const auto& [n, values] : model) entries.push_back({values[key - 1], n});
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::uint32_t> records;
+    for (const Entry& e : entries) records.push_back(e.second);
+    return records;
+  };
+  auto check_keys = [&] {
+    for (int key : {kByLname, kByMonth, kByCategory, kByCompany})
+      EXPECT_EQ(forward(key), in_order(key)) << "key " << key;
+  };
+  for (int i = 0; i < 20; ++i) add_random();
+  // More new entries than wait in memory at once.
+  const int adds = 70000;
+
+  file.begin_batch();
+  for (int i = 0; i < adds; ++i) {
+    add_random();
+    if (i == adds / 2) {
+      EXPECT_EQ(forward(kByLname), in_order(kByLname));
+    }
+  }
+  file.get(1);
+  b.person.company = "Q0000";
+  file.put();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  model[1][3] = "Q0000";
+  file.commit_batch();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  check_keys();
+  reopen();
+  check_keys();
+
+  const auto committed = model;
+  file.begin_batch();
+  for (int i = 0; i < adds; ++i) add_random();
+  file.rollback_batch();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  model = committed;
+  check_keys();
 }
 
 }  // namespace

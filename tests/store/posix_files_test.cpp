@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -170,6 +171,38 @@ TEST_F(PosixFilesTest, ReadsSeeEveryWriteAndAFileCutShortReadsAsEnded) {
   EXPECT_EQ(read_at(5000), "");
   EXPECT_EQ(read_at(98), "aa");
   EXPECT_EQ(read_at(0), "aaaa");
+}
+
+// A file kept little of in memory is read wider than the map keeps, in small reads and
+// large, through writes of its own and of another: every read gives the bytes of the file.
+TEST_F(PosixFilesTest, AFileKeptLittleOfInMemoryReadsAsAnyOther) {
+  const std::string path = dir + "/WIDE.BIN";
+  std::unique_ptr<platform::File> ours;
+  std::unique_ptr<platform::File> other;
+  ASSERT_EQ(fs.open(path, platform::OpenMode::create_new, ours), platform::FileStatus::ok);
+  ASSERT_EQ(fs.open(path, platform::OpenMode::read_write, other), platform::FileStatus::ok);
+  constexpr std::size_t kSize = 12u << 20;
+  std::vector<std::uint8_t> bytes(kSize);
+  for (std::size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+  ASSERT_EQ(ours->write(0, bytes), platform::FileStatus::ok);
+  auto matches = [&](std::uint64_t offset, std::size_t size) {
+    std::vector<std::uint8_t> out(size);
+    std::size_t got = 0;
+    EXPECT_EQ(ours->read(offset, out, got), platform::FileStatus::ok);
+    return got == size && std::equal(out.begin(), out.end(), bytes.begin() + offset);
+  };
+  for (bool little : {false, true, false}) {
+    SCOPED_TRACE(little ? "kept little of" : "as usual");
+    ours->keep_little_in_memory(little);
+    for (std::uint64_t at = 0; at + 4096 <= kSize; at += 40961) ASSERT_TRUE(matches(at, 300)) << at;
+    for (std::uint64_t at = 0; at + (1u << 20) <= kSize; at += (1u << 20) + 12345)
+      ASSERT_TRUE(matches(at, 1u << 20)) << at;
+    const std::uint64_t at = little ? 5u << 20 : 7u << 20;
+    const std::vector<std::uint8_t> change(300, 'z');
+    ASSERT_EQ(other->write(at, change), platform::FileStatus::ok);
+    std::copy(change.begin(), change.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    EXPECT_TRUE(matches(at - 10, 320));
+  }
 }
 
 // Another program cuts the data or memo file short while it is open: the records past the

@@ -90,10 +90,8 @@ TEST_F(KithlyTool, ARowThatDoesNotFitIsNamedAndNothingIsImported) {
       << import.err;
   EXPECT_NE(import.err.find("kithly-tool: nothing was imported\n"), std::string::npos);
   // The file is read once: the book was made for the good row before the wrong one, and
-  // holds no one.
-  CommandRun exported = tool("export " + dir());
-  EXPECT_EQ(exported.exit_code, 0);
-  EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 1) << exported.out;
+  // is removed again with it.
+  EXPECT_TRUE(fs::is_empty(dir_)) << fs::directory_iterator(dir_)->path();
 
   // A file in which no row fits makes no book.
   fs::create_directories(dir_ / "other");

@@ -1,5 +1,7 @@
 #include "exchange/csv.h"
 
+#include <algorithm>
+
 namespace kithly::exchange {
 
 namespace {
@@ -103,18 +105,23 @@ CsvReader::Result CsvReader::next(CsvRow& row) {
 
   row_start_ = pos_;
   row.line = line_;
-  row.fields.clear();
-  const std::string too_long =
-      "the row is longer than " + std::to_string(kLongestRow / (1024 * 1024)) + " MiB";
+  // The strings of the last row are filled again, so that a row costs no allocations.
+  std::size_t used = 0;
+  auto too_long = [] {
+    return "the row is longer than " + std::to_string(kLongestRow / (1024 * 1024)) + " MiB";
+  };
+  auto plain = [](char c) { return c != ',' && c != '"' && c != '\r' && c != '\n'; };
   while (true) {
-    std::string field;
-    std::size_t column = row.fields.size() + 1;
+    if (used == row.fields.size()) row.fields.emplace_back();
+    std::string& field = row.fields[used++];
+    field.clear();
+    std::size_t column = used;
     std::size_t start_line = line_;
     if (peek() == '"') {
       ++pos_;
       while (true) {
         if (peek() == -1) return fail(start_line, column, "a quoted value is not closed");
-        if (row_too_long()) return fail(start_line, column, too_long);
+        if (row_too_long()) return fail(start_line, column, too_long());
         char c = buffer_[pos_++];
         if (c == '"') {
           if (peek() == '"') {
@@ -131,18 +138,23 @@ CsvReader::Result CsvReader::next(CsvRow& row) {
         return fail(line_, column, "text follows the closing quote of a value");
     } else {
       while (!at_line_end() && peek() != ',') {
-        if (row_too_long()) return fail(line_, column, too_long);
-        char c = buffer_[pos_++];
+        if (row_too_long()) return fail(line_, column, too_long());
+        char c = buffer_[pos_];
         if (c == '"') return fail(line_, column, "a quote inside a value that is not quoted");
         if (c == '\r')
           return fail(line_, column, "a carriage return inside a value that is not quoted");
-        field += c;
+        // This byte and the plain ones after it at once, as far as the row may reach.
+        const std::size_t stop = std::min(buffer_.size(), row_start_ + kLongestRow + 1);
+        std::size_t end = pos_ + 1;
+        while (end < stop && plain(buffer_[end])) ++end;
+        field.append(buffer_, pos_, end - pos_);
+        pos_ = end;
       }
     }
-    row.fields.push_back(std::move(field));
     if (at_line_end()) {
       skip_line_end();
       row_start_ = pos_;
+      row.fields.resize(used);
       return Result::row;
     }
     ++pos_;  // the comma

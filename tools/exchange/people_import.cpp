@@ -29,10 +29,13 @@ void PeopleBatch::fail(store::KeyedFile& file, const std::string& what) {
 bool PeopleBatch::begin() {
   for (store::KeyedFile* file : {&files_.names(), &files_.category(), &files_.setup()}) {
     if (file->is_open()) continue;
-    if (book::open_or_create(*file) != store::error::kNone) {
+    bool made = false;
+    if (book::open_or_create(*file, &made) != store::error::kNone) {
       fail(*file, "cannot open");
+      unmake_new_files();
       return false;
     }
+    if (made) made_.push_back(file);
   }
   store::KeyedFile& names = files_.names();
   store::KeyedFile& category = files_.category();
@@ -45,6 +48,7 @@ bool PeopleBatch::begin() {
   if (category.error_code() != store::error::kNone) {
     fail(category, "starting the import");
     names.rollback_batch();
+    unmake_new_files();
     return false;
   }
   begun_ = true;
@@ -52,9 +56,26 @@ bool PeopleBatch::begin() {
 }
 
 bool PeopleBatch::in_book(const book::NamesBuffer& person) {
+  // The people looked at are compared by name and birthday only: their memos stay unread.
+  store::KeyedFile& names = files_.names();
+  names.set_memo_reads(false);
+  bool found = same_person_in_book(person);
+  names.set_memo_reads(true);
+  return found;
+}
+
+bool PeopleBatch::same_person_in_book(const book::NamesBuffer& person) {
   store::KeyedFile& names = files_.names();
   book::NAM = person;
-  names.set_at(book::NAM_BY_LNAME);
+  // Most people have no namesake: the key answers that without reading a record.
+  names.get_by_key(book::NAM_BY_LNAME);
+  if (names.error_code() == store::error::kRecordNotFound) return false;
+  if (names.error_code() != store::error::kNone) {
+    fail(names, "looking for the person");
+    return false;
+  }
+  if (book::NAM.BDAY.get() == person.BDAY.get()) return true;
+  names.set_at(book::NAM_BY_LNAME, names.pointer() + 1);
   while (!names.eof()) {
     names.next();
     if (names.error_code() != store::error::kNone) {
@@ -99,11 +120,23 @@ void PeopleBatch::roll_back() {
   files_.names().rollback_batch();
   files_.category().rollback_batch();
   begun_ = false;
+  unmake_new_files();
+}
+
+// A folder that had no book before an import that adds no one has none after it.
+void PeopleBatch::unmake_new_files() {
+  for (store::KeyedFile* file : made_) {
+    file->unmake();
+    if (file->error_code() != store::error::kNone && outcome_.file_error.empty())
+      fail(*file, "removing the files made for the import");
+  }
+  made_.clear();
 }
 
 const AddOutcome& PeopleBatch::finish(bool keep) {
   if (begun_ && keep && outcome_.file_error.empty()) {
     begun_ = false;
+    made_.clear();
     store::KeyedFile& names = files_.names();
     store::KeyedFile& category = files_.category();
     // The categories first: categories left by a failed save of the people harm nobody,

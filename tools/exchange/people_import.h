@@ -23,7 +23,8 @@ struct AddOutcome {
 
 // The people are added in order, with every category that CATEGORY does not hold yet, in
 // one batch per file that finish() commits or rolls back. The files are opened (or made)
-// with the first person, so that an import that adds no one leaves the folder as it was.
+// with the first person, so that an import that adds no one leaves the folder as it was;
+// files made for an import that then fails are removed again.
 // `files` are bound to the program's record buffers.
 class PeopleBatch {
  public:
@@ -42,14 +43,17 @@ class PeopleBatch {
  private:
   bool begin();
   bool in_book(const book::NamesBuffer& person);
+  bool same_person_in_book(const book::NamesBuffer& person);
   void fail(store::KeyedFile& file, const std::string& what);
   void roll_back();
+  void unmake_new_files();
 
   book::ProgramFiles& files_;
   bool skip_existing_;
   bool begun_ = false;
   AddOutcome outcome_;
   std::set<std::string> known_categories_;
+  std::vector<store::KeyedFile*> made_;  // files this import created
 };
 
 // The people of a vector through one batch.
