@@ -51,6 +51,9 @@ class File {
   // Takes the lock without waiting: `locked` when another open file holds a conflicting
   // one. The lock is released when the File is destroyed.
   virtual FileStatus lock(LockKind kind) = 0;
+  // A hint that the bytes at `offset` are to be read soon, so that the reads after it need
+  // not wait for them one by one. It changes nothing and may do nothing.
+  virtual void prefetch(std::uint64_t /*offset*/, std::size_t /*size*/) {}
 };
 
 class FileSystem {

@@ -90,6 +90,15 @@ class PosixFile final : public File {
     return FileStatus::ok;
   }
 
+  // Only bytes already in the map: the processor fetches their lines into its cache while
+  // the program goes on, and a touch of a page the file no longer has is never faulted.
+  void prefetch(std::uint64_t offset, std::size_t size) override {
+    const std::uint64_t end = offset + size;
+    if (end > in_file_ || end > mapped_) return;
+    for (std::uint64_t at = offset & ~std::uint64_t{kLine - 1}; at < end; at += kLine)
+      __builtin_prefetch(map_ + at);
+  }
+
   FileStatus write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -167,6 +176,7 @@ class PosixFile final : public File {
   }
 
   static constexpr std::uint64_t kMapHeadroom = 1u << 20;
+  static constexpr std::uint64_t kLine = 64;
   // A file opened for a few reads is not worth the cost of mapping it.
   static constexpr int kReadsBeforeMap = 64;
 
