@@ -115,7 +115,7 @@ void BrowseList::ROW_APPEND() {
     if (a == Admit::end) return;
     FOUND = true;
     TABLE.push_back(ROW_FROM_RECORD());
-    if (static_cast<int>(TABLE.size()) > PAGE_SIZE) TABLE.erase(TABLE.begin());
+    if (static_cast<int>(TABLE.size()) > PAGE_SIZE) TABLE.pop_front();
     return;
   }
 }
@@ -128,7 +128,7 @@ void BrowseList::ROW_PREPEND() {
     if (a == Admit::skip) continue;
     if (a == Admit::end) return;
     FOUND = true;
-    TABLE.insert(TABLE.begin(), ROW_FROM_RECORD());
+    TABLE.push_front(ROW_FROM_RECORD());
     if (static_cast<int>(TABLE.size()) > PAGE_SIZE) TABLE.pop_back();
     return;
   }
