@@ -238,10 +238,10 @@ FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
   if (fd < 0) return from_errno(errno);
   struct stat st {};
   FileStatus status = ::fstat(fd, &st) == 0 ? kind_of(st) : from_errno(errno);
-  if (status == FileStatus::ok) {
-    const int now = ::fcntl(fd, F_GETFL);
-    if (now < 0 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) status = from_errno(errno);
-  }
+  // F_SETFL sets only the status flags, and of those the open asked for no other: the
+  // flags it was given, less O_NONBLOCK, need no asking for the file's own first.
+  if (status == FileStatus::ok && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    status = from_errno(errno);
   if (status != FileStatus::ok) {
     ::close(fd);
     return status;
