@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 namespace kithly::print {
 
@@ -62,9 +64,15 @@ bool prints_blank(char c) {
   return u <= 32 || u == 127;
 }
 
-// The columns of the line that the field's value fills with other than blanks.
+// The columns of the line that the field's value fills with other than blanks. Record
+// fields end in runs of spaces, passed over eight at a time.
 std::size_t last_printed(const Item& item, std::string_view value) {
+  constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
   std::size_t n = std::min(value.size(), static_cast<std::size_t>(item.width));
+  for (std::uint64_t eight = 0; n >= 8; n -= 8) {
+    std::memcpy(&eight, value.data() + n - 8, 8);
+    if (eight != kEightSpaces) break;
+  }
   while (n > 0 && prints_blank(value[n - 1])) --n;
   return n == 0 ? 0 : item.column - 1 + n;
 }

@@ -86,6 +86,20 @@ TEST(SectionBytes, ALineEndsAtItsLastPrintedCharacter) {
     s.append_to(out);
     EXPECT_EQ(out, c.line + "\r\n\r") << c.name << "|" << c.over;
   }
+  // A wide record field ends in long runs of blanks.
+  Section wide(1, {field(1, 1, 40, [&] { return std::string_view(name); })});
+  const std::string pad(24, ' ');
+  for (const auto& [value, line] : std::vector<std::pair<std::string, std::string>>{
+           {"abc" + pad, "abc"},
+           {"abc" + std::string(9, ' ') + "\x01" + pad, "abc"},
+           {pad + "x" + std::string(8, ' '), pad + "x"},
+           {std::string(40, 'y') + "z", std::string(40, 'y')},
+       }) {
+    name = value;
+    std::string out;
+    wide.append_to(out);
+    EXPECT_EQ(out, line + "\r\n\r");
+  }
 }
 
 // A frame like the address list's: 5 header lines, a body of 49, 2 footer lines.
