@@ -75,6 +75,7 @@ BrowseList::BrowseList(ListSettings settings)
 BrowseList::Entry BrowseList::ROW_FROM_RECORD() {
   Entry e;
   e.PTR = file().pointer();
+  e.columns.reserve(s_.columns.size());
   for (const ListColumn& c : s_.columns) e.columns.push_back(fitted(c.text(), c.width));
   for (std::size_t field : file().def().keys[static_cast<std::size_t>(s_.key - 1)].components) {
     const store::FieldDef& f = file().def().fields[field];
