@@ -99,9 +99,14 @@ void Section::append_to(std::string& out) const {
       const std::size_t column = static_cast<std::size_t>(item.column - 1);
       if (column >= end) continue;
       const std::size_t room = std::min(static_cast<std::size_t>(item.width), end - column);
-      const std::size_t n = std::min(values[f].size(), room);
+      const std::string_view value = values[f];
+      const std::size_t n = std::min(value.size(), room);
+      const char* from = value.data();
       char* to = out.data() + start + column;
-      for (std::size_t k = 0; k < n; ++k) to[k] = prints_blank(values[f][k]) ? ' ' : values[f][k];
+      for (std::size_t k = 0; k < n; ++k) {
+        const char c = from[k];
+        to[k] = prints_blank(c) ? ' ' : c;
+      }
       std::fill(to + n, to + room, ' ');
     }
   }
