@@ -77,12 +77,18 @@ ReportTiming time_report_addresses(int people, const std::string& directory) {
   add_people(people);
 
   ReportTiming timing;
+  // Read as the report reads them: on to the read that finds the end, with no end test
+  // before each read, and no memos.
   timing.scan_seconds = best_of_three(
       [] {
         store::KeyedFile& names = book::NAMES();
+        names.set_memo_reads(false);
         names.clear_lowest();
         names.set_start(book::NAM_BY_LNAME);
-        while (!names.eof()) names.next();
+        do {
+          names.next();
+        } while (names.error_code() == 0);
+        names.set_memo_reads(true);
       },
       [] {});
   // Each round prints to a fresh file, so that the disk is not still busy with the round

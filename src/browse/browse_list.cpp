@@ -75,6 +75,7 @@ BrowseList::BrowseList(ListSettings settings)
 BrowseList::Entry BrowseList::ROW_FROM_RECORD() {
   Entry e;
   e.PTR = file().pointer();
+  e.columns.reserve(s_.columns.size());
   for (const ListColumn& c : s_.columns) e.columns.push_back(fitted(c.text(), c.width));
   for (std::size_t field : file().def().keys[static_cast<std::size_t>(s_.key - 1)].components) {
     const store::FieldDef& f = file().def().fields[field];
@@ -115,7 +116,7 @@ void BrowseList::ROW_APPEND() {
     if (a == Admit::end) return;
     FOUND = true;
     TABLE.push_back(ROW_FROM_RECORD());
-    if (static_cast<int>(TABLE.size()) > PAGE_SIZE) TABLE.erase(TABLE.begin());
+    if (static_cast<int>(TABLE.size()) > PAGE_SIZE) TABLE.pop_front();
     return;
   }
 }
@@ -128,7 +129,7 @@ void BrowseList::ROW_PREPEND() {
     if (a == Admit::skip) continue;
     if (a == Admit::end) return;
     FOUND = true;
-    TABLE.insert(TABLE.begin(), ROW_FROM_RECORD());
+    TABLE.push_front(ROW_FROM_RECORD());
     if (static_cast<int>(TABLE.size()) > PAGE_SIZE) TABLE.pop_back();
     return;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ class BrowseList {
   ListSettings s_;
   int stations_;  // stops ahead of the list field
 
-  std::vector<Entry> TABLE;
+  std::deque<Entry> TABLE;
   std::int32_t CUR_ROW = 1;
   int TOP_ROW = 1, LEFT_COL = 1;
   int PAGE_SIZE, AREA_ROWS, AREA_COLS;

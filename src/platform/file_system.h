@@ -65,6 +65,9 @@ class File {
   // While on, reads keep little of the file in memory however much of it they cover; for
   // work that goes through a file larger than the memory it may take.
   virtual void keep_little_in_memory(bool on) { static_cast<void>(on); }
+  // A hint that the bytes at `offset` are to be read soon, so that the reads after it need
+  // not wait for them one by one. It changes nothing and may do nothing.
+  virtual void prefetch(std::uint64_t /*offset*/, std::size_t /*size*/) {}
 };
 
 class FileSystem {

@@ -5,8 +5,9 @@
 #include "platform/platform.h"
 
 // A keyboard that takes its keys from another and costs, at every look, what a look at the
-// terminal costs: a read that finds nothing and a poll of the input and of the stop signal.
-// For timing the procedures on a headless platform as they run on a terminal.
+// terminal costs: one poll of the input that finds nothing (the terminal library's own, which
+// answers before any read). For timing the procedures on a headless platform as they run on
+// a terminal.
 namespace kithly::platform {
 
 class PollingKeyboard : public Keyboard {
@@ -25,7 +26,6 @@ class PollingKeyboard : public Keyboard {
 
   Keyboard& keys_;
   int input_[2] = {-1, -1};
-  int stop_[2] = {-1, -1};
 };
 
 }  // namespace kithly::platform

@@ -94,6 +94,15 @@ class PosixFile final : public File {
     return FileStatus::ok;
   }
 
+  // Only bytes already in the map: the processor fetches their lines into its cache while
+  // the program goes on, and a touch of a page the file no longer has is never faulted.
+  void prefetch(std::uint64_t offset, std::size_t size) override {
+    const std::uint64_t end = offset + size;
+    if (end > in_file_ || end > mapped_) return;
+    for (std::uint64_t at = offset & ~std::uint64_t{kLine - 1}; at < end; at += kLine)
+      __builtin_prefetch(map_ + at);
+  }
+
   FileStatus write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -214,6 +223,7 @@ class PosixFile final : public File {
   static constexpr std::uint64_t kMapHeadroom = 1u << 20;
   static constexpr std::uint64_t kTouchWindow = 64u << 10;
   static constexpr std::uint64_t kResidentBudget = 4u << 20;
+  static constexpr std::uint64_t kLine = 64;
   // A file opened for a few reads is not worth the cost of mapping it.
   static constexpr int kReadsBeforeMap = 64;
 
@@ -280,10 +290,10 @@ FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
   if (fd < 0) return from_errno(errno);
   struct stat st {};
   FileStatus status = ::fstat(fd, &st) == 0 ? kind_of(st) : from_errno(errno);
-  if (status == FileStatus::ok) {
-    const int now = ::fcntl(fd, F_GETFL);
-    if (now < 0 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) status = from_errno(errno);
-  }
+  // F_SETFL sets only the status flags, and of those the open asked for no other: the
+  // flags it was given, less O_NONBLOCK, need no asking for the file's own first.
+  if (status == FileStatus::ok && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    status = from_errno(errno);
   if (status != FileStatus::ok) {
     ::close(fd);
     return status;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 namespace kithly::print {
 
@@ -49,27 +51,64 @@ Section::Section(int lines, std::vector<Item> items) : lines_(lines), image_(lin
     else
       put(line.image, item, item.fixed);
   }
-  for (Line& line : image_) line.image_end = line.image.find_last_not_of(' ') + 1;
+  for (Line& line : image_) {
+    line.image_end = line.image.find_last_not_of(' ') + 1;
+    values_.resize(std::max(values_.size(), line.fields.size()));
+  }
 }
 
+namespace {
+
+bool prints_blank(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u <= 32 || u == 127;
+}
+
+// The columns of the line that the field's value fills with other than blanks. Record
+// fields end in runs of spaces, passed over eight at a time.
+std::size_t last_printed(const Item& item, std::string_view value) {
+  constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+  std::size_t n = std::min(value.size(), static_cast<std::size_t>(item.width));
+  for (std::uint64_t eight = 0; n >= 8; n -= 8) {
+    std::memcpy(&eight, value.data() + n - 8, 8);
+    if (eight != kEightSpaces) break;
+  }
+  while (n > 0 && prints_blank(value[n - 1])) --n;
+  return n == 0 ? 0 : item.column - 1 + n;
+}
+
+}  // namespace
+
+// Each line is written once, up to its last character that is not a blank: the image up to
+// there, then each field over it, cut where the line ends.
 void Section::append_to(std::string& out) const {
+  std::vector<std::string_view>& values = values_;
   for (int i = 0; i < lines_; ++i) {
     const Line& line = image_[i];
-    if (i > 0) out += "\n\r";
-    std::size_t start = out.size();
-    out += line.image;
     std::size_t end = line.image_end;
-    for (const Item& item : line.fields) {
-      std::string_view value = item.value();
-      std::size_t written = std::min(value.size(), static_cast<std::size_t>(item.width));
-      put(out, item, value, start);
-      std::size_t last =
-          std::string_view(out).substr(start + item.column - 1, written).find_last_not_of(' ');
-      if (last != std::string_view::npos) end = std::max(end, item.column + last);
+    for (std::size_t f = 0; f < line.fields.size(); ++f) {
+      values[f] = line.fields[f].value();
+      end = std::max(end, last_printed(line.fields[f], values[f]));
     }
-    out.resize(start + end);
     // A blank line adds only its line feed.
-    if (i > 0 && end == 0) out.pop_back();
+    if (i > 0) out += end == 0 ? "\n" : "\n\r";
+    const std::size_t start = out.size();
+    out.append(line.image, 0, end);
+    for (std::size_t f = 0; f < line.fields.size(); ++f) {
+      const Item& item = line.fields[f];
+      const std::size_t column = static_cast<std::size_t>(item.column - 1);
+      if (column >= end) continue;
+      const std::size_t room = std::min(static_cast<std::size_t>(item.width), end - column);
+      const std::string_view value = values[f];
+      const std::size_t n = std::min(value.size(), room);
+      const char* from = value.data();
+      char* to = out.data() + start + column;
+      for (std::size_t k = 0; k < n; ++k) {
+        const char c = from[k];
+        to[k] = prints_blank(c) ? ' ' : c;
+      }
+      std::fill(to + n, to + room, ' ');
+    }
   }
   out += lines_ == 0 ? "\r" : "\r\n\r";
 }

@@ -50,6 +50,7 @@ class Section {
 
   int lines_ = 0;
   std::vector<Line> image_;
+  mutable std::vector<std::string_view> values_;  // a line's field values as it is written
 };
 
 // A text as a field of `width` shows it: cut or padded, controls as blanks.

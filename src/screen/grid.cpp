@@ -1,5 +1,7 @@
 #include "screen/grid.h"
 
+#include <algorithm>
+
 namespace kithly::screen {
 
 Cell* cell_at(CellGrid& cells, int row, int col) {
@@ -13,11 +15,13 @@ const Cell* cell_at(const CellGrid& cells, int row, int col) {
 }
 
 std::string read_cells(const CellGrid& cells, int row, int col, int width) {
-  std::string out;
-  for (int i = 0; i < width; ++i) {
-    const Cell* c = cell_at(cells, row, col + i);
-    out += c ? static_cast<char>(c->ch) : ' ';
-  }
+  std::string out(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  if (row < 1 || row > platform::kScreenRows) return out;
+  const int first = std::max(col, 1);
+  const int last = std::min(col + width - 1, platform::kScreenCols);
+  const Cell* from = &cells[static_cast<std::size_t>((row - 1) * platform::kScreenCols)];
+  for (int c = first; c <= last; ++c)
+    out[static_cast<std::size_t>(c - col)] = static_cast<char>(from[c - 1].ch);
   return out;
 }
 

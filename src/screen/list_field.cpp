@@ -8,8 +8,9 @@ namespace {
 
 bool shows_something(const CellGrid& cells, Position p, int height, int width) {
   for (int r = 0; r < height; ++r)
-    for (char c : read_cells(cells, p.row + r, p.col, width))
-      if (c != ' ' && c != 0) return true;
+    for (int c = 0; c < width; ++c)
+      if (const Cell* at = cell_at(cells, p.row + r, p.col + c); at && at->ch != ' ' && at->ch != 0)
+        return true;
   return false;
 }
 

@@ -223,13 +223,14 @@ std::string clip(std::string_view text) {
 }
 
 std::string centre(std::string_view text, int width) {
-  std::size_t first = text.find_first_not_of(' ');
-  std::string core = first == std::string_view::npos ? std::string() : clip(text.substr(first));
-  auto w = static_cast<std::size_t>(std::max(width, 0));
-  if (core.size() >= w) return core.substr(0, w);
-  std::string out((w - core.size() + 1) / 2, ' ');
-  out += core;
-  out.resize(w, ' ');
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::string_view core = first == std::string_view::npos
+                                    ? std::string_view()
+                                    : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const auto w = static_cast<std::size_t>(std::max(width, 0));
+  if (core.size() >= w) return std::string(core.substr(0, w));
+  std::string out(w, ' ');
+  core.copy(out.data() + (w - core.size() + 1) / 2, core.size());
   return out;
 }
 

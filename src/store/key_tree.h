@@ -42,6 +42,10 @@ class KeyTree {
   // The last entry not higher than `probe` (lower, when `strict`).
   Status seek_prev(const std::uint8_t* probe, bool strict, std::uint8_t* out, bool& found);
 
+  // The record numbers of up to `max` entries that follow the one the last seek found (or
+  // come before it, when not `ahead`), nearest first, as far as its leaf holds them.
+  std::size_t records_beside_last_seek(bool ahead, std::size_t max, std::uint32_t* out);
+
   // Writes changed pages, syncs, then writes the header with `generation` and syncs.
   Status flush(std::uint64_t generation);
   // Reads every page (nothing is written): problems found, and every entry in order.

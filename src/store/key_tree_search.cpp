@@ -176,4 +176,19 @@ Status KeyTree::seek_prev(const std::uint8_t* probe, bool strict, std::uint8_t* 
   return last_before(leaf, index + (!strict && exact ? 1 : 0), out, found);
 }
 
+std::size_t KeyTree::records_beside_last_seek(bool ahead, std::size_t max, std::uint32_t* out) {
+  if (hint_leaf_ == 0 || hint_version_ != version_) return 0;
+  std::uint8_t* p = nullptr;
+  if (!fetch_leaf(cache_, hint_leaf_, leaf_capacity_, p).ok()) return 0;
+  const std::size_t count = count_of(p);
+  std::size_t got = 0;
+  for (std::size_t step = 1; got < max; ++step) {
+    if (ahead ? hint_index_ + step >= count : step > hint_index_) break;
+    const std::size_t i = ahead ? hint_index_ + step : hint_index_ - step;
+    out[got++] = base::get_be32(leaf_entry(p, i) + entry_size_ - 4);
+  }
+  cache_.unpin(hint_leaf_);
+  return got;
+}
+
 }  // namespace kithly::store

@@ -91,9 +91,11 @@ void KeyedFile::Impl::read_on(bool ahead) {
     last = Status::error(error::kRecordNotAvailable);
     return;
   }
-  if (status.ok())
+  if (status.ok()) {
+    prefetch_on(k, ahead);
     status = load(base::get_be32(entry.data() + layouts[k].value_size()), position_key - 1,
                   entry.data());
+  }
   // A damaged record is reported, and the position moves past it so that the next read
   // goes on to the records after it.
   const bool damaged =
@@ -109,6 +111,19 @@ void KeyedFile::Impl::read_on(bool ahead) {
   std::memcpy(last_entry.data(), entry.data(), size);
   last_read = ahead ? LastRead::forward : LastRead::backward;
   last = status;
+}
+
+// Records read in key order lie anywhere in the data file: the slots of the next few are
+// asked for while this one is read, so that their reads do not each wait on memory. Reading
+// on the same way, the reads before asked for all but the furthest.
+void KeyedFile::Impl::prefetch_on(std::size_t k, bool ahead) {
+  std::array<std::uint32_t, kPrefetchRecords> records;
+  const std::size_t n = trees[k]->records_beside_last_seek(ahead, records.size(), records.data());
+  const bool reading_on = last_read == (ahead ? LastRead::forward : LastRead::backward);
+  for (std::size_t i = reading_on && n > 0 ? n - 1 : 0; i < n; ++i) {
+    if (records[i] == 0 || records[i] > data_h.highest) continue;
+    data_file->prefetch(slot_offset(records[i], data_h.slot_size), data_h.slot_size);
+  }
 }
 
 bool KeyedFile::Impl::nothing_on(bool ahead) {

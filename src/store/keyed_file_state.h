@@ -30,6 +30,7 @@ inline constexpr std::size_t kPendingEntries = 65536;
 inline constexpr std::uint64_t kCheckpointLogBytes = 4u << 20;
 inline constexpr std::size_t kBatchLogBuffer = 1u << 20;
 inline constexpr std::size_t kMaxEntry = 255 + 4;
+inline constexpr std::size_t kPrefetchRecords = 6;
 
 inline Status file_error(platform::FileStatus status, int missing, const std::string& what) {
   return Status::error(code_for(status, missing), what);
@@ -209,6 +210,7 @@ struct KeyedFile::Impl {
   void set_bound(Direction& d, Bound bound, const std::uint8_t* entry, std::size_t size);
   void set_bound_fill(Direction& d, Bound bound, std::uint8_t fill);
   void read_on(bool ahead);
+  void prefetch_on(std::size_t k, bool ahead);
   bool nothing_on(bool ahead);
 
   // keyed_file_batch.cpp

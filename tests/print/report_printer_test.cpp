@@ -61,6 +61,47 @@ TEST(SectionBytes, FieldsAreCutPaddedAndNeverSendControls) {
   EXPECT_EQ(first_line(), "  Name: abcd |");
 }
 
+// A line ends at its last character that prints: fixed text a field blanks out still
+// counts, blanks and controls a field ends with do not, and a later field wins over an
+// earlier one where they meet.
+TEST(SectionBytes, ALineEndsAtItsLastPrintedCharacter) {
+  std::string name, over;
+  Section s(1, {text(1, 1, "Name"), text(1, 10, "X"),
+                field(1, 6, 6, [&] { return std::string_view(name); }),
+                field(1, 8, 2, [&] { return std::string_view(over); })});
+  struct {
+    std::string name, over, line;
+  } cases[] = {
+      {"ab", "", "Name ab   "},
+      {"abcdefgh", "", "Name ab  ef"},
+      {"a\x01", "", "Name a    "},
+      {"abcdefgh", "QQ", "Name abQQef"},
+      {"abcdef  ", "Q\x02", "Name abQ ef"},
+      {"abcd", "  ", "Name ab   "},
+  };
+  for (const auto& c : cases) {
+    name = c.name;
+    over = c.over;
+    std::string out;
+    s.append_to(out);
+    EXPECT_EQ(out, c.line + "\r\n\r") << c.name << "|" << c.over;
+  }
+  // A wide record field ends in long runs of blanks.
+  Section wide(1, {field(1, 1, 40, [&] { return std::string_view(name); })});
+  const std::string pad(24, ' ');
+  for (const auto& [value, line] : std::vector<std::pair<std::string, std::string>>{
+           {"abc" + pad, "abc"},
+           {"abc" + std::string(9, ' ') + "\x01" + pad, "abc"},
+           {pad + "x" + std::string(8, ' '), pad + "x"},
+           {std::string(40, 'y') + "z", std::string(40, 'y')},
+       }) {
+    name = value;
+    std::string out;
+    wide.append_to(out);
+    EXPECT_EQ(out, line + "\r\n\r");
+  }
+}
+
 // A frame like the address list's: 5 header lines, a body of 49, 2 footer lines.
 struct Frame {
   PageLayout layout{49, Section(5, {text(1, 1, "HEAD"), rule(5, 1, 79, '_')}),

@@ -98,6 +98,48 @@ TEST(KeyTree, MatchesAnOrderedSetThroughInsertsErasesAndSeeks) {
   EXPECT_EQ(it, model.end());
 }
 
+// What reads in key order ask for ahead: the records of the entries beside the one the last
+// seek found, nearest first, from its leaf only, and nothing once the tree has changed.
+TEST(KeyTree, RecordsBesideTheLastSeekAreItsNeighboursInItsLeaf) {
+  platform::MemoryFileSystem fs;
+  KeyFileIdentity id{3, kEntry, 5, 77};
+  std::string sorted;
+  for (unsigned i = 0; i < 200; ++i) sorted += entry_for(10000 + i, 1000 + i);
+  std::unique_ptr<platform::File> file;
+  ASSERT_EQ(fs.open("K", platform::OpenMode::create_trunc, file), platform::FileStatus::ok);
+  ASSERT_TRUE(KeyTree::build(*file, id, 1, bytes(sorted), 200).ok());
+  KeyTree tree;
+  ASSERT_TRUE(tree.open(file.get(), id, 1).ok());
+  std::uint32_t records[6];
+  EXPECT_EQ(tree.records_beside_last_seek(true, 6, records), 0u);  // no seek yet
+
+  std::string out(kEntry, '\0');
+  auto* out_bytes = reinterpret_cast<std::uint8_t*>(out.data());
+  std::size_t fewer_ahead = 0;
+  for (unsigned i = 0; i < 200; ++i) {
+    bool found = false;
+    ASSERT_TRUE(
+        tree.seek_next(bytes(entry_for(10000 + i, 1000 + i)), false, out_bytes, found).ok());
+    ASSERT_TRUE(found);
+    for (bool ahead : {true, false}) {
+      const std::size_t n = tree.records_beside_last_seek(ahead, 6, records);
+      for (std::size_t k = 0; k < n; ++k)
+        EXPECT_EQ(records[k], ahead ? 1000 + i + 1 + k : 1000 + i - 1 - k) << i;
+      if (ahead && n < 6) ++fewer_ahead;
+      const bool at_an_end = ahead ? i == 199 : i == 0;
+      if (at_an_end) {
+        EXPECT_EQ(n, 0u);
+      }
+    }
+  }
+  // A leaf ends every 19 entries or so: few positions are that near to one.
+  EXPECT_GT(fewer_ahead, 5u);
+  EXPECT_LT(fewer_ahead, 100u);
+
+  ASSERT_TRUE(tree.insert(bytes(entry_for(20000, 1))).ok());
+  EXPECT_EQ(tree.records_beside_last_seek(false, 6, records), 0u);
+}
+
 TEST(KeyTree, BulkBuildGivesTheSortedEntries) {
   platform::MemoryFileSystem fs;
   KeyFileIdentity id{2, kEntry, 5, 77};

@@ -234,6 +234,14 @@ TEST_F(PosixFilesTest, AFileCutShortWhileOpenGivesDamagedRecordsNotACrash) {
     ASSERT_EQ(::truncate((dir + c.file).c_str(), 4096), 0);
     file.get(250);
     EXPECT_EQ(file.error_code(), c.code) << c.file;
+    // Reads in key order ask ahead for slots past the cut as well.
+    file.set_start(1);
+    int damaged = 0;
+    for (int i = 0; i < 300; ++i) {
+      file.next();
+      if (file.error_code() == c.code) ++damaged;
+    }
+    EXPECT_GT(damaged, 200) << c.file;
     b.set("After", "Cut");
     file.close();
   }
