@@ -30,10 +30,14 @@ std::vector<std::string> make_names(std::mt19937& random, std::size_t count, int
   return names;
 }
 
+// A North American number as the phone fields store it: the area code starts with 2 to 9,
+// so that the field's picture keeps it as it is.
 std::string phone(std::mt19937& random) {
   std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> first_digit(2, 9);
   std::string text = "(   )   -    ";
-  for (std::size_t i : {1, 2, 3, 5, 6, 7, 9, 10, 11, 12})
+  text[1] = static_cast<char>('0' + first_digit(random));
+  for (std::size_t i : {2, 3, 5, 6, 7, 9, 10, 11, 12})
     text[i] = static_cast<char>('0' + digit(random));
   return text;
 }
