@@ -8,6 +8,7 @@
 #include "csv_exchange.h"
 #include "list_pgdn.h"
 #include "report_addresses.h"
+#include "start_names_list.h"
 #include "workloads.h"
 
 namespace {
@@ -53,9 +54,23 @@ void print_csv_exchange(const kithly::bench::BenchOptions& options,
   print(t.export_csv);
 }
 
-constexpr const char* kWorkloads[] = {
-    "bulk_add",        "page_read",        "ordered_scan", "rebuild",    "durable_add",
-    "open_first_page", "report_addresses", "list_pgdn",    "import_csv", "export_csv"};
+// The real program started on a pseudo-terminal and taken to the names list's first page.
+void print_start_names_list(const kithly::bench::BenchOptions& options,
+                            const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir);
+  const std::filesystem::path program =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kithly";
+  kithly::bench::StartTiming t = kithly::bench::time_start_names_list(
+      static_cast<int>(options.records), dir.string(), program.string());
+  std::printf("start_names_list to_date_s=%.6f to_menu_s=%.6f to_list_s=%.6f total_s=%.6f\n",
+              t.to_date_seconds, t.to_menu_seconds, t.to_list_seconds, t.total());
+  std::fflush(stdout);
+}
+
+constexpr const char* kWorkloads[] = {"bulk_add",         "page_read",       "ordered_scan",
+                                      "rebuild",          "durable_add",     "open_first_page",
+                                      "report_addresses", "list_pgdn",       "import_csv",
+                                      "export_csv",       "start_names_list"};
 
 bool known_workload(const std::string& name) {
   for (const char* workload : kWorkloads)
@@ -105,11 +120,14 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path dir = make_temporary_directory();
   std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
-  kithly::bench::run_workloads(dir.string(), options, print);
+  // The start-up makes a book of its own: it needs none of the others.
+  if (options.only != "start_names_list")
+    kithly::bench::run_workloads(dir.string(), options, print);
   if (options.runs("report_addresses")) print_report_addresses(options, dir / "report");
   if (options.runs("list_pgdn")) print_list_pgdn(options, dir / "list");
   if (options.runs("import_csv") || options.runs("export_csv"))
     print_csv_exchange(options, dir / "csv");
+  if (options.runs("start_names_list")) print_start_names_list(options, dir / "start");
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   return 0;
