@@ -22,7 +22,7 @@
 #include "exchange/people_import.h"
 #include "exchange/people_list.h"
 #include "exchange/people_search.h"
-#include "exchange/vcard_import.h"
+#include "exchange/vcard_names_import.h"
 #include "exchange/vcard_reader.h"
 #include "platform/file_system.h"
 #include "platform/folder_status.h"
@@ -95,12 +95,14 @@ bool write_whole_file(platform::FileSystem& files, const std::string& path,
 
 constexpr std::size_t kErrorsShown = 50;
 
-void report_errors(const std::string& path, const std::vector<std::string>& errors) {
-  for (std::size_t i = 0; i < errors.size() && i < kErrorsShown; ++i)
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), errors[i].c_str());
-  if (errors.size() > kErrorsShown)
+// The first errors of `total`, and how many more there were.
+void report_errors(const std::string& path, const std::vector<std::string>& first,
+                   std::size_t total) {
+  for (const std::string& error : first)
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), error.c_str());
+  if (total > first.size())
     std::fprintf(stderr, "kithly-tool: %s: and %s more\n", path.c_str(),
-                 counted(errors.size() - kErrorsShown, "error", "errors").c_str());
+                 counted(total - first.size(), "error", "errors").c_str());
 }
 
 // Names on standard error the damaged records a command had to leave out; true when any.
@@ -246,26 +248,23 @@ int import_file(const std::string& directory, const std::string& path,
     std::fprintf(stderr, "kithly-tool: %s: --ignore-unknown is for CSV files\n", path.c_str());
     return kNotConsistent;
   }
-  // The cards are read whole: a card that does not fit is found before anyone is added.
-  std::string text;
-  for (std::size_t n; (n = input.read(chunk, sizeof chunk)) > 0;) text.append(chunk, n);
-  if (!input.failure().empty()) {
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), input.failure().c_str());
+  exchange::TextConversion conversion{options.transliterate, {}};
+  platform::PosixFileSystem files;
+  book::ProgramFiles program(files, directory);
+  exchange::VcardImportOutcome outcome = exchange::import_vcards(
+      program, input, conversion, options.skip_existing, [&path](const std::string& notice) {
+        std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), notice.c_str());
+      });
+  if (!outcome.read_failure.empty()) {
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), outcome.read_failure.c_str());
     return kCannotOpen;
   }
-  exchange::TextConversion conversion{options.transliterate, {}};
-  exchange::VcardPeople read = exchange::read_vcard_people(text, conversion);
-  for (const std::string& notice : read.notices)
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), notice.c_str());
-  if (!read.errors.empty()) {
-    report_errors(path, read.errors);
+  if (outcome.errors > 0) {
+    report_errors(path, outcome.first_errors(kErrorsShown), outcome.errors);
     std::fprintf(stderr, "kithly-tool: nothing was imported\n");
     return kNotConsistent;
   }
-  platform::PosixFileSystem files;
-  book::ProgramFiles program(files, directory);
-  return report_added(exchange::add_people(program, read.people, options.skip_existing),
-                      options.skip_existing);
+  return report_added(outcome.added, options.skip_existing);
 }
 
 int export_vcard(const std::string& directory, exchange::VcardVersion version) {

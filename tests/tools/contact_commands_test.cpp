@@ -104,6 +104,35 @@ TEST_F(ContactCommands, ACharacterOutsideTheCodePageStopsTheImportUnlessTranslit
   EXPECT_NE(tool("export " + dir()).out.find("Lucja Nowak,Lucja,,Nowak"), std::string::npos);
 }
 
+// Cards come from a pipe as well as a file, standard input as "-" or /dev/stdin; cards that
+// do not fit leave a folder that had no book without one.
+TEST_F(ContactCommands, CardsFromAPipeAndCardsThatDoNotFit) {
+  const std::string cards = write("people.vcf", kCards);
+  const std::string program = kithly::testing::built_program("kithly-tool");
+  for (const std::string input : {"-", "/dev/stdin"}) {
+    SCOPED_TRACE(input);
+    const std::string folder = dir() + "/book" + std::to_string(input.size());
+    fs::create_directories(folder);
+    ToolRun piped = kithly::testing::run_command("cat " + cards + " | " + program + " import " +
+                                                 folder + " " + input + " 2>&1");
+    EXPECT_EQ(piped.exit_code, 0) << piped.out;
+    EXPECT_EQ(piped.out, "kithly-tool: 2 people imported, 1 category added\n");
+  }
+
+  const std::string wrong =
+      write("wrong.vcf", std::string(kCards) + "BEGIN:VCARD\nVERSION:3.0\nN:Adams;Al;;;\n" +
+                             "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\nN:Nowak;Łucja;;;\nEND:VCARD\n");
+  fs::create_directories(dir_ / "new");
+  ToolRun refused = kithly::testing::run_command("cat " + wrong + " | " + program + " import " +
+                                                 dir() + "/new - 2>&1");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.out,
+            "kithly-tool: -: card 3 (Al Adams), line 23, PHOTO: embedded data is not kept\n"
+            "kithly-tool: -: card 3 (Al Adams), line 24, N: the character U+0141 is not in code "
+            "page 437\nkithly-tool: nothing was imported\n");
+  EXPECT_TRUE(fs::is_empty(dir_ / "new"));
+}
+
 TEST_F(ContactCommands, BirthdaysOfTheNextDaysAndTheirCalendar) {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};

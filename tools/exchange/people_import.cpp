@@ -162,12 +162,4 @@ const AddOutcome& PeopleBatch::finish(bool keep) {
   return outcome_;
 }
 
-AddOutcome add_people(book::ProgramFiles& files, const std::vector<book::NamesBuffer>& people,
-                      bool skip_existing) {
-  PeopleBatch batch(files, skip_existing);
-  for (std::size_t i = 0; i < people.size(); ++i)
-    batch.add(people[i], "person " + std::to_string(i + 1));
-  return batch.finish(true);
-}
-
 }  // namespace kithly::exchange

@@ -56,8 +56,4 @@ class PeopleBatch {
   std::vector<store::KeyedFile*> made_;  // files this import created
 };
 
-// The people of a vector through one batch.
-AddOutcome add_people(book::ProgramFiles& files, const std::vector<book::NamesBuffer>& people,
-                      bool skip_existing);
-
 }  // namespace kithly::exchange

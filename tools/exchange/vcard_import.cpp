@@ -73,8 +73,9 @@ std::int32_t birthday(std::string_view value, bool year_omitted) {
 
 class CardReader {
  public:
-  CardReader(const Vcard& card, std::size_t number, TextConversion& conversion, VcardPeople& out)
-      : card_(card), number_(number), conversion_(conversion), out_(out) {}
+  CardReader(const Vcard& card, std::size_t number, TextConversion& conversion,
+             const VcardReading& to)
+      : card_(card), number_(number), conversion_(conversion), to_(to) {}
 
   std::optional<book::NamesBuffer> read() {
     for (const VcardProperty& p : card_.properties) {
@@ -109,8 +110,8 @@ class CardReader {
   }
 
   void error(const VcardProperty& p, const std::string& message) {
-    out_.errors.push_back(card_name() + ", line " + std::to_string(p.line) + ", " + p.name + ": " +
-                          message);
+    to_.card_error(card_name() + ", line " + std::to_string(p.line) + ", " + p.name + ": " +
+                   message);
     failed_ = true;
   }
 
@@ -120,8 +121,8 @@ class CardReader {
     std::optional<std::string> bytes = to_cp437(utf8, conversion_, problem);
     if (!bytes) error(p, problem);
     for (std::size_t i = changes; i < conversion_.changes.size(); ++i)
-      out_.notices.push_back(card_name() + ", line " + std::to_string(p.line) + ", " + p.name +
-                             ": " + conversion_.changes[i]);
+      to_.notice(card_name() + ", line " + std::to_string(p.line) + ", " + p.name + ": " +
+                 conversion_.changes[i]);
     return bytes;
   }
 
@@ -149,8 +150,8 @@ class CardReader {
   void take(const VcardProperty& p) {
     if (is_card_metadata(p.name) || p.name == "FN") return;
     if (p.embedded) {
-      out_.notices.push_back(card_name() + ", line " + std::to_string(p.line) + ", " + p.name +
-                             ": embedded data is not kept");
+      to_.notice(card_name() + ", line " + std::to_string(p.line) + ", " + p.name +
+                 ": embedded data is not kept");
       return;
     }
     std::string text = unescape_vcard_text(p.value);
@@ -336,7 +337,7 @@ class CardReader {
   const Vcard& card_;
   std::size_t number_;
   TextConversion& conversion_;
-  VcardPeople& out_;
+  const VcardReading& to_;
   book::NamesBuffer person_;
   std::string full_name_, company_;
   std::string shown_name_;  // FN, else the first and last name of N
@@ -347,16 +348,33 @@ class CardReader {
 
 }  // namespace
 
+void read_vcard_people(TextSource& text, TextConversion& conversion, const VcardReading& to) {
+  VcardReader reader(text);
+  Vcard card;
+  std::size_t number = 0;
+  for (VcardReader::Result r; (r = reader.next(card)) != VcardReader::Result::end;) {
+    if (r == VcardReader::Result::error) {
+      to.file_error("line " + std::to_string(reader.error().line) + ": " + reader.error().message);
+      continue;
+    }
+    if (std::optional<book::NamesBuffer> person = CardReader(card, ++number, conversion, to).read())
+      to.person(*person, number);
+    // The changes were handed on as notices, card by card.
+    conversion.changes.clear();
+  }
+}
+
 VcardPeople read_vcard_people(std::string_view text, TextConversion& conversion) {
   VcardPeople out;
-  std::vector<VcardFileError> file_errors;
-  std::vector<Vcard> cards = read_vcards(text, file_errors);
-  for (const VcardFileError& e : file_errors)
-    out.errors.push_back("line " + std::to_string(e.line) + ": " + e.message);
-  for (std::size_t i = 0; i < cards.size(); ++i)
-    if (std::optional<book::NamesBuffer> person =
-            CardReader(cards[i], i + 1, conversion, out).read())
-      out.people.push_back(*person);
+  std::vector<std::string> card_errors;
+  TextInMemory source(text);
+  read_vcard_people(source, conversion,
+                    {.person = [&](const book::NamesBuffer& person,
+                                   std::size_t) { out.people.push_back(person); },
+                     .notice = [&](const std::string& text) { out.notices.push_back(text); },
+                     .file_error = [&](const std::string& text) { out.errors.push_back(text); },
+                     .card_error = [&](const std::string& text) { card_errors.push_back(text); }});
+  out.errors.insert(out.errors.end(), card_errors.begin(), card_errors.end());
   if (!out.errors.empty()) out.people.clear();
   return out;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "book/records.h"
+#include "exchange/text_source.h"
 #include "exchange/transliteration.h"
 
 // The people of a vCard file, each as the names form would store them. What the record
@@ -18,6 +21,22 @@ struct VcardPeople {
   std::vector<std::string> notices;       // what was left out, and every transliteration
 };
 
+// What reading the people of a vCard file hands on as it goes.
+struct VcardReading {
+  std::function<void(const book::NamesBuffer&, std::size_t card)> person;  // one that fits
+  std::function<void(const std::string&)> notice;  // what was left out, or transliterated
+  // "line 9: ...": a line that cannot be read, or a card that cannot be taken as one
+  std::function<void(const std::string&)> file_error;
+  // "card 2 (Anne Smith), line 14, NOTE: ...": a card whose person does not fit
+  std::function<void(const std::string&)> card_error;
+};
+
+// Reads the file once, a card at a time, handing on each person that fits, and every error
+// and notice, in file order. The changes of `conversion` are handed on as notices, not kept.
+// A failure to read the text to its end is left to the caller (TextSource::failure).
+void read_vcard_people(TextSource& text, TextConversion& conversion, const VcardReading& to);
+
+// The people of a file in memory: the errors of its lines first, then those of its cards.
 VcardPeople read_vcard_people(std::string_view text, TextConversion& conversion);
 
 }  // namespace kithly::exchange

@@ -1,5 +1,7 @@
 #include "exchange/vcard_reader.h"
 
+#include <algorithm>
+
 #include "base/utf8.h"
 #include "exchange/memo_text.h"
 
@@ -181,6 +183,13 @@ bool quoted_printable_head(std::string_view line) {
          upper_case(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
+// What a property costs the card that holds it, near enough.
+std::size_t held_bytes(const VcardProperty& p) {
+  std::size_t bytes = sizeof p + p.group.size() + p.name.size() + p.value.size();
+  for (const auto& [key, value] : p.parameters) bytes += sizeof key * 2 + key.size() + value.size();
+  return bytes;
+}
+
 }  // namespace
 
 std::vector<std::string> VcardProperty::parameter(std::string_view key) const {
@@ -207,58 +216,94 @@ bool is_vcard_file(std::string_view text) {
   return false;
 }
 
-std::vector<Vcard> read_vcards(std::string_view text, std::vector<VcardFileError>& errors) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::vector<std::string> lines = split_lines(text);
-  std::vector<Vcard> cards;
-  std::optional<Vcard> card;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::size_t line_number = i + 1;
-    std::string logical = lines[i];
-    bool old_folding = card && card->version == "2.1";
-    while (true) {
-      if (quoted_printable_head(logical) && logical.ends_with('=') && i + 1 < lines.size()) {
-        logical.pop_back();
-        logical += lines[++i];
-      } else if (i + 1 < lines.size() && !lines[i + 1].empty() &&
-                 (lines[i + 1][0] == ' ' || lines[i + 1][0] == '\t')) {
-        logical += std::string_view(lines[++i]).substr(old_folding ? 0 : 1);
-      } else {
-        break;
-      }
-    }
-    if (trimmed(logical).empty()) continue;
-    ParsedLine parsed = parse_property(logical, line_number);
-    if (!parsed.error.empty()) {
-      errors.push_back({line_number, parsed.error});
-      continue;
-    }
-    VcardProperty& p = parsed.property;
-    if (p.name == "BEGIN" && same_word(trimmed(p.value), "VCARD")) {
-      if (card) {
-        errors.push_back({line_number, "a card inside a card"});
-        continue;
-      }
-      card = Vcard{line_number, "", {}};
-    } else if (!card) {
-      errors.push_back({line_number, "outside a card (BEGIN:VCARD ... END:VCARD)"});
-    } else if (p.name == "END" && same_word(trimmed(p.value), "VCARD")) {
-      // abook writes its 2.1 cards without a VERSION.
-      if (card->version.empty()) card->version = "2.1";
-      if (card->version != "2.1" && card->version != "3.0" && card->version != "4.0")
-        errors.push_back(
-            {card->line, "the card's VERSION " + card->version + " is not 2.1, 3.0 or 4.0"});
-      else
-        cards.push_back(std::move(*card));
-      card.reset();
-    } else if (p.name == "VERSION") {
-      card->version = std::string(trimmed(p.value));
+VcardReader::VcardReader(TextSource& source) : lines_(source) {}
+
+bool VcardReader::peek_line() {
+  if (!have_ahead_) {
+    have_ahead_ = lines_.next(ahead_, kLongestLine);
+    ahead_too_long_ = lines_.too_long();
+    if (have_ahead_ && line_ == 0 && ahead_.starts_with("\xEF\xBB\xBF")) ahead_.erase(0, 3);
+  }
+  return have_ahead_;
+}
+
+void VcardReader::take_line(std::string& logical, std::size_t skip, bool& too_long) {
+  std::string_view piece = std::string_view(ahead_).substr(std::min(skip, ahead_.size()));
+  too_long = too_long || ahead_too_long_ || logical.size() + piece.size() > kLongestLine;
+  if (!too_long) logical += piece;
+  have_ahead_ = false;
+  ++line_;
+}
+
+bool VcardReader::read_logical(std::string& logical, std::size_t& number, bool& too_long) {
+  logical.clear();
+  too_long = false;
+  if (!peek_line()) return false;
+  take_line(logical, 0, too_long);
+  number = line_;
+  const bool old_folding = card_ && card_->version == "2.1";
+  while (peek_line()) {
+    if (quoted_printable_head(logical) && logical.ends_with('=')) {
+      logical.pop_back();
+      take_line(logical, 0, too_long);
+    } else if (!ahead_.empty() && (ahead_[0] == ' ' || ahead_[0] == '\t')) {
+      take_line(logical, old_folding ? 0 : 1, too_long);
     } else {
-      card->properties.push_back(std::move(p));
+      break;
     }
   }
-  if (card) errors.push_back({card->line, "the card has no END:VCARD"});
-  return cards;
+  return true;
+}
+
+VcardReader::Result VcardReader::fail(std::size_t line, std::string message) {
+  error_ = {line, std::move(message)};
+  return Result::error;
+}
+
+VcardReader::Result VcardReader::next(Vcard& out) {
+  std::string logical;
+  std::size_t number = 0;
+  bool too_long = false;
+  while (read_logical(logical, number, too_long)) {
+    if (too_long)
+      return fail(number, "the line is longer than " + std::to_string(kLongestLine >> 20) + " MiB");
+    if (trimmed(logical).empty()) continue;
+    ParsedLine parsed = parse_property(logical, number);
+    if (!parsed.error.empty()) return fail(number, std::move(parsed.error));
+    VcardProperty& p = parsed.property;
+    if (p.name == "BEGIN" && same_word(trimmed(p.value), "VCARD")) {
+      if (card_) return fail(number, "a card inside a card");
+      card_ = Vcard{number, "", {}};
+      card_bytes_ = 0;
+    } else if (!card_) {
+      return fail(number, "outside a card (BEGIN:VCARD ... END:VCARD)");
+    } else if (p.name == "END" && same_word(trimmed(p.value), "VCARD")) {
+      Vcard card = std::move(*card_);
+      card_.reset();
+      // abook writes its 2.1 cards without a VERSION.
+      if (card.version.empty()) card.version = "2.1";
+      if (card.version != "2.1" && card.version != "3.0" && card.version != "4.0")
+        return fail(card.line, "the card's VERSION " + card.version + " is not 2.1, 3.0 or 4.0");
+      if (card_bytes_ > kLongestCard)
+        return fail(card.line,
+                    "the card is longer than " + std::to_string(kLongestCard >> 20) + " MiB");
+      out = std::move(card);
+      return Result::card;
+    } else if (p.name == "VERSION") {
+      card_->version = std::string(trimmed(p.value));
+    } else {
+      // Embedded data is never read; the card keeps only that it was there.
+      if (p.embedded) std::string().swap(p.value);
+      card_bytes_ += held_bytes(p);
+      if (card_bytes_ <= kLongestCard) card_->properties.push_back(std::move(p));
+    }
+  }
+  if (card_) {
+    const std::size_t line = card_->line;
+    card_.reset();
+    return fail(line, "the card has no END:VCARD");
+  }
+  return Result::end;
 }
 
 std::string unescape_vcard_text(std::string_view value) {

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/text_lines.h"
+#include "exchange/text_source.h"
+
 // vCard files (versions 2.1, 3.0 and 4.0) read into their cards and properties: lines
 // unfolded, parameters named in capitals, 2.1's quoted-printable and CHARSET decoded to
 // UTF-8. Values keep their escapes until a reader takes them apart.
@@ -18,7 +21,7 @@ struct VcardProperty {
   std::string name;      // in capitals
   std::vector<std::pair<std::string, std::string>> parameters;  // names in capitals
   std::string value;                                            // UTF-8, escapes as written
-  bool embedded = false;  // base64 data (a picture, a sound, a key)
+  bool embedded = false;  // base64 data (a picture, a sound, a key); its value is not kept
 
   // The values of a parameter, split at commas; 2.1's bare parameters count as TYPE.
   std::vector<std::string> parameter(std::string_view name) const;
@@ -40,10 +43,40 @@ struct VcardFileError {
 // Whether `text` is a vCard file: its first line that is not blank is BEGIN:VCARD.
 bool is_vcard_file(std::string_view text);
 
-// The cards of `text` in file order; errors for lines outside a card, cards without an
-// end or of another version, and encodings that cannot be read. A card without a
-// VERSION is read as 2.1.
-std::vector<Vcard> read_vcards(std::string_view text, std::vector<VcardFileError>& errors);
+// The cards of a vCard file in file order, read once, a card at a time, holding no more of
+// the file than the card being read. Errors for lines outside a card, cards without an end
+// or of another version, encodings that cannot be read, and lines or cards too long to
+// hold. A card without a VERSION is read as 2.1.
+class VcardReader {
+ public:
+  explicit VcardReader(TextSource& source);
+
+  // A line with its folds, and what a card holds, longer than these is an error.
+  static constexpr std::size_t kLongestLine = std::size_t{16} << 20;
+  static constexpr std::size_t kLongestCard = std::size_t{16} << 20;
+
+  enum class Result { card, error, end };
+  // The next card into `card`, or the next error; reading goes on after an error.
+  Result next(Vcard& card);
+  // After Result::error.
+  const VcardFileError& error() const { return error_; }
+
+ private:
+  bool peek_line();
+  // Adds the line read ahead to `logical` from its byte `skip`; too long past the longest.
+  void take_line(std::string& logical, std::size_t skip, bool& too_long);
+  bool read_logical(std::string& logical, std::size_t& number, bool& too_long);
+  Result fail(std::size_t line, std::string message);
+
+  TextLines lines_;
+  std::string ahead_;  // the next line, read to see whether it continues this one
+  bool have_ahead_ = false;
+  bool ahead_too_long_ = false;
+  std::size_t line_ = 0;  // of the last line taken
+  std::optional<Vcard> card_;
+  std::size_t card_bytes_ = 0;
+  VcardFileError error_;
+};
 
 // A text value with its escapes (\n, \N, \, \; and \\) resolved.
 std::string unescape_vcard_text(std::string_view value);
