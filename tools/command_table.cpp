@@ -74,7 +74,8 @@ const std::vector<ToolCommand>& tool_commands() {
        "With --transliterate a vCard's characters that the PC character set lacks are\n"
        "stored as their nearest letters, and each change is listed. --skip-existing\n"
        "leaves out people already in the book (same last name, first name and\n"
-       "birthday); --ignore-unknown the CSV columns that are not fields of NAMES.\n"
+       "birthday) and repeats of one given earlier in the file; --ignore-unknown the\n"
+       "CSV columns that are not fields of NAMES.\n"
        "Creates the data files, and the data folder, when they do not exist.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
          return import_file(folder, operands[0],

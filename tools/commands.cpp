@@ -162,18 +162,28 @@ bool folder_is_there(const std::string& directory) {
   return false;
 }
 
-// Says how many of the people were in the book already.
+// Says how many of the people were in the book already, and how many the file gave twice.
 void report_existing(const exchange::AddOutcome& added, bool skip_existing) {
-  if (added.existing == 0) return;
-  const std::size_t n = added.existing;
-  if (skip_existing)
-    std::printf("kithly-tool: %s already in the book left out\n",
-                counted(n, "person", "people").c_str());
-  else
-    std::printf(
-        "kithly-tool: %zu of them already in the book (same last name, first name and "
-        "birthday); --skip-existing leaves them out\n",
-        n);
+  if (added.existing > 0) {
+    if (skip_existing)
+      std::printf("kithly-tool: %s already in the book left out\n",
+                  counted(added.existing, "person", "people").c_str());
+    else
+      std::printf(
+          "kithly-tool: %zu of them already in the book (same last name, first name and "
+          "birthday); --skip-existing leaves them out\n",
+          added.existing);
+  }
+  if (added.repeated > 0) {
+    if (skip_existing)
+      std::printf("kithly-tool: %s given again in the file left out\n",
+                  counted(added.repeated, "person", "people").c_str());
+    else
+      std::printf(
+          "kithly-tool: %zu of them given again in the file (same last name, first name and "
+          "birthday); --skip-existing leaves them out\n",
+          added.repeated);
+  }
 }
 
 int report_added(const exchange::AddOutcome& added, bool skip_existing) {

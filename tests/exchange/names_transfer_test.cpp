@@ -118,9 +118,10 @@ TEST_F(NamesTransfer, PeopleAlreadyInTheBookAreCountedAndLeftOutWhenAsked) {
   EXPECT_EQ(skipped.added.people, 0u);
   EXPECT_EQ(book::NAMES().record_count(), 6u);
 
-  // A person twice in one file is in the book the second time.
+  // A person twice in one file is given again the second time, not one the book had.
   ImportOutcome twice = import("LNAME,FNAME\nNew,One\nNEW,ONE\n", true);
-  EXPECT_EQ(twice.added.existing, 1u);
+  EXPECT_EQ(twice.added.existing, 0u);
+  EXPECT_EQ(twice.added.repeated, 1u);
   EXPECT_EQ(twice.added.people, 1u);
 }
 

@@ -178,6 +178,17 @@ TEST_F(KithlyToolFiles, ImportSaysWhoWasThereAndLeavesOutWhatItIsTold) {
             "kithly-tool: 0 people imported, 0 categories added\n"
             "kithly-tool: 2 people already in the book left out\n");
 
+  // A person the file gives twice is not one the book had.
+  std::string twice =
+      write("twice.csv", "LNAME,FNAME,BDAY\nPoe,Ed,1809-01-19\nPoe,Ed,1809-01-19\n");
+  EXPECT_EQ(tool("import " + dir() + " " + twice + " --skip-existing").out,
+            "kithly-tool: 1 person imported, 0 categories added\n"
+            "kithly-tool: 1 person given again in the file left out\n");
+  EXPECT_EQ(tool("import " + dir() + " " + twice).out,
+            "kithly-tool: 2 people imported, 0 categories added\n"
+            "kithly-tool: 2 of them already in the book (same last name, first name and birthday); "
+            "--skip-existing leaves them out\n");
+
   std::string extra = write("extra.csv", "LNAME,Nickname,Url\nRoe,Al,x\n");
   ToolRun refused = tool("import " + dir() + " " + extra);
   EXPECT_EQ(refused.exit_code, 1);

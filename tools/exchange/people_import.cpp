@@ -51,8 +51,13 @@ bool PeopleBatch::begin() {
     unmake_new_files();
     return false;
   }
+  highest_before_ = names.highest_record_number();
   begun_ = true;
   return true;
+}
+
+bool PeopleBatch::added_by_this_import(std::uint32_t record_number) const {
+  return record_number > highest_before_ || reused_.contains(record_number);
 }
 
 bool PeopleBatch::in_book(const book::NamesBuffer& person) {
@@ -95,13 +100,14 @@ void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which)
   store::KeyedFile& names = files_.names();
   store::KeyedFile& category = files_.category();
   if (in_book(person)) {
-    ++outcome_.existing;
+    ++(added_by_this_import(names.pointer()) ? outcome_.repeated : outcome_.existing);
     if (skip_existing_) return;
   }
   if (!outcome_.file_error.empty()) return;
   book::NAM = person;
   names.add();
   if (names.error_code() != store::error::kNone) return fail(names, "adding " + which);
+  if (names.pointer() <= highest_before_) reused_.insert(names.pointer());
   ++outcome_.people;
   if (person.CATEGORY.blank() || !known_categories_.insert(person.CATEGORY.str()).second) return;
   book::CAT.CATEGORY = person.CATEGORY;

@@ -16,9 +16,11 @@ struct AddOutcome {
   std::string file_error;      // a file operation failed: nothing was imported
   std::size_t people = 0;      // people added
   std::size_t categories = 0;  // categories added to CATEGORY
-  // People whose last name, first name and birthday a person in the book (or one added
-  // before them) already has; added, or left out with skip_existing.
+  // People whose last name, first name and birthday a person in the book already has, and
+  // people who repeat one given before them in the same import; added, or left out with
+  // skip_existing.
   std::size_t existing = 0;
+  std::size_t repeated = 0;
 };
 
 // The people are added in order, with every category that CATEGORY does not hold yet, in
@@ -44,6 +46,7 @@ class PeopleBatch {
   bool begin();
   bool in_book(const book::NamesBuffer& person);
   bool same_person_in_book(const book::NamesBuffer& person);
+  bool added_by_this_import(std::uint32_t record_number) const;
   void fail(store::KeyedFile& file, const std::string& what);
   void roll_back();
   void unmake_new_files();
@@ -54,6 +57,9 @@ class PeopleBatch {
   AddOutcome outcome_;
   std::set<std::string> known_categories_;
   std::vector<store::KeyedFile*> made_;  // files this import created
+  // Records past this number, and the free ones reused, are people of this import.
+  std::uint32_t highest_before_ = 0;
+  std::set<std::uint32_t> reused_;
 };
 
 }  // namespace kithly::exchange
