@@ -53,6 +53,11 @@ class File {
   // but not the times: an overwrite of bytes already on disk then writes them alone.
   virtual FileStatus sync_data() = 0;
   virtual FileStatus size(std::uint64_t& out) = 0;
+  // The size as this File has seen it, without asking the system again when it can: from
+  // its open or its last lock, and its own writes and truncations since. It misses what
+  // another program wrote meanwhile without a lock, so it suits a file no other program
+  // writes while this one holds it, as the files of a data file under its lock.
+  virtual FileStatus known_size(std::uint64_t& out) { return size(out); }
   virtual FileStatus truncate(std::uint64_t size) = 0;
   // Takes the lock without waiting: `locked` when another open file holds a conflicting
   // one. The lock is released when the File is destroyed.

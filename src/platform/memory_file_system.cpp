@@ -22,11 +22,61 @@ struct Holding {
 
 }  // namespace
 
+// What a file holds, and what of it a sync made durable. The pages changed since the last
+// sync are listed, so that a sync copies those alone: outside them the two are the same,
+// past the end of either included.
 struct MemoryFileSystem::Node {
   std::vector<std::uint8_t> data;
   std::vector<std::uint8_t> durable;
+  std::vector<std::uint64_t> changed_pages;
+  std::vector<bool> page_changed;
   LockCount locks;
   LockCount record_locks;
+
+  static constexpr std::uint64_t kPage = 4096;
+
+  void mark_changed(std::uint64_t from, std::uint64_t to) {
+    if (from >= to) return;
+    const std::uint64_t last = (to - 1) / kPage;
+    if (page_changed.size() <= last) page_changed.resize(last + 1);
+    for (std::uint64_t page = from / kPage; page <= last; ++page) {
+      if (page_changed[page]) continue;
+      page_changed[page] = true;
+      changed_pages.push_back(page);
+    }
+  }
+
+  void make_durable() { copy_changed(data, durable); }
+
+  // Both hold the same bytes again, as after a power cut: what was synced, or with
+  // `keep_unsynced` everything written.
+  void settle(bool keep_unsynced) {
+    if (keep_unsynced)
+      copy_changed(data, durable);
+    else
+      copy_changed(durable, data);
+  }
+
+  // Bytes cut off count as changed as much as bytes added: a power cut brings them back.
+  void resize(std::uint64_t size) {
+    mark_changed(std::min<std::uint64_t>(size, data.size()),
+                 std::max<std::uint64_t>(size, data.size()));
+    data.resize(size);
+  }
+
+ private:
+  // Makes `to` as `from`: its size, and the changed pages, the only ones where they differ.
+  void copy_changed(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to) {
+    to.resize(from.size());
+    for (std::uint64_t page : changed_pages) {
+      page_changed[page] = false;
+      const std::uint64_t start = page * kPage;
+      if (start >= from.size()) continue;
+      const std::uint64_t count = std::min<std::uint64_t>(kPage, from.size() - start);
+      std::memcpy(to.data() + start, from.data() + start, count);
+    }
+    changed_pages.clear();
+  }
 };
 
 struct MemoryFileSystem::State {
@@ -109,16 +159,17 @@ class MemoryFile final : public File {
     std::uint64_t end = offset + count;
     if (end > data.size()) {
       if (state_->used() + (end - data.size()) > state_->capacity) return FileStatus::no_space;
-      data.resize(end);
+      node_->resize(end);
     }
     if (count > 0) std::memcpy(data.data() + offset, bytes.data(), count);
+    node_->mark_changed(offset, end);
     return status;
   }
 
   FileStatus sync() override {
     if (stale()) return FileStatus::io_error;
     FileStatus status = state_->tick();
-    if (status == FileStatus::ok) node_->durable = node_->data;
+    if (status == FileStatus::ok) node_->make_durable();
     return status;
   }
 
@@ -138,7 +189,7 @@ class MemoryFile final : public File {
     if (size > node_->data.size() &&
         state_->used() + (size - node_->data.size()) > state_->capacity)
       return FileStatus::no_space;
-    node_->data.resize(size);
+    node_->resize(size);
     return FileStatus::ok;
   }
 
@@ -212,7 +263,7 @@ FileStatus MemoryFileSystem::open(const std::string& path, OpenMode mode,
   if (it == names.end()) {
     it = names.emplace(path, std::make_shared<Node>()).first;
   } else {
-    it->second->data.clear();
+    it->second->resize(0);
   }
   out = std::make_unique<MemoryFile>(state_, it->second, true);
   return FileStatus::ok;
@@ -277,13 +328,12 @@ void MemoryFileSystem::power_cut(bool keep_unsynced) {
   if (!keep_unsynced) s.names = s.durable_names;
   for (auto* names : {&s.names, &s.durable_names}) {
     for (auto& [name, node] : *names) {
-      if (!keep_unsynced) node->data = node->durable;
+      node->settle(keep_unsynced);
       node->locks = {};
       node->record_locks = {};
     }
   }
   s.durable_names = s.names;
-  for (auto& [name, node] : s.names) node->durable = node->data;
 }
 
 void MemoryFileSystem::set_capacity(std::uint64_t bytes) {

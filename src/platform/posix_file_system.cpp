@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include "platform/mapped_copy.h"
@@ -53,7 +54,8 @@ namespace {
 // are read from it.
 class PosixFile final : public File {
  public:
-  PosixFile(int fd, bool mappable) : fd_(fd), mappable_(mappable) {}
+  PosixFile(int fd, bool mappable, std::uint64_t size_at_open)
+      : fd_(fd), mappable_(mappable), known_size_(size_at_open) {}
   ~PosixFile() override {
     unmap();
     ::close(fd_);
@@ -115,6 +117,7 @@ class PosixFile final : public File {
       if (n == 0) return FileStatus::no_space;
       done += static_cast<std::size_t>(n);
       in_file_ = std::max(in_file_, offset + done);
+      if (known_size_) known_size_ = std::max(*known_size_, offset + done);
     }
     return FileStatus::ok;
   }
@@ -141,11 +144,23 @@ class PosixFile final : public File {
     return FileStatus::ok;
   }
 
+  FileStatus known_size(std::uint64_t& out) override {
+    if (!known_size_) {
+      std::uint64_t size = 0;
+      if (FileStatus status = this->size(size); status != FileStatus::ok) return status;
+      known_size_ = size;
+    }
+    out = *known_size_;
+    return FileStatus::ok;
+  }
+
   FileStatus truncate(std::uint64_t size) override {
     in_file_ = std::min(in_file_, size);
+    known_size_.reset();
     while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
       if (errno != EINTR) return from_errno(errno);
     }
+    known_size_ = size;
     return FileStatus::ok;
   }
 
@@ -155,7 +170,9 @@ class PosixFile final : public File {
     read_widely_ = false;
   }
 
+  // Another program may have changed the file before giving up the lock this one takes.
   FileStatus lock(LockKind kind) override {
+    known_size_.reset();
     int operation = (kind == LockKind::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     while (::flock(fd_, operation) != 0) {
       if (errno == EINTR) continue;
@@ -166,6 +183,7 @@ class PosixFile final : public File {
 
   // An open file description lock (fcntl), which flock locks never meet.
   FileStatus record_lock(LockKind kind) override {
+    known_size_.reset();
     return set_record_lock(kind == LockKind::exclusive ? F_WRLCK : F_RDLCK);
   }
   FileStatus record_unlock() override { return set_record_lock(F_UNLCK); }
@@ -236,7 +254,8 @@ class PosixFile final : public File {
   bool keep_little_ = false;
   bool read_widely_ = false;  // more of the map was touched than kResidentBudget
   int reads_ = 0;
-  std::uint64_t touched_ = 0;  // bytes of the map touched since it was last let go
+  std::uint64_t touched_ = 0;                // bytes of the map touched since it was last let go
+  std::optional<std::uint64_t> known_size_;  // none once a lock may have let others in
 };
 
 }  // namespace
@@ -298,7 +317,8 @@ FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
     ::close(fd);
     return status;
   }
-  out = std::make_unique<PosixFile>(fd, mode != OpenMode::read_only_unmapped);
+  out = std::make_unique<PosixFile>(fd, mode != OpenMode::read_only_unmapped,
+                                    static_cast<std::uint64_t>(st.st_size));
   return FileStatus::ok;
 }
 

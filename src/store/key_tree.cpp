@@ -66,7 +66,7 @@ Status KeyTree::open(platform::File* file, const KeyFileIdentity& id, std::uint6
   Header h{base::get_u32(header + 28), base::get_u32(header + 32), base::get_u32(header + 36),
            base::get_u32(header + 40)};
   std::uint64_t size = 0;
-  status = file->size(size);
+  status = file->known_size(size);
   if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "key file");
   if (h.page_count < 2 || h.root == 0 || h.root >= h.page_count || h.height == 0 ||
       h.height > kMaxHeight || size < static_cast<std::uint64_t>(h.page_count) * kPageSize)

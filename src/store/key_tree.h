@@ -46,6 +46,20 @@ class KeyTree {
   // come before it, when not `ahead`), nearest first, as far as its leaf holds them.
   std::size_t records_beside_last_seek(bool ahead, std::size_t max, std::uint32_t* out);
 
+  // Where the last seek ended; a look ahead that is to leave it as it was puts it back. A
+  // change to the tree in between makes it no position.
+  struct SeekPosition {
+    std::uint32_t leaf = 0;
+    std::size_t index = 0;
+    std::uint64_t version = 0;
+  };
+  SeekPosition last_seek() const { return {hint_leaf_, hint_index_, hint_version_}; }
+  void return_to(const SeekPosition& at) {
+    hint_leaf_ = at.leaf;
+    hint_index_ = at.index;
+    hint_version_ = at.version;
+  }
+
   // Writes changed pages, syncs, then writes the header with `generation` and syncs.
   Status flush(std::uint64_t generation);
   // Reads every page (nothing is written): problems found, and every entry in order.

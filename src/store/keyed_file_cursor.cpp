@@ -128,10 +128,14 @@ void KeyedFile::Impl::prefetch_on(std::size_t k, bool ahead) {
 
 bool KeyedFile::Impl::nothing_on(bool ahead) {
   if (!open || position_key == 0 || !keys_ok) return true;
+  const std::size_t k = static_cast<std::size_t>(position_key - 1);
+  const KeyTree::SeekPosition read_last = trees[k]->last_seek();
   std::array<std::uint8_t, kMaxEntry> entry;
   bool found = false;
-  Status status = find(static_cast<std::size_t>(position_key - 1), ahead ? forward : backward,
-                       entry.data(), found);
+  Status status = find(k, ahead ? forward : backward, entry.data(), found);
+  // The look leaves the tree where the last read left it, so that the read after it goes
+  // on from there without a descent.
+  trees[k]->return_to(read_last);
   // A key that fails is not an end: the read that follows reports the error.
   return status.ok() && !found;
 }

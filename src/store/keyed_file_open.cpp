@@ -36,7 +36,7 @@ Status KeyedFile::Impl::read_header(File& file, StoreKind kind, StoreHeader& h, 
 
 Status KeyedFile::Impl::check_size(Store s) {
   std::uint64_t size = 0;
-  FileStatus status = store_file(s).size(size);
+  FileStatus status = store_file(s).known_size(size);
   if (status != FileStatus::ok) return file_error(status, error::kIoError, "file size");
   const StoreHeader& h = s == Store::data ? data_h : memo_h;
   if (size < slot_offset(h.highest + 1, h.slot_size))

@@ -45,7 +45,7 @@ Status RedoLog::create(platform::File& file, std::uint64_t identity) {
 
 bool RedoLog::holds_nothing(platform::File& file) {
   std::uint64_t size = 0;
-  if (file.size(size) != FileStatus::ok || size > kHeaderSize) return false;
+  if (file.known_size(size) != FileStatus::ok || size > kHeaderSize) return false;
   std::uint8_t header[kHeaderSize];
   std::size_t got = 0;
   if (file.read(0, header, got) != FileStatus::ok) return false;
@@ -65,10 +65,14 @@ bool RedoLog::may_hold_saves(platform::File& file) {
 
 Status RedoLog::attach(platform::File* file, std::uint64_t identity, std::uint32_t round) {
   file_ = file;
-  std::uint8_t header[kHeaderSize];
+  // The header and the first entries in one read: a log just checkpointed ends its chain
+  // within them.
+  opening_.resize(kOpeningRead);
   std::size_t got = 0;
-  FileStatus status = file->read(0, header, got);
+  FileStatus status = file->read(0, opening_, got);
+  opening_.resize(got);
   if (status != FileStatus::ok) return log_error(status);
+  const std::uint8_t* header = opening_.data();
   if (!header_whole(header, got))
     return Status::error(error::kDataFileDamaged, "redo log header is damaged");
   if (base::get_u64(header + 16) != identity)

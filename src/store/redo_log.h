@@ -49,6 +49,8 @@ class RedoLog {
   static constexpr std::uint32_t kHeaderSize = 64;
   // A checkpoint comes once the entries pass 4 MiB; the last entry before it fits the rest.
   static constexpr std::uint64_t kMadeSize = (4u << 20) + (64u << 10);
+  // What attach() reads of the file at once; recover() starts from these bytes.
+  static constexpr std::size_t kOpeningRead = 4096;
 
   // Writes an empty log of kMadeSize bytes for the data file `identity` and syncs it.
   static Status create(platform::File& file, std::uint64_t identity);
@@ -105,6 +107,7 @@ class RedoLog {
   std::uint64_t next_seq_ = 1;
   std::uint32_t link_ = 0;  // checksum of the last entry, 0 before the first
   std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> opening_;  // the first bytes of the file, read by attach()
   std::size_t entry_start_ = 0;
   std::uint32_t entry_images_ = 0;
   bool entry_open_ = false;

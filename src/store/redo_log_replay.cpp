@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/bytes.h"
 #include "base/crc32c.h"
@@ -17,16 +18,20 @@ using namespace redo_layout;
 
 namespace {
 
-constexpr std::size_t kFirstRead = 64u << 10;
-
-// The bytes after the header, read from the file as the entries need them.
+// The bytes after the header, read from the file as the entries need them, from those
+// read with the header on.
 class LogBytes {
  public:
-  explicit LogBytes(platform::File& file) : file_(file) {}
+  LogBytes(platform::File& file, std::vector<std::uint8_t> opening)
+      : file_(file), bytes_(std::move(opening)) {
+    bytes_.erase(bytes_.begin(),
+                 bytes_.begin() + std::min<std::size_t>(bytes_.size(), RedoLog::kHeaderSize));
+  }
 
   FileStatus open() {
-    FileStatus status = file_.size(size_);
+    FileStatus status = file_.known_size(size_);
     available_ = size_ > RedoLog::kHeaderSize ? size_ - RedoLog::kHeaderSize : 0;
+    if (bytes_.size() > available_) bytes_.resize(available_);
     return status;
   }
   // Makes bytes [0, end) readable; `there` is false when the file ends before.
@@ -34,7 +39,8 @@ class LogBytes {
     there = end <= available_;
     if (!there || end <= bytes_.size()) return FileStatus::ok;
     std::uint64_t want =
-        std::min(available_, std::max<std::uint64_t>(end, std::max(2 * bytes_.size(), kFirstRead)));
+        std::min(available_,
+                 std::max<std::uint64_t>(end, std::max(2 * bytes_.size(), RedoLog::kOpeningRead)));
     std::size_t from = bytes_.size();
     bytes_.resize(want);
     std::size_t got = 0;
@@ -171,7 +177,8 @@ Status RedoLog::recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_si
                         const std::function<Status(const LogImage&)>& apply, LogState& state,
                         bool& found) {
   found = false;
-  LogBytes bytes(*file_);
+  LogBytes bytes(*file_, std::move(opening_));
+  opening_.clear();
   ChainReader reader(bytes, version_, data_slot_size, memo_slot_size);
   FileStatus status = bytes.open();
   std::vector<Entry> chain;

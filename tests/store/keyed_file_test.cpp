@@ -106,6 +106,44 @@ TEST_F(KeyedFileTest, StartReadsFirstForwardAndLastBackward) {
   EXPECT_EQ(b.person.lname.clip(), "Baker");
 }
 
+// A look for either end between reads changes nothing the reads find: n and p read on
+// either way, e and b look for the end, and the names read are as without the looks.
+TEST_F(KeyedFileTest, LookingForAnEndBetweenReadsLeavesThePositionAsItWas) {
+  for (const char* name : {"Evans", "Baker", "Dixon", "Adams", "Clark"}) add(name, "");
+  auto run = [&](std::string_view steps) {
+    file.set_start(kByLname);
+    std::string read;
+    for (char step : steps) {
+      if (step == 'e' || step == 'b') {
+        static_cast<void>(step == 'e' ? file.eof() : file.bof());
+        continue;
+      }
+      if (step == 'n')
+        file.next();
+      else
+        file.previous();
+      read += file.error_code() == 0 ? b.person.lname.clip().substr(0, 1) : "-";
+    }
+    return read;
+  };
+  struct Case {
+    std::string steps;
+    const char* read;  // first letters of the names read, - where a read found nothing
+  };
+  const Case cases[] = {
+      {"enenenenene", "ABCDE"}, {"bnbnbnbnbn", "ABCDE"}, {"pbpbpbpbpb", "EDCBA"},
+      {"nnnepbp", "ABCBA"},     {"nnneeebbbn", "ABCD"},  {"nnnnnenbp", "ABCDE-E"},
+      {"ppeppbnen", "EDCBCD"},  {"nnnnnbbp", "ABCDED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    EXPECT_EQ(run(c.steps), c.read);
+    std::string reads_only = c.steps;
+    std::erase_if(reads_only, [](char step) { return step == 'e' || step == 'b'; });
+    EXPECT_EQ(run(reads_only), c.read);
+  }
+}
+
 TEST_F(KeyedFileTest, SetAtExactEntryReadsThatRecordEitherWay) {
   std::uint32_t first = add("Smith", "Anne");
   std::uint32_t second = add("SMITH", "anne");

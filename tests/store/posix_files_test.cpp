@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -328,6 +329,57 @@ TEST_F(PosixFilesTest, ANameThatIsNotARegularFileIsRefusedAndNamed) {
               c.kind == Kind::fifo     ? std::filesystem::file_type::fifo
               : c.kind == Kind::folder ? std::filesystem::file_type::directory
                                        : std::filesystem::file_type::symlink);
+  }
+}
+
+// A file's known size follows its own writes and truncations, and after either lock it
+// holds what another handle wrote while the lock was not yet taken.
+TEST_F(PosixFilesTest, AKnownSizeFollowsOwnChangesAndIsLearnedAgainAtALock) {
+  const std::string path = dir + "/K.BIN";
+  std::unique_ptr<platform::File> writer;
+  ASSERT_EQ(fs.open(path, platform::OpenMode::create_new, writer), platform::FileStatus::ok);
+  const std::vector<std::uint8_t> bytes(100, 7);
+  ASSERT_EQ(writer->write(0, {bytes.data(), 10}), platform::FileStatus::ok);
+  struct Case {
+    const char* what;
+    std::function<void(platform::File&)> step;
+    std::uint64_t known;
+  };
+  const Case cases[] = {
+      {"as opened", [](platform::File&) {}, 10},
+      {"own write past the end",
+       [&](platform::File& f) {
+         f.write(30, {bytes.data(), 20});
+       },
+       50},
+      {"own write inside",
+       [&](platform::File& f) {
+         f.write(0, {bytes.data(), 5});
+       },
+       50},
+      {"own truncation", [](platform::File& f) { f.truncate(40); }, 40},
+      {"another's write, then a lock",
+       [&](platform::File& f) {
+         writer->write(0, {bytes.data(), 90});
+         f.lock(platform::LockKind::shared);
+       },
+       90},
+      {"another's write, then a record lock",
+       [&](platform::File& f) {
+         writer->write(0, {bytes.data(), 100});
+         f.record_lock(platform::LockKind::shared);
+         f.record_unlock();
+       },
+       100},
+  };
+  std::unique_ptr<platform::File> file;
+  ASSERT_EQ(fs.open(path, platform::OpenMode::read_write, file), platform::FileStatus::ok);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.step(*file);
+    std::uint64_t known = 0;
+    ASSERT_EQ(file->known_size(known), platform::FileStatus::ok);
+    EXPECT_EQ(known, c.known);
   }
 }
 
