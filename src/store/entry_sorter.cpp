@@ -44,6 +44,12 @@ Status EntrySorter::finish() {
     if (!status.ok()) return status;
   }
   std::vector<std::uint8_t>().swap(buffer_);
+  return {};
+}
+
+// The read windows are taken only now, when the merge begins.
+Status EntrySorter::start_merge() {
+  merging_ = true;
   const std::size_t window =
       std::max(kMinWindowEntries, kMergeBytes / runs_.size() / entry_size_) * entry_size_;
   for (std::size_t r = 0; r < runs_.size(); ++r) {
@@ -83,6 +89,10 @@ Status EntrySorter::next(const std::uint8_t*& entry) {
       read_at_ += entry_size_;
     }
     return {};
+  }
+  if (!merging_) {
+    Status status = start_merge();
+    if (!status.ok()) return status;
   }
   auto order = [this](auto a, auto b) { return after(a, b); };
   // The run whose entry went out last moves on only now, as that entry was still in use.

@@ -30,6 +30,7 @@ class EntrySorter {
     std::size_t filled = 0;
   };
   Status spill();
+  Status start_merge();
   Status refill(Run& run);
   bool after(std::size_t a, std::size_t b) const;
 
@@ -40,7 +41,8 @@ class EntrySorter {
   std::size_t read_at_ = 0;
   std::vector<Run> runs_;
   std::vector<std::size_t> heap_;  // runs with entries left, the lowest entry's on top
-  bool top_out_ = false;           // the top run's entry was given out and is still in use
+  bool merging_ = false;
+  bool top_out_ = false;  // the top run's entry was given out and is still in use
 };
 
 }  // namespace kithly::store

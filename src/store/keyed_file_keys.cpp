@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/bytes.h"
@@ -92,12 +93,19 @@ Status KeyedFile::Impl::settle_for_read(std::size_t k) {
   return {};
 }
 
-// At the end of a batch; a key that fails is left to be rebuilt, as a save's would be.
-void KeyedFile::Impl::settle_all() {
+// At the end of a batch; a key that fails is left to be rebuilt, as a save's would be,
+// and the answer says so.
+Status KeyedFile::Impl::settle_all() {
+  Status outcome;
   for (std::size_t k = 0; k < pending.size() && keys_ok; ++k) {
-    if (!settle(k).ok()) invalidate_keys();
+    Status status = settle(k);
+    if (!status.ok()) {
+      invalidate_keys();
+      outcome = Status::error(error::kRebuildKeys, status.detail);
+    }
   }
   drop_pending();
+  return outcome;
 }
 
 void KeyedFile::Impl::drop_pending() {
@@ -118,7 +126,7 @@ void KeyedFile::Impl::invalidate_keys() {
 }
 
 // Every live record's entries, key by key; damaged slots are listed as they are met.
-Status KeyedFile::Impl::collect_entries(std::vector<EntrySorter>& sorters) {
+Status KeyedFile::Impl::collect_entries(std::vector<std::optional<EntrySorter>>& sorters) {
   const std::uint32_t size = data_h.slot_size;
   const std::uint32_t per_chunk =
       std::clamp<std::uint32_t>((1u << 20) / size, 1, std::max<std::uint32_t>(1, data_h.highest));
@@ -144,7 +152,7 @@ Status KeyedFile::Impl::collect_entries(std::vector<EntrySorter>& sorters) {
         std::uint8_t* e = entry_a.data();
         if (!layouts[k].make_value(slot_payload(slot), e)) continue;
         base::put_be32(e + layouts[k].value_size(), first + i);
-        Status status = sorters[k].add(e);
+        Status status = sorters[k]->add(e);
         if (!status.ok()) return status;
       }
     }
@@ -161,26 +169,28 @@ Status KeyedFile::Impl::rebuild() {
   keys_ok = false;
   damaged_slots.clear();
   SpillFile spill(files, path(sort_file_name(def.name)));
-  std::vector<EntrySorter> sorters;
+  std::vector<std::optional<EntrySorter>> sorters(layouts.size());
   const std::size_t budget = kRebuildSortBytes / std::max<std::size_t>(1, layouts.size());
-  for (std::size_t k = 0; k < layouts.size(); ++k)
-    sorters.emplace_back(entry_size(k), budget, spill);
+  for (std::size_t k = 0; k < layouts.size(); ++k) sorters[k].emplace(entry_size(k), budget, spill);
   // However large the data file, the scan keeps little of it in memory.
   data_file->keep_little_in_memory(true);
   Status status = collect_entries(sorters);
   data_file->keep_little_in_memory(false);
   if (!status.ok()) return status;
+  // Every key's last entries go out before any is merged, so that only one key's read
+  // windows are in memory at a time.
+  for (std::size_t k = 0; k < layouts.size() && status.ok(); ++k) status = sorters[k]->finish();
+  if (!status.ok()) return status;
   for (std::size_t k = 0; k < layouts.size(); ++k) {
-    status = sorters[k].finish();
-    if (!status.ok()) return status;
     std::string temp = key_path(k) + ".TMP";
     std::unique_ptr<File> file;
     FileStatus fs = files.open(temp, OpenMode::create_trunc, file);
     if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "new key file");
     status = KeyTree::build(
         *file, key_identity(k), data_h.generation,
-        [&sorter = sorters[k]](const std::uint8_t*& entry) { return sorter.next(entry); });
+        [&sorter = *sorters[k]](const std::uint8_t*& entry) { return sorter.next(entry); });
     file.reset();
+    sorters[k].reset();
     if (status.ok()) {
       fs = files.rename(temp, key_path(k));
       if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, "renaming a key file");
@@ -209,11 +219,18 @@ Status KeyedFile::Impl::rebuild() {
   return {};
 }
 
-void KeyedFile::Impl::restore_cache_sizes() {
+// Shrinking a cache writes out the pages it lets go; a key that fails is left to be
+// rebuilt, and the answer says so.
+Status KeyedFile::Impl::restore_cache_sizes() {
+  Status outcome;
   for (std::size_t k = 0; k < trees.size(); ++k) {
     Status status = trees[k]->cache().set_capacity(cache_pages[k]);
-    if (!status.ok()) invalidate_keys();
+    if (!status.ok()) {
+      invalidate_keys();
+      outcome = Status::error(error::kRebuildKeys, status.detail);
+    }
   }
+  return outcome;
 }
 
 void KeyedFile::rebuild_keys() {

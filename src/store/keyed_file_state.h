@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -202,11 +203,11 @@ struct KeyedFile::Impl {
   void invalidate_keys();
   Status settle(std::size_t k);
   Status settle_for_read(std::size_t k);
-  void settle_all();
+  Status settle_all();
   void drop_pending();
-  Status collect_entries(std::vector<EntrySorter>& sorters);
+  Status collect_entries(std::vector<std::optional<EntrySorter>>& sorters);
   Status rebuild();
-  void restore_cache_sizes();
+  Status restore_cache_sizes();
 
   // keyed_file_cursor.cpp
   bool key_usable(int key);
