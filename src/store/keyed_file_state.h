@@ -30,7 +30,7 @@ inline constexpr std::size_t kBatchReadCachePages = 4096;
 // In a batch, the new entries a key keeps waiting before they go into its tree.
 inline constexpr std::size_t kPendingEntries = 65536;
 // The key entries a rebuild sorts in memory, all keys together, before it uses a work file.
-inline constexpr std::size_t kRebuildSortBytes = 16u << 20;
+inline constexpr std::size_t kRebuildSortBytes = 8u << 20;
 inline constexpr std::uint64_t kCheckpointLogBytes = 4u << 20;
 inline constexpr std::size_t kBatchLogBuffer = 1u << 20;
 inline constexpr std::size_t kMaxEntry = 255 + 4;
