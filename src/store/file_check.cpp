@@ -23,7 +23,7 @@ using platform::OpenMode;
 
 constexpr std::size_t kMaxProblems = 50;
 // The expected key entries kept in memory, all keys together, before a work file is used.
-constexpr std::size_t kSortBytes = 16u << 20;
+constexpr std::size_t kSortBytes = 8u << 20;
 
 struct Store {
   std::unique_ptr<File> file;
