@@ -168,7 +168,10 @@ Status KeyedFile::Impl::rebuild() {
   key_files.clear();
   keys_ok = false;
   damaged_slots.clear();
-  SpillFile spill(files, path(sort_file_name(def.name)));
+  // One a crash left behind goes, whether this rebuild needs one or not.
+  const std::string work = path(sort_file_name(def.name));
+  if (files.exists(work)) static_cast<void>(files.remove(work));
+  SpillFile spill(files, work);
   std::vector<std::optional<EntrySorter>> sorters(layouts.size());
   const std::size_t budget = kRebuildSortBytes / std::max<std::size_t>(1, layouts.size());
   for (std::size_t k = 0; k < layouts.size(); ++k) sorters[k].emplace(entry_size(k), budget, spill);

@@ -10,9 +10,7 @@ using platform::FileStatus;
 using platform::OpenMode;
 
 SpillFile::SpillFile(platform::FileSystem& files, std::string path)
-    : files_(files), path_(std::move(path)) {
-  if (files_.exists(path_)) static_cast<void>(files_.remove(path_));
-}
+    : files_(files), path_(std::move(path)) {}
 
 SpillFile::~SpillFile() {
   if (!file_) return;

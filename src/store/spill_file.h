@@ -11,8 +11,8 @@
 namespace kithly::store {
 
 // A work file in the data folder for sorted runs of key entries too many to keep in
-// memory. It is made on the first write, never through a symbolic link, and removed when
-// done with; one a crash left behind is removed by the next that uses its name.
+// memory. It is made on the first write, in place of one a crash left behind and never
+// through a symbolic link, and removed when done with.
 class SpillFile {
  public:
   SpillFile(platform::FileSystem& files, std::string path);

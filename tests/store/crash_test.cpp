@@ -410,6 +410,18 @@ TEST(Crash, ReplayedSavesAskForRebuild) {
   EXPECT_EQ(file.pointer(), 4u);
 }
 
+TEST(Crash, ARebuildRemovesTheWorkFileACrashLeft) {
+  MemoryFileSystem fs;
+  make_start(fs);
+  fs.set_contents("d/PEOPLE.SRT", std::vector<std::uint8_t>(4096, 1));
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  file.rebuild_keys();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  EXPECT_FALSE(fs.exists("d/PEOPLE.SRT"));
+}
+
 TEST(Crash, DiskFullLeavesTheFilesValid) {
   MemoryFileSystem fs;
   make_start(fs);

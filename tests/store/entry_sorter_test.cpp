@@ -79,7 +79,9 @@ TEST(EntrySorter, AWorkFileLeftByACrashIsRemovedAndOneThatFailsIsToldAndRemoved)
   fs.set_contents(kWork, std::vector<std::uint8_t>(100, 7));
   std::vector<std::string> out;
   bool used = false;
-  ASSERT_TRUE(sort_through(fs, 1000, random_entries(10, 1), out, used).ok());
+  ASSERT_TRUE(sort_through(fs, 1, random_entries(10, 1), out, used).ok());
+  EXPECT_TRUE(used);
+  EXPECT_EQ(out.size(), 10u);
   EXPECT_FALSE(fs.exists(kWork));
 
   for (auto fault : {MemoryFileSystem::Fault::no_space, MemoryFileSystem::Fault::io_error}) {
