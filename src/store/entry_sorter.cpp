@@ -30,6 +30,7 @@ Status EntrySorter::spill() {
   Status status = spill_.append(buffer_, run.at);
   run.left = buffer_.size();
   buffer_.clear();
+  buffer_.reserve(budget_);
   if (status.ok()) runs_.push_back(std::move(run));
   return status;
 }
