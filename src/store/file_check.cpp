@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "base/bytes.h"
-#include "store/entry_sort.h"
+#include "store/entry_sorter.h"
 #include "store/file_errors.h"
 #include "store/key_layout.h"
 #include "store/key_tree.h"
 #include "store/keyed_file.h"
 #include "store/redo_log.h"
+#include "store/spill_file.h"
 #include "store/store_format.h"
 
 namespace kithly::store {
@@ -21,6 +22,8 @@ using platform::FileStatus;
 using platform::OpenMode;
 
 constexpr std::size_t kMaxProblems = 50;
+// The expected key entries kept in memory, all keys together, before a work file is used.
+constexpr std::size_t kSortBytes = 8u << 20;
 
 struct Store {
   std::unique_ptr<File> file;
@@ -34,7 +37,10 @@ struct Store {
 class Checker {
  public:
   Checker(const FileDef& def, platform::FileSystem& files, const std::string& directory)
-      : def_(def), files_(files), directory_(directory) {}
+      : def_(def),
+        files_(files),
+        directory_(directory),
+        spill_(files, platform::join_path(directory, sort_file_name(def.name))) {}
 
   CheckResult run() {
     if (!valid_definition(def_, def_.record_size, def_.memo_size))
@@ -58,7 +64,8 @@ class Checker {
       return result_;
     check_free_list(data_);
     check_memo_links();
-    for (std::size_t k = 0; k < def_.keys.size(); ++k) check_key(k);
+    for (std::size_t k = 0; k < def_.keys.size() && sorting_.ok(); ++k) check_key(k);
+    if (!sorting_.ok()) return cannot_open(sorting_.code, sorting_.detail);
     std::uint32_t live = 0;
     for (std::uint8_t s : data_.states) live += s == static_cast<std::uint8_t>(SlotState::live);
     if (result_.problems.empty()) {
@@ -91,7 +98,8 @@ class Checker {
 
   bool open_store(const std::string& name, StoreKind kind, int missing, int damaged, Store& s) {
     s.name = name;
-    FileStatus fs = files_.open(path(name), OpenMode::read_only, s.file);
+    // Read through once, in pieces: none of the file stays counted in memory.
+    FileStatus fs = files_.open(path(name), OpenMode::read_only_unmapped, s.file);
     if (fs != FileStatus::ok) {
       cannot_open(code_for(fs, missing), "", name);
       return false;
@@ -248,24 +256,31 @@ class Checker {
   void collect_entries(const std::uint8_t* record, std::uint32_t n) {
     if (layouts_.empty()) {
       for (const KeyDef& key : def_.keys) layouts_.emplace_back(def_, key);
-      expected_.resize(def_.keys.size());
+      for (const KeyLayout& layout : layouts_)
+        expected_.emplace_back(layout.entry_size(), kSortBytes / layouts_.size(), spill_);
     }
     std::uint8_t entry[260];
-    for (std::size_t k = 0; k < layouts_.size(); ++k) {
+    for (std::size_t k = 0; k < layouts_.size() && sorting_.ok(); ++k) {
       if (!layouts_[k].make_value(record, entry)) continue;
       base::put_be32(entry + layouts_[k].value_size(), n);
-      expected_[k].insert(expected_[k].end(), entry, entry + layouts_[k].entry_size());
+      sorting_ = expected_[k].add(entry);
     }
+  }
+
+  // The next entry key k should hold, or null after the last.
+  const std::uint8_t* next_expected(std::size_t k) {
+    const std::uint8_t* entry = nullptr;
+    if (k < expected_.size() && sorting_.ok()) sorting_ = expected_[k].next(entry);
+    return sorting_.ok() ? entry : nullptr;
   }
 
   void check_key(std::size_t k) {
     std::string name = key_file_name(def_.name, static_cast<int>(k + 1));
     KeyLayout layout(def_, def_.keys[k]);
-    std::vector<std::uint8_t> expected;
-    if (k < expected_.size()) expected.swap(expected_[k]);
-    sort_entries(expected, layout.entry_size());
+    if (k < expected_.size()) sorting_ = expected_[k].finish();
+    if (!sorting_.ok()) return;
     std::unique_ptr<File> file;
-    FileStatus fs = files_.open(path(name), OpenMode::read_only, file);
+    FileStatus fs = files_.open(path(name), OpenMode::read_only_unmapped, file);
     if (fs != FileStatus::ok) {
       const std::string why = error_text_of(code_for(fs, error::kIoError), name);
       problem(fs == FileStatus::not_found ? name + " is missing"
@@ -283,29 +298,25 @@ class Checker {
       problem(name + ": " + (status.detail.empty() ? error_text_of(status.code) : status.detail));
       return;
     }
-    std::vector<std::string> problems;
-    std::vector<std::uint8_t> entries;
-    tree.verify(problems, entries);
-    for (const std::string& p : problems) problem(name + ": " + p);
-    if (!problems.empty()) return;
-    // Both runs are sorted: count what is in one and not the other.
+    // Both runs come in order: count what is in one and not the other.
     const std::size_t e = layout.entry_size();
-    std::size_t i = 0, j = 0, missing = 0, extra = 0;
-    while (i < expected.size() || j < entries.size()) {
-      int c = i == expected.size()  ? 1
-              : j == entries.size() ? -1
-                                    : std::memcmp(expected.data() + i, entries.data() + j, e);
-      if (c == 0) {
-        i += e;
-        j += e;
-      } else if (c < 0) {
+    std::size_t missing = 0, extra = 0;
+    const std::uint8_t* want = next_expected(k);
+    std::vector<std::string> problems;
+    tree.verify(problems, [&](const std::uint8_t* have) {
+      while (want != nullptr && std::memcmp(want, have, e) < 0) {
         ++missing;
-        i += e;
+        want = next_expected(k);
+      }
+      if (want != nullptr && std::memcmp(want, have, e) == 0) {
+        want = next_expected(k);
       } else {
         ++extra;
-        j += e;
       }
-    }
+    });
+    for (const std::string& p : problems) problem(name + ": " + p);
+    if (!problems.empty()) return;
+    for (; want != nullptr; want = next_expected(k)) ++missing;
     if (missing > 0)
       problem(name + " (" + def_.keys[k].name + "): " + std::to_string(missing) +
               " records have no entry");
@@ -320,8 +331,10 @@ class Checker {
   CheckResult result_;
   Store data_;
   Store memo_;
+  SpillFile spill_;
   std::vector<KeyLayout> layouts_;
-  std::vector<std::vector<std::uint8_t>> expected_;
+  std::vector<EntrySorter> expected_;
+  Status sorting_;  // the first failure of the work file, which stops the check
 };
 
 }  // namespace

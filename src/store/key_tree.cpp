@@ -95,7 +95,7 @@ void KeyTree::close() {
 }
 
 Status KeyTree::build(platform::File& file, const KeyFileIdentity& id, std::uint64_t generation,
-                      const std::uint8_t* entries, std::size_t count) {
+                      const EntrySource& next) {
   const std::size_t e = id.entry_size;
   const std::size_t leaf_fill = std::max<std::size_t>(1, leaf_capacity(e) * 15 / 16);
   const std::size_t inner_fill = std::max<std::size_t>(2, (inner_capacity(e) + 1) * 15 / 16);
@@ -117,27 +117,37 @@ Status KeyTree::build(platform::File& file, const KeyFileIdentity& id, std::uint
   };
 
   std::uint8_t page[kPageSize];
-  // Level items: a page and the index of the first entry below it.
-  std::vector<std::pair<std::uint32_t, std::size_t>> level;
-  std::size_t leaves = count == 0 ? 1 : (count + leaf_fill - 1) / leaf_fill;
-  for (std::size_t l = 0; l < leaves; ++l) {
-    std::size_t first = l * leaf_fill;
-    std::size_t n = std::min(leaf_fill, count - std::min(count, first));
+  // A level: its pages, and the first entry below each.
+  std::vector<std::uint32_t> pages;
+  std::vector<std::uint8_t> firsts;
+  std::size_t count = 0;
+  const std::uint8_t* entry = nullptr;
+  Status source = next(entry);
+  // Leaves are filled in turn; one is known to be the last when no entry follows it.
+  do {
     std::memset(page, 0, kPageSize);
     page[4] = kLeaf;
+    std::size_t n = 0;
+    for (; source.ok() && entry != nullptr && n < leaf_fill; ++n) {
+      std::memcpy(page + kNodeHead + n * e, entry, e);
+      source = next(entry);
+    }
+    if (!source.ok()) return source;
     set_count(page, n);
-    base::put_u32(page + 8, l == 0 ? 0 : next_page - 1);
-    base::put_u32(page + 12, l + 1 == leaves ? 0 : next_page + 1);
-    if (n > 0) std::memcpy(page + kNodeHead, entries + first * e, n * e);
-    level.emplace_back(next_page, first);
+    count += n;
+    base::put_u32(page + 8, pages.empty() ? 0 : next_page - 1);
+    base::put_u32(page + 12, entry == nullptr ? 0 : next_page + 1);
+    pages.push_back(next_page);
+    firsts.insert(firsts.end(), page + kNodeHead, page + kNodeHead + e);
     emit(page);
-  }
+  } while (entry != nullptr);
   std::uint32_t height = 1;
-  while (level.size() > 1) {
-    std::vector<std::pair<std::uint32_t, std::size_t>> upper;
-    std::size_t nodes = (level.size() + inner_fill - 1) / inner_fill;
-    std::size_t base = level.size() / nodes;
-    std::size_t extra = level.size() % nodes;
+  while (pages.size() > 1) {
+    std::vector<std::uint32_t> upper_pages;
+    std::vector<std::uint8_t> upper_firsts;
+    std::size_t nodes = (pages.size() + inner_fill - 1) / inner_fill;
+    std::size_t base = pages.size() / nodes;
+    std::size_t extra = pages.size() % nodes;
     std::size_t at = 0;
     const std::size_t cap = inner_capacity(e);
     for (std::size_t k = 0; k < nodes; ++k) {
@@ -146,20 +156,22 @@ Status KeyTree::build(platform::File& file, const KeyFileIdentity& id, std::uint
       page[4] = kInner;
       set_count(page, children - 1);
       for (std::size_t c = 0; c < children; ++c) {
-        set_child(page, c, level[at + c].first);
+        set_child(page, c, pages[at + c]);
         if (c > 0)
-          std::memcpy(page + kNodeHead + 4 * (cap + 1) + (c - 1) * e,
-                      entries + level[at + c].second * e, e);
+          std::memcpy(page + kNodeHead + 4 * (cap + 1) + (c - 1) * e, firsts.data() + (at + c) * e,
+                      e);
       }
-      upper.emplace_back(next_page, level[at].second);
+      upper_pages.push_back(next_page);
+      upper_firsts.insert(upper_firsts.end(), firsts.data() + at * e, firsts.data() + (at + 1) * e);
       emit(page);
       at += children;
     }
-    level = std::move(upper);
+    pages = std::move(upper_pages);
+    firsts = std::move(upper_firsts);
     ++height;
   }
   if (status == FileStatus::ok && !chunk.empty()) status = file.write(chunk_start, chunk);
-  Header h{level.front().first, height, next_page, static_cast<std::uint32_t>(count)};
+  Header h{pages.front(), height, next_page, static_cast<std::uint32_t>(count)};
   encode_header(id, generation, h, page);
   if (status == FileStatus::ok) status = file.write(0, {page, kPageSize});
   if (status == FileStatus::ok)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ class KeyTree {
   Status open(platform::File* file, const KeyFileIdentity& identity, std::uint64_t generation);
   void close();
 
-  // Writes a complete key file of `count` sorted entries and syncs it.
+  // Gives the next entry in order, or null after the last; it stays valid until the next
+  // call.
+  using EntrySource = std::function<Status(const std::uint8_t*& entry)>;
+  // Writes a complete key file of the entries `next` gives, and syncs it.
   static Status build(platform::File& file, const KeyFileIdentity& identity,
-                      std::uint64_t generation, const std::uint8_t* entries, std::size_t count);
+                      std::uint64_t generation, const EntrySource& next);
 
   Status insert(const std::uint8_t* entry);
   // 46 when the entry is not there.
@@ -62,8 +66,10 @@ class KeyTree {
 
   // Writes changed pages, syncs, then writes the header with `generation` and syncs.
   Status flush(std::uint64_t generation);
-  // Reads every page (nothing is written): problems found, and every entry in order.
-  void verify(std::vector<std::string>& problems, std::vector<std::uint8_t>& entries);
+  // Reads every page (nothing is written): problems found, and every entry in order to
+  // `each`.
+  void verify(std::vector<std::string>& problems,
+              const std::function<void(const std::uint8_t*)>& each);
 
   PageCache& cache() { return cache_; }
   std::uint32_t page_count() const { return cache_.page_count(); }
@@ -93,7 +99,8 @@ class KeyTree {
   void remember(std::uint32_t leaf, std::size_t index);
   void verify_node(std::uint32_t page, std::uint32_t level, const std::uint8_t* low,
                    const std::uint8_t* high, std::vector<LeafLinks>& leaves,
-                   std::vector<std::string>& problems, std::vector<std::uint8_t>& entries,
+                   std::vector<std::string>& problems,
+                   const std::function<void(const std::uint8_t*)>& each,
                    std::vector<std::uint8_t>& visited);
 
   platform::File* file_ = nullptr;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@ namespace kithly::store {
 
 void KeyTree::verify_node(std::uint32_t page, std::uint32_t level, const std::uint8_t* low,
                           const std::uint8_t* high, std::vector<LeafLinks>& leaves,
-                          std::vector<std::string>& problems, std::vector<std::uint8_t>& entries,
+                          std::vector<std::string>& problems,
+                          const std::function<void(const std::uint8_t*)>& each,
                           std::vector<std::uint8_t>& visited) {
   if (problems.size() > 20) return;
   if (page == 0 || page >= cache_.page_count()) {
@@ -42,7 +44,7 @@ void KeyTree::verify_node(std::uint32_t page, std::uint32_t level, const std::ui
           break;
         }
       }
-      entries.insert(entries.end(), leaf_entry(p, 0), leaf_entry(p, count));
+      for (std::size_t i = 0; i < count; ++i) each(leaf_entry(p, i));
       leaves.push_back({page, prev_of(p), next_of(p)});
     }
   } else if (p[4] != kInner || count == 0 || count > inner_capacity_) {
@@ -58,16 +60,26 @@ void KeyTree::verify_node(std::uint32_t page, std::uint32_t level, const std::ui
     }
     for (std::size_t i = 0; i <= count; ++i) {
       verify_node(child_of(p, i), level - 1, i == 0 ? low : separator(p, i - 1),
-                  i == count ? high : separator(p, i), leaves, problems, entries, visited);
+                  i == count ? high : separator(p, i), leaves, problems, each, visited);
     }
   }
   cache_.unpin(page);
 }
 
-void KeyTree::verify(std::vector<std::string>& problems, std::vector<std::uint8_t>& entries) {
+void KeyTree::verify(std::vector<std::string>& problems,
+                     const std::function<void(const std::uint8_t*)>& each) {
   std::vector<LeafLinks> leaves;
   std::vector<std::uint8_t> visited(cache_.page_count(), 0);
-  verify_node(root_, height_, nullptr, nullptr, leaves, problems, entries, visited);
+  std::vector<std::uint8_t> last(entry_size_);
+  std::size_t count = 0;
+  bool in_order = true;
+  auto take = [&](const std::uint8_t* entry) {
+    if (count > 0 && std::memcmp(last.data(), entry, entry_size_) >= 0) in_order = false;
+    std::memcpy(last.data(), entry, entry_size_);
+    ++count;
+    each(entry);
+  };
+  verify_node(root_, height_, nullptr, nullptr, leaves, problems, take, visited);
   for (std::size_t i = 0; i < leaves.size(); ++i) {
     std::uint32_t prev = i == 0 ? 0 : leaves[i - 1].page;
     std::uint32_t next = i + 1 == leaves.size() ? 0 : leaves[i + 1].page;
@@ -76,15 +88,10 @@ void KeyTree::verify(std::vector<std::string>& problems, std::vector<std::uint8_
       break;
     }
   }
-  for (std::size_t i = entry_size_; i < entries.size(); i += entry_size_) {
-    if (std::memcmp(entries.data() + i - entry_size_, entries.data() + i, entry_size_) >= 0) {
-      problems.push_back("key entries are out of order");
-      break;
-    }
-  }
-  if (entries.size() / entry_size_ != entry_count_)
+  if (!in_order) problems.push_back("key entries are out of order");
+  if (count != entry_count_)
     problems.push_back("key file header counts " + std::to_string(entry_count_) +
-                       " entries, the pages hold " + std::to_string(entries.size() / entry_size_));
+                       " entries, the pages hold " + std::to_string(count));
 }
 
 }  // namespace kithly::store

@@ -163,10 +163,11 @@ class KeyedFile {
   std::unique_ptr<Impl> impl_;
 };
 
-// True when the last save or commit happened: 0, or 93 (in the redo log, applied at the
-// next open).
+// True when the last save or commit happened: 0, 93 (in the redo log, applied at the next
+// open), or 46 (saved, but the keys are behind it and are to be rebuilt).
 inline bool saved(const KeyedFile& file) {
-  return file.error_code() == error::kNone || file.error_code() == error::kSavedForNextStart;
+  return file.error_code() == error::kNone || file.error_code() == error::kSavedForNextStart ||
+         file.error_code() == error::kRebuildKeys;
 }
 
 // The memo file with memos or the log with saves that a data file `def` has left in

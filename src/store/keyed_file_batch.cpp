@@ -144,13 +144,16 @@ void KeyedFile::commit_batch() {
   }
   m.overlay.clear();
   std::vector<std::uint8_t>().swap(m.arena);
-  m.settle_all();
-  m.restore_cache_sizes();
+  Status keys = m.settle_all();
+  Status caches = m.restore_cache_sizes();
+  if (keys.ok()) keys = caches;
   m.keep_little_of_files(false);
   // The batch is committed; a checkpoint that fails is tried again at the next one, or
   // stops further saves when it may have retired the log (see checkpoint).
   if (status.ok() && m.log.end() >= kCheckpointLogBytes) static_cast<void>(m.checkpoint());
-  m.last = status;
+  // The records are saved either way: keys left behind to be rebuilt are told only when
+  // nothing graver is.
+  m.last = status.ok() ? keys : status;
 }
 
 void KeyedFile::rollback_batch() {

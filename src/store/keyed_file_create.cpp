@@ -57,7 +57,10 @@ Status KeyedFile::Impl::create_files() {
   data_h.memo_size = def.memo_size;
   for (std::size_t k = 0; k < layouts.size(); ++k) {
     Status status = write_whole(key_path(k), [&](File& file) {
-      return KeyTree::build(file, key_identity(k), h.generation, nullptr, 0);
+      return KeyTree::build(file, key_identity(k), h.generation, [](const std::uint8_t*& entry) {
+        entry = nullptr;
+        return Status{};
+      });
     });
     if (!status.ok()) return status;
   }

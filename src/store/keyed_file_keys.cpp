@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/bytes.h"
 #include "store/entry_sort.h"
+#include "store/entry_sorter.h"
 #include "store/keyed_file_state.h"
+#include "store/spill_file.h"
 
 // The key files: moving a record's entries when it changes, taking the keys out of use when
 // one fails, rebuilding them from the data file, and the share of each index kept in memory.
@@ -90,12 +93,19 @@ Status KeyedFile::Impl::settle_for_read(std::size_t k) {
   return {};
 }
 
-// At the end of a batch; a key that fails is left to be rebuilt, as a save's would be.
-void KeyedFile::Impl::settle_all() {
+// At the end of a batch; a key that fails is left to be rebuilt, as a save's would be,
+// and the answer says so.
+Status KeyedFile::Impl::settle_all() {
+  Status outcome;
   for (std::size_t k = 0; k < pending.size() && keys_ok; ++k) {
-    if (!settle(k).ok()) invalidate_keys();
+    Status status = settle(k);
+    if (!status.ok()) {
+      invalidate_keys();
+      outcome = Status::error(error::kRebuildKeys, status.detail);
+    }
   }
   drop_pending();
+  return outcome;
 }
 
 void KeyedFile::Impl::drop_pending() {
@@ -115,14 +125,8 @@ void KeyedFile::Impl::invalidate_keys() {
   }
 }
 
-// Reads every slot and writes new key files beside the old ones, then puts them in place.
-Status KeyedFile::Impl::rebuild() {
-  for (auto& tree : trees) tree->close();
-  trees.clear();
-  key_files.clear();
-  keys_ok = false;
-  damaged_slots.clear();
-  std::vector<std::vector<std::uint8_t>> entries(def.keys.size());
+// Every live record's entries, key by key; damaged slots are listed as they are met.
+Status KeyedFile::Impl::collect_entries(std::vector<std::optional<EntrySorter>>& sorters) {
   const std::uint32_t size = data_h.slot_size;
   const std::uint32_t per_chunk =
       std::clamp<std::uint32_t>((1u << 20) / size, 1, std::max<std::uint32_t>(1, data_h.highest));
@@ -148,19 +152,48 @@ Status KeyedFile::Impl::rebuild() {
         std::uint8_t* e = entry_a.data();
         if (!layouts[k].make_value(slot_payload(slot), e)) continue;
         base::put_be32(e + layouts[k].value_size(), first + i);
-        entries[k].insert(entries[k].end(), e, e + entry_size(k));
+        Status status = sorters[k]->add(e);
+        if (!status.ok()) return status;
       }
     }
   }
+  return {};
+}
+
+// Reads every slot and writes new key files beside the old ones, then puts them in place.
+// The entries are sorted in bounded memory, through a work file when there are many.
+Status KeyedFile::Impl::rebuild() {
+  for (auto& tree : trees) tree->close();
+  trees.clear();
+  key_files.clear();
+  keys_ok = false;
+  damaged_slots.clear();
+  // One a crash left behind goes, whether this rebuild needs one or not.
+  const std::string work = path(sort_file_name(def.name));
+  if (files.exists(work)) static_cast<void>(files.remove(work));
+  SpillFile spill(files, work);
+  std::vector<std::optional<EntrySorter>> sorters(layouts.size());
+  const std::size_t budget = kRebuildSortBytes / std::max<std::size_t>(1, layouts.size());
+  for (std::size_t k = 0; k < layouts.size(); ++k) sorters[k].emplace(entry_size(k), budget, spill);
+  // However large the data file, the scan keeps little of it in memory.
+  data_file->keep_little_in_memory(true);
+  Status status = collect_entries(sorters);
+  data_file->keep_little_in_memory(false);
+  if (!status.ok()) return status;
+  // Every key's last entries go out before any is merged, so that only one key's read
+  // windows are in memory at a time.
+  for (std::size_t k = 0; k < layouts.size() && status.ok(); ++k) status = sorters[k]->finish();
+  if (!status.ok()) return status;
   for (std::size_t k = 0; k < layouts.size(); ++k) {
-    sort_entries(entries[k], entry_size(k));
     std::string temp = key_path(k) + ".TMP";
     std::unique_ptr<File> file;
     FileStatus fs = files.open(temp, OpenMode::create_trunc, file);
     if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "new key file");
-    Status status = KeyTree::build(*file, key_identity(k), data_h.generation, entries[k].data(),
-                                   entries[k].size() / entry_size(k));
+    status = KeyTree::build(
+        *file, key_identity(k), data_h.generation,
+        [&sorter = *sorters[k]](const std::uint8_t*& entry) { return sorter.next(entry); });
     file.reset();
+    sorters[k].reset();
     if (status.ok()) {
       fs = files.rename(temp, key_path(k));
       if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, "renaming a key file");
@@ -169,7 +202,6 @@ Status KeyedFile::Impl::rebuild() {
       files.remove(temp);
       return status;
     }
-    std::vector<std::uint8_t>().swap(entries[k]);
   }
   FileStatus fs = files.sync_directory(directory);
   if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "directory");
@@ -190,11 +222,18 @@ Status KeyedFile::Impl::rebuild() {
   return {};
 }
 
-void KeyedFile::Impl::restore_cache_sizes() {
+// Shrinking a cache writes out the pages it lets go; a key that fails is left to be
+// rebuilt, and the answer says so.
+Status KeyedFile::Impl::restore_cache_sizes() {
+  Status outcome;
   for (std::size_t k = 0; k < trees.size(); ++k) {
     Status status = trees[k]->cache().set_capacity(cache_pages[k]);
-    if (!status.ok()) invalidate_keys();
+    if (!status.ok()) {
+      invalidate_keys();
+      outcome = Status::error(error::kRebuildKeys, status.detail);
+    }
   }
+  return outcome;
 }
 
 void KeyedFile::rebuild_keys() {

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "store/entry_sorter.h"
 #include "store/file_errors.h"
 #include "store/key_layout.h"
 #include "store/key_tree.h"
@@ -27,6 +29,8 @@ inline constexpr std::size_t kBatchCachePages = 256;
 inline constexpr std::size_t kBatchReadCachePages = 4096;
 // In a batch, the new entries a key keeps waiting before they go into its tree.
 inline constexpr std::size_t kPendingEntries = 65536;
+// The key entries a rebuild sorts in memory, all keys together, before it uses a work file.
+inline constexpr std::size_t kRebuildSortBytes = 8u << 20;
 inline constexpr std::uint64_t kCheckpointLogBytes = 4u << 20;
 inline constexpr std::size_t kBatchLogBuffer = 1u << 20;
 inline constexpr std::size_t kMaxEntry = 255 + 4;
@@ -199,10 +203,11 @@ struct KeyedFile::Impl {
   void invalidate_keys();
   Status settle(std::size_t k);
   Status settle_for_read(std::size_t k);
-  void settle_all();
+  Status settle_all();
   void drop_pending();
+  Status collect_entries(std::vector<std::optional<EntrySorter>>& sorters);
   Status rebuild();
-  void restore_cache_sizes();
+  Status restore_cache_sizes();
 
   // keyed_file_cursor.cpp
   bool key_usable(int key);

@@ -108,5 +108,8 @@ std::string memo_file_name(const std::string& data_name) {
 std::string log_file_name(const std::string& data_name) {
   return stem_of(data_name) + ".JNL";
 }
+std::string sort_file_name(const std::string& data_name) {
+  return stem_of(data_name) + ".SRT";
+}
 
 }  // namespace kithly::store

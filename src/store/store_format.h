@@ -60,5 +60,7 @@ inline const std::uint8_t* slot_payload(const std::uint8_t* slot) {
 std::string key_file_name(const std::string& data_name, int key);
 std::string memo_file_name(const std::string& data_name);
 std::string log_file_name(const std::string& data_name);
+// The work file a rebuild or a check of the keys sorts their entries through.
+std::string sort_file_name(const std::string& data_name);
 
 }  // namespace kithly::store

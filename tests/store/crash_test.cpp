@@ -339,6 +339,54 @@ TEST(Crash, BatchCutShortLeavesNothing) {
   }
 }
 
+// A batch's new key entries go into the keys at its commit. A write that fails then leaves
+// the records saved and the keys behind them: the commit says so, never that all is well.
+TEST(Crash, ACommitWhoseKeysFailSaysTheKeysAreBehind) {
+  // More new entries than a key keeps pages for outside a batch, so that the commit
+  // writes key pages.
+  constexpr int kAdds = 3000;
+  int keys_behind = 0;
+  for (int point = 1;; ++point) {
+    SCOPED_TRACE("write error at call " + std::to_string(point));
+    MemoryFileSystem fs;
+    make_start(fs);
+    PeopleBuffers b;
+    bool hit = false;
+    int code = 0;
+    {
+      KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+      file.open();
+      file.begin_batch();
+      for (int i = 0; i < kAdds; ++i) ASSERT_TRUE(add(file, b, base::numbered("Batch", i), ""));
+      int start = fs.mutations();
+      fs.inject(point, MemoryFileSystem::Fault::io_error);
+      file.commit_batch();
+      code = file.error_code();
+      hit = fs.mutations() - start >= point;
+      fs.clear_fault();
+      file.close();
+    }
+    if (!hit) break;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    if (code == 0) {
+      // Told as done: nothing is left to rebuild.
+      EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+      continue;
+    }
+    if (code != error::kRebuildKeys) continue;
+    ++keys_behind;
+    EXPECT_EQ(file.error_code(), error::kRebuildKeys);
+    file.rebuild_keys();
+    ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+    b.set(base::numbered("Batch", kAdds - 1), "F");
+    file.get_by_key(testing::kByLname);
+    EXPECT_EQ(file.error_code(), 0);
+    EXPECT_EQ(b.person.lname.clip(), base::numbered("Batch", kAdds - 1));
+  }
+  EXPECT_GT(keys_behind, 0);
+}
+
 TEST(Crash, ReplayedSavesAskForRebuild) {
   MemoryFileSystem fs;
   make_start(fs);
@@ -360,6 +408,18 @@ TEST(Crash, ReplayedSavesAskForRebuild) {
   file.get_by_key(testing::kByLname);
   EXPECT_EQ(file.error_code(), 0);
   EXPECT_EQ(file.pointer(), 4u);
+}
+
+TEST(Crash, ARebuildRemovesTheWorkFileACrashLeft) {
+  MemoryFileSystem fs;
+  make_start(fs);
+  fs.set_contents("d/PEOPLE.SRT", std::vector<std::uint8_t>(4096, 1));
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  file.rebuild_keys();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  EXPECT_FALSE(fs.exists("d/PEOPLE.SRT"));
 }
 
 TEST(Crash, DiskFullLeavesTheFilesValid) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -28,12 +29,25 @@ const std::uint8_t* bytes(const std::string& s) {
   return reinterpret_cast<const std::uint8_t*>(s.data());
 }
 
+// The entries of `sorted`, one after another, for a build.
+KeyTree::EntrySource entries_of(const std::string& sorted) {
+  return [&sorted, at = std::size_t{0}](const std::uint8_t*& entry) mutable {
+    entry = at < sorted.size() ? bytes(sorted) + at : nullptr;
+    at += kEntry;
+    return Status{};
+  };
+}
+
+std::function<void(const std::uint8_t*)> into(std::vector<std::uint8_t>& entries) {
+  return [&entries](const std::uint8_t* e) { entries.insert(entries.end(), e, e + kEntry); };
+}
+
 TEST(KeyTree, MatchesAnOrderedSetThroughInsertsErasesAndSeeks) {
   platform::MemoryFileSystem fs;
   KeyFileIdentity id{1, kEntry, 99, 1234};
   std::unique_ptr<platform::File> file;
   ASSERT_EQ(fs.open("K", platform::OpenMode::create_trunc, file), platform::FileStatus::ok);
-  ASSERT_TRUE(KeyTree::build(*file, id, 1, nullptr, 0).ok());
+  ASSERT_TRUE(KeyTree::build(*file, id, 1, entries_of("")).ok());
   KeyTree tree;
   ASSERT_TRUE(tree.open(file.get(), id, 1).ok());
   ASSERT_TRUE(tree.cache().set_capacity(8).ok());
@@ -77,7 +91,7 @@ TEST(KeyTree, MatchesAnOrderedSetThroughInsertsErasesAndSeeks) {
   ASSERT_TRUE(reopened.open(file.get(), id, 2).ok());
   std::vector<std::string> problems;
   std::vector<std::uint8_t> entries;
-  reopened.verify(problems, entries);
+  reopened.verify(problems, into(entries));
   EXPECT_TRUE(problems.empty()) << problems.front();
   std::string all;
   for (const auto& e : model) all += e;
@@ -107,7 +121,7 @@ TEST(KeyTree, RecordsBesideTheLastSeekAreItsNeighboursInItsLeaf) {
   for (unsigned i = 0; i < 200; ++i) sorted += entry_for(10000 + i, 1000 + i);
   std::unique_ptr<platform::File> file;
   ASSERT_EQ(fs.open("K", platform::OpenMode::create_trunc, file), platform::FileStatus::ok);
-  ASSERT_TRUE(KeyTree::build(*file, id, 1, bytes(sorted), 200).ok());
+  ASSERT_TRUE(KeyTree::build(*file, id, 1, entries_of(sorted)).ok());
   KeyTree tree;
   ASSERT_TRUE(tree.open(file.get(), id, 1).ok());
   std::uint32_t records[6];
@@ -147,19 +161,19 @@ TEST(KeyTree, BulkBuildGivesTheSortedEntries) {
   for (unsigned i = 0; i < 5000; ++i) sorted += entry_for(10000 + i, i);
   std::unique_ptr<platform::File> file;
   ASSERT_EQ(fs.open("K", platform::OpenMode::create_trunc, file), platform::FileStatus::ok);
-  ASSERT_TRUE(KeyTree::build(*file, id, 3, bytes(sorted), 5000).ok());
+  ASSERT_TRUE(KeyTree::build(*file, id, 3, entries_of(sorted)).ok());
   KeyTree tree;
   ASSERT_TRUE(tree.open(file.get(), id, 3).ok());
   std::vector<std::string> problems;
   std::vector<std::uint8_t> entries;
-  tree.verify(problems, entries);
+  tree.verify(problems, into(entries));
   EXPECT_TRUE(problems.empty()) << problems.front();
   EXPECT_EQ(std::string(entries.begin(), entries.end()), sorted);
   // Inserting into a built tree splits its pages correctly.
   for (unsigned i = 0; i < 5000; i += 3)
     ASSERT_TRUE(tree.insert(bytes(entry_for(10000 + i, i + 7))).ok());
   entries.clear();
-  tree.verify(problems, entries);
+  tree.verify(problems, into(entries));
   EXPECT_TRUE(problems.empty()) << problems.front();
   EXPECT_EQ(entries.size(), (5000 + 1667) * kEntry);
 }

@@ -13,6 +13,12 @@ bool same_key_text(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A commit that saved everything but left the keys behind: they are rebuilt now, or by the
+// next open when that fails as well.
+void catch_up_keys(store::KeyedFile& file) {
+  if (file.error_code() == store::error::kRebuildKeys) file.rebuild_keys();
+}
+
 }  // namespace
 
 PeopleBatch::PeopleBatch(book::ProgramFiles& files, bool skip_existing)
@@ -152,11 +158,13 @@ const AddOutcome& PeopleBatch::finish(bool keep) {
       fail(category, "saving the new categories");
       names.rollback_batch();
     } else {
+      catch_up_keys(category);
       names.commit_batch();
       if (!store::saved(names)) {
         fail(names, "saving the people");
         if (outcome_.categories > 0) outcome_.file_error += " (the new categories were kept)";
       }
+      catch_up_keys(names);
     }
   } else if (begun_) {
     roll_back();
