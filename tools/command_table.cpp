@@ -47,10 +47,11 @@ const std::vector<ToolCommand>& tool_commands() {
   static const std::vector<ToolCommand> commands = {
       {"check", "", "", 0, false, "check the data files, reading only",
        "Reads every record, key and memo of NAMES, CATEGORY and SETUP and says for each\n"
-       "file whether it is consistent. Nothing is written. While KITHLY has the folder\n"
-       "open, the records and memos are checked as the last save left them and the key\n"
-       "files are not read. The exit status is 0 when all are consistent, 1 when one is\n"
-       "not, 2 when one cannot be opened.\n",
+       "file whether it is consistent. Nothing of the book is written; on a large file\n"
+       "the key entries are sorted through a work file beside it (NAMES.SRT), removed at\n"
+       "the end. While KITHLY has the folder open, the records and memos are checked as\n"
+       "the last save left them and the key files are not read. The exit status is 0\n"
+       "when all are consistent, 1 when one is not, 2 when one cannot be opened.\n",
        [](const std::string& folder, const Operands&, const CommandOptions&) {
          return check(folder);
        }},
