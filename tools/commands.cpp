@@ -162,28 +162,22 @@ bool folder_is_there(const std::string& directory) {
   return false;
 }
 
-// Says how many of the people were in the book already, and how many the file gave twice.
+// Says how many people were `what` ("already in the book", "given again in the file"):
+// left out, or added and how to leave them out.
+void report_same_people(std::size_t n, const char* what, bool skip_existing) {
+  if (n == 0) return;
+  if (skip_existing)
+    std::printf("kithly-tool: %s %s left out\n", counted(n, "person", "people").c_str(), what);
+  else
+    std::printf(
+        "kithly-tool: %zu of them %s (same last name, first name and birthday); "
+        "--skip-existing leaves them out\n",
+        n, what);
+}
+
 void report_existing(const exchange::AddOutcome& added, bool skip_existing) {
-  if (added.existing > 0) {
-    if (skip_existing)
-      std::printf("kithly-tool: %s already in the book left out\n",
-                  counted(added.existing, "person", "people").c_str());
-    else
-      std::printf(
-          "kithly-tool: %zu of them already in the book (same last name, first name and "
-          "birthday); --skip-existing leaves them out\n",
-          added.existing);
-  }
-  if (added.repeated > 0) {
-    if (skip_existing)
-      std::printf("kithly-tool: %s given again in the file left out\n",
-                  counted(added.repeated, "person", "people").c_str());
-    else
-      std::printf(
-          "kithly-tool: %zu of them given again in the file (same last name, first name and "
-          "birthday); --skip-existing leaves them out\n",
-          added.repeated);
-  }
+  report_same_people(added.existing, "already in the book", skip_existing);
+  report_same_people(added.repeated, "given again in the file", skip_existing);
 }
 
 int report_added(const exchange::AddOutcome& added, bool skip_existing) {

@@ -111,15 +111,8 @@ Status KeyedFile::Impl::write_whole(const std::string& p,
 
 void KeyedFile::create() {
   Impl& m = *impl_;
-  m.last = {};
-  if (m.open) {
-    m.last = Status::error(error::kFileAlreadyOpen);
-    return;
-  }
-  if (!valid_definition(m.def, m.record.size(), m.memo.size())) {
-    m.last = Status::error(error::kInvalidDefinition);
-    return;
-  }
+  m.last = m.may_open();
+  if (!m.last.ok()) return;
   Status status = m.create_files();
   if (status.ok()) status = m.open_files();
   if (!status.ok()) m.release_files();

@@ -190,17 +190,17 @@ void KeyedFile::Impl::release_files() {
   last_read = LastRead::none;
 }
 
+Status KeyedFile::Impl::may_open() const {
+  if (open) return Status::error(error::kFileAlreadyOpen);
+  if (!valid_definition(def, record.size(), memo.size()))
+    return Status::error(error::kInvalidDefinition);
+  return {};
+}
+
 void KeyedFile::open() {
   Impl& m = *impl_;
-  m.last = {};
-  if (m.open) {
-    m.last = Status::error(error::kFileAlreadyOpen);
-    return;
-  }
-  if (!valid_definition(m.def, m.record.size(), m.memo.size())) {
-    m.last = Status::error(error::kInvalidDefinition);
-    return;
-  }
+  m.last = m.may_open();
+  if (!m.last.ok()) return;
   Status status = m.open_files();
   if (!status.ok() && !m.open) m.release_files();
   m.last = status;

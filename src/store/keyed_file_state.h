@@ -229,6 +229,8 @@ struct KeyedFile::Impl {
   void prepare_buffers();
   Status read_header(platform::File& file, StoreKind kind, StoreHeader& h, int damaged);
   Status check_size(Store s);
+  // Refuses an open or create of a file already open or of a definition that cannot be.
+  Status may_open() const;
   Status open_files();
   Status attach_log();
   Status renew_log();

@@ -5,11 +5,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "base/dates.h"
 #include "support/command_run.h"
+#include "support/folder_test.h"
 
 namespace {
 
@@ -23,24 +23,7 @@ ToolRun tool(const std::string& args, const std::string& streams = "2>&1") {
                                       " " + streams);
 }
 
-class ContactCommands : public testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device random;
-    dir_ = fs::temp_directory_path() / ("kithly-contacts-test-" + std::to_string(random()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string write(const std::string& name, const std::string& text) {
-    fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-  }
-  std::string dir() const { return dir_.string(); }
-
-  fs::path dir_;
-};
+class ContactCommands : public kithly::testing::FolderTest {};
 
 const char* const kCards =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Smith\r\nN:Smith;Anne;;;\r\n"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "book/program_files.h"
 #include "platform/posix_file_system.h"
 #include "support/command_run.h"
+#include "support/folder_test.h"
 #include "support/poppler.h"
 
 namespace {
@@ -29,24 +29,7 @@ ToolRun tool(const std::string& args, const std::string& before = "") {
                                       args + " 2>&1");
 }
 
-class KithlyToolFiles : public testing::Test {
- protected:
-  void SetUp() override {
-    std::random_device random;
-    dir_ = fs::temp_directory_path() / ("kithly-tool-test-" + std::to_string(random()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string write(const std::string& name, const std::string& text) {
-    fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-  }
-  std::string dir() const { return dir_.string(); }
-
-  fs::path dir_;
-};
+class KithlyToolFiles : public kithly::testing::FolderTest {};
 
 const char* const kPeople =
     "LNAME,FNAME,BDAY,CATEGORY,MEMO\n"
