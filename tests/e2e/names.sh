@@ -16,14 +16,7 @@ cleanup() {
 
 e2e_start "$kithly" "$dir"
 trap cleanup EXIT
-e2e_wait_for "Today's date is:"
-e2e_keys Enter
-e2e_wait_for "Your Name:"
-e2e_type "Ann Smith"
-e2e_keys F10
-e2e_wait_for "Main Menu"
-e2e_keys Enter
-e2e_wait_for "Record will be Added"
+e2e_first_day_to_names_form
 e2e_type "Smith"
 e2e_keys Enter
 e2e_type "Anne"
