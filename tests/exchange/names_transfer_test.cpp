@@ -7,19 +7,13 @@
 #include "exchange/names_export.h"
 #include "exchange/names_import.h"
 #include "platform/memory_file_system.h"
+#include "support/book_in_memory.h"
 
 namespace kithly::exchange {
 namespace {
 
-class NamesTransfer : public testing::Test {
+class NamesTransfer : public testing::BookInMemory {
  protected:
-  void SetUp() override {
-    files_ = &book::install_program_files(disk_, "/data");
-    for (store::KeyedFile* f : {&files_->names(), &files_->category(), &files_->setup()})
-      ASSERT_EQ(book::open_or_create(*f), 0) << f->name();
-  }
-  void TearDown() override { book::remove_program_files(); }
-
   ImportOutcome import(const std::string& csv, bool skip_existing = false) {
     TextInMemory text(csv);
     return import_names(*files_, text, {}, skip_existing);
@@ -43,9 +37,6 @@ class NamesTransfer : public testing::Test {
     }
     return names;
   }
-
-  platform::MemoryFileSystem disk_;
-  book::ProgramFiles* files_ = nullptr;
 };
 
 const char* const kHeader =

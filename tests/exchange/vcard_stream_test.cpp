@@ -12,6 +12,7 @@
 #include "exchange/vcard_names_import.h"
 #include "exchange/vcard_reader.h"
 #include "platform/memory_file_system.h"
+#include "support/book_in_memory.h"
 
 namespace kithly::exchange {
 namespace {
@@ -54,15 +55,8 @@ std::string memo_of(int lines) {
   return note;
 }
 
-class VcardStream : public testing::Test {
+class VcardStream : public testing::BookInMemory {
  protected:
-  void SetUp() override {
-    files_ = &book::install_program_files(disk_, "/data");
-    for (store::KeyedFile* f : {&files_->names(), &files_->category(), &files_->setup()})
-      ASSERT_EQ(book::open_or_create(*f), 0) << f->name();
-  }
-  void TearDown() override { book::remove_program_files(); }
-
   VcardImportOutcome import(TextSource& text, bool skip_existing = false) {
     TextConversion conversion;
     notices_.clear();
@@ -74,8 +68,6 @@ class VcardStream : public testing::Test {
     return import(source, skip_existing);
   }
 
-  platform::MemoryFileSystem disk_;
-  book::ProgramFiles* files_ = nullptr;
   std::vector<std::string> notices_;
 };
 
