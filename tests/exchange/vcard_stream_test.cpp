@@ -13,6 +13,7 @@
 #include "exchange/vcard_reader.h"
 #include "platform/memory_file_system.h"
 #include "support/book_in_memory.h"
+#include "support/vcard_people.h"
 
 namespace kithly::exchange {
 namespace {

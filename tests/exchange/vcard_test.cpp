@@ -6,6 +6,7 @@
 #include "exchange/names_csv.h"
 #include "exchange/vcard_export.h"
 #include "exchange/vcard_import.h"
+#include "support/vcard_people.h"
 
 namespace kithly::exchange {
 namespace {

@@ -15,12 +15,6 @@
 // says where each property goes.
 namespace kithly::exchange {
 
-struct VcardPeople {
-  std::vector<book::NamesBuffer> people;  // in file order; empty when there are errors
-  std::vector<std::string> errors;        // "card 2 (Anne Smith), line 14, NOTE: ..."
-  std::vector<std::string> notices;       // what was left out, and every transliteration
-};
-
 // What reading the people of a vCard file hands on as it goes.
 struct VcardReading {
   std::function<void(const book::NamesBuffer&, std::size_t card)> person;  // one that fits
@@ -35,8 +29,5 @@ struct VcardReading {
 // and notice, in file order. The changes of `conversion` are handed on as notices, not kept.
 // A failure to read the text to its end is left to the caller (TextSource::failure).
 void read_vcard_people(TextSource& text, TextConversion& conversion, const VcardReading& to);
-
-// The people of a file in memory: the errors of its lines first, then those of its cards.
-VcardPeople read_vcard_people(std::string_view text, TextConversion& conversion);
 
 }  // namespace kithly::exchange
