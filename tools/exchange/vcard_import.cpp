@@ -357,11 +357,16 @@ void read_vcard_people(TextSource& text, TextConversion& conversion, const Vcard
       to.file_error("line " + std::to_string(reader.error().line) + ": " + reader.error().message);
       continue;
     }
-    if (std::optional<book::NamesBuffer> person = CardReader(card, ++number, conversion, to).read())
-      to.person(*person, number);
-    // The changes were handed on as notices, card by card.
-    conversion.changes.clear();
+    read_card_person(card, ++number, conversion, to);
   }
+}
+
+void read_card_person(const Vcard& card, std::size_t number, TextConversion& conversion,
+                      const VcardReading& to) {
+  if (std::optional<book::NamesBuffer> person = CardReader(card, number, conversion, to).read())
+    to.person(*person, number);
+  // The changes were handed on as notices, card by card.
+  conversion.changes.clear();
 }
 
 }  // namespace kithly::exchange

@@ -9,6 +9,7 @@
 #include "book/records.h"
 #include "exchange/text_source.h"
 #include "exchange/transliteration.h"
+#include "exchange/vcard_reader.h"
 
 // The people of a vCard file, each as the names form would store them. What the record
 // has no field for goes to labelled memo lines (memo_labels.h); the table of the README
@@ -29,5 +30,8 @@ struct VcardReading {
 // and notice, in file order. The changes of `conversion` are handed on as notices, not kept.
 // A failure to read the text to its end is left to the caller (TextSource::failure).
 void read_vcard_people(TextSource& text, TextConversion& conversion, const VcardReading& to);
+// The same for one card, the `number`th of its file, however it was read.
+void read_card_person(const Vcard& card, std::size_t number, TextConversion& conversion,
+                      const VcardReading& to);
 
 }  // namespace kithly::exchange

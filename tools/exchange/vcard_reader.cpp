@@ -292,8 +292,6 @@ VcardReader::Result VcardReader::next(Vcard& out) {
     } else if (p.name == "VERSION") {
       card_->version = std::string(trimmed(p.value));
     } else {
-      // Embedded data is never read; the card keeps only that it was there.
-      if (p.embedded) std::string().swap(p.value);
       card_bytes_ += held_bytes(p);
       if (card_bytes_ <= kLongestCard) card_->properties.push_back(std::move(p));
     }

@@ -21,7 +21,7 @@ struct VcardProperty {
   std::string name;      // in capitals
   std::vector<std::pair<std::string, std::string>> parameters;  // names in capitals
   std::string value;                                            // UTF-8, escapes as written
-  bool embedded = false;  // base64 data (a picture, a sound, a key); its value is not kept
+  bool embedded = false;  // base64 data (a picture, a sound, a key), kept as written
 
   // The values of a parameter, split at commas; 2.1's bare parameters count as TYPE.
   std::vector<std::string> parameter(std::string_view name) const;
