@@ -67,11 +67,19 @@ const std::vector<ToolCommand>& tool_commands() {
        "--vcard-version says 3.0); with --ics their birthdays as an iCalendar file of\n"
        "yearly all-day events.\n",
        run_export},
-      {"import", " FILE", " [--skip-existing] [--ignore-unknown] [--transliterate]", 1, true,
+      {"import", " FILE",
+       " [--skip-existing] [--ignore-unknown] [--transliterate] [--all-or-nothing]", 1, true,
        "add the people of a CSV or vCard file",
-       "Adds the people of a CSV file with a header of field names, or of a vCard file\n"
-       "(2.1, 3.0 or 4.0, told by its content), or nothing at all when one is wrong; the\n"
-       "error names its line and column, or its card. FILE may be - for standard input.\n"
+       "Adds the people of a CSV file with a header of field names (nothing at all when a\n"
+       "row is wrong; the error names its line and column), or of a vCard file (2.1, 3.0\n"
+       "or 4.0, told by its content). FILE may be - for standard input.\n"
+       "Every vCard that can be read comes in: a value longer than its field is cut at\n"
+       "the field's width and goes whole to a labelled memo line, as does what the record\n"
+       "has no field for, while the memo has room. A card that cannot be read, and a line\n"
+       "outside a card, is left out whole and named with its line, and written as it was\n"
+       "to NAME.rejected.vcf beside NAME.vcf (kithly-rejected.vcf in the working folder\n"
+       "for standard input), to be mended and imported again; the exit status is then 1.\n"
+       "With --all-or-nothing such a card imports no one, and no rejects file is made.\n"
        "With --transliterate a vCard's characters that the PC character set lacks are\n"
        "stored as their nearest letters, and each change is listed. --skip-existing\n"
        "leaves out people already in the book (same last name, first name and\n"
@@ -80,7 +88,8 @@ const std::vector<ToolCommand>& tool_commands() {
        "Creates the data files, and the data folder, when they do not exist.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
          return import_file(folder, operands[0],
-                            {options.transliterate, options.ignore_unknown, options.skip_existing});
+                            {options.transliterate, options.ignore_unknown, options.skip_existing,
+                             options.all_or_nothing});
        }},
       {"pdf", " OUT.pdf", "", 1, false, "make a PDF of the printed reports",
        "Turns the printed reports in KITHLY.PRN of the data folder (or in the printer\n"

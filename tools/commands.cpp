@@ -218,6 +218,48 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
   return report_added(outcome.added, options.skip_existing);
 }
 
+// A UID for a card that has none: a random UUID (RFC 9562, version 4).
+std::string new_card_uid(platform::FileSystem& files) {
+  const std::uint64_t high = files.new_identity(), low = files.new_identity();
+  char text[40];
+  std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx",
+                static_cast<unsigned>(high >> 32), static_cast<unsigned>((high >> 16) & 0xFFFF),
+                static_cast<unsigned>(high & 0xFFF), static_cast<unsigned>(0x8000 | (low >> 50)),
+                static_cast<unsigned long long>(low & 0xFFFFFFFFFFFF));
+  return text;
+}
+
+// Says what a vCard import did: 1 when cards or lines were left out, and where they are.
+int report_vcard_import(const std::string& path, const exchange::VcardImportOutcome& outcome,
+                        const std::string& rejects, const ImportOptions& options) {
+  if (!outcome.read_failure.empty()) {
+    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), outcome.read_failure.c_str());
+    return kCannotOpen;
+  }
+  report_errors(path, outcome.errors, outcome.left_out());
+  if (!outcome.rejects_failure.empty()) {
+    std::fprintf(stderr,
+                 "kithly-tool: %s: the cards left out cannot be kept there; "
+                 "nothing was imported\n",
+                 outcome.rejects_failure.c_str());
+    return kCannotOpen;
+  }
+  if (options.all_or_nothing && outcome.left_out() > 0) {
+    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
+    return kNotConsistent;
+  }
+  const int exit_code = report_added(outcome.added, options.skip_existing);
+  if (exit_code != kDone || outcome.left_out() == 0) return exit_code;
+  std::string what;
+  if (outcome.cards_left_out > 0) what = counted(outcome.cards_left_out, "card", "cards");
+  if (outcome.cards_left_out > 0 && outcome.lines_left_out > 0) what += " and ";
+  if (outcome.lines_left_out > 0) what += counted(outcome.lines_left_out, "line", "lines");
+  std::fflush(stdout);
+  std::fprintf(stderr, "kithly-tool: %s: %s left out, kept as they were in %s\n", path.c_str(),
+               what.c_str(), rejects.c_str());
+  return kNotConsistent;
+}
+
 // The start of a stream, enough to tell a vCard file from a CSV file.
 constexpr std::size_t kLookAhead = 64 * 1024;
 
@@ -255,20 +297,18 @@ int import_file(const std::string& directory, const std::string& path,
   exchange::TextConversion conversion{options.transliterate, {}};
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
+  exchange::RejectsFile rejects(files, exchange::rejects_path(path, stream.named_file()));
   exchange::VcardImportOutcome outcome = exchange::import_vcards(
-      program, input, conversion, options.skip_existing, [&path](const std::string& notice) {
-        std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), notice.c_str());
-      });
-  if (!outcome.read_failure.empty()) {
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), outcome.read_failure.c_str());
-    return kCannotOpen;
-  }
-  if (outcome.errors > 0) {
-    report_errors(path, outcome.first_errors(kErrorsShown), outcome.errors);
-    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
-    return kNotConsistent;
-  }
-  return report_added(outcome.added, options.skip_existing);
+      program, input, conversion,
+      {.skip_existing = options.skip_existing,
+       .all_or_nothing = options.all_or_nothing,
+       .new_uid = [&files] { return new_card_uid(files); },
+       .notice =
+           [&path](const std::string& notice) {
+             std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), notice.c_str());
+           }},
+      &rejects);
+  return report_vcard_import(path, outcome, rejects.path(), options);
 }
 
 int export_vcard(const std::string& directory, exchange::VcardVersion version) {

@@ -18,6 +18,7 @@ struct ImportOptions {
   bool transliterate = false;   // vCard: the nearest code page 437 letters, each change listed
   bool ignore_unknown = false;  // CSV: columns that are not fields of NAMES are left out
   bool skip_existing = false;   // people already in the book are left out
+  bool all_or_nothing = false;  // vCard: a card that cannot be read and no one is imported
 };
 // A vCard file (by its content) or else a CSV file, read once; "-" is standard input.
 int import_file(const std::string& directory, const std::string& path,

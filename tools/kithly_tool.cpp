@@ -76,7 +76,8 @@ int main(int argc, char* argv[]) {
     kNoHeader,
     kDays,
     kIgnoreUnknown,
-    kSkipExisting
+    kSkipExisting,
+    kAllOrNothing
   };
   static const option kOptions[] = {{"dir", required_argument, nullptr, 'd'},
                                     {"help", no_argument, nullptr, 'h'},
@@ -89,6 +90,7 @@ int main(int argc, char* argv[]) {
                                     {"days", required_argument, nullptr, kDays},
                                     {"ignore-unknown", no_argument, nullptr, kIgnoreUnknown},
                                     {"skip-existing", no_argument, nullptr, kSkipExisting},
+                                    {"all-or-nothing", no_argument, nullptr, kAllOrNothing},
                                     {nullptr, 0, nullptr, 0}};
   std::string folder;
   bool help = false;
@@ -132,6 +134,9 @@ int main(int argc, char* argv[]) {
         break;
       case kSkipExisting:
         options.skip_existing = true;
+        break;
+      case kAllOrNothing:
+        options.all_or_nothing = true;
         break;
       case ':':
         return wrong_for(argc, argv,

@@ -101,7 +101,8 @@ bool PeopleBatch::same_person_in_book(const book::NamesBuffer& person) {
   return false;
 }
 
-void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which) {
+void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which,
+                      const std::string&) {
   if (!outcome_.file_error.empty() || (!begun_ && !begin())) return;
   store::KeyedFile& names = files_.names();
   store::KeyedFile& category = files_.category();

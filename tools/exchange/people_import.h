@@ -37,7 +37,8 @@ class PeopleBatch {
 
   // `which` names the person in an error ("line 4", "person 3"). Nothing more is added
   // after a file error.
-  void add(const book::NamesBuffer& person, const std::string& which);
+  void add(const book::NamesBuffer& person, const std::string& which,
+           const std::string& payload = "");
   // Commits when `keep` and nothing failed, else rolls back; the outcome is final.
   const AddOutcome& finish(bool keep);
   const AddOutcome& outcome() const { return outcome_; }
