@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -218,9 +219,10 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
   return report_added(outcome.added, options.skip_existing);
 }
 
-// A UID for a card that has none: a random UUID (RFC 9562, version 4).
-std::string new_card_uid(platform::FileSystem& files) {
-  const std::uint64_t high = files.new_identity(), low = files.new_identity();
+// A UID for a card that has none: a random UUID (RFC 9562, version 4), drawn from a
+// generator seeded once from the system's randomness.
+std::string new_card_uid(std::mt19937_64& random) {
+  const std::uint64_t high = random(), low = random();
   char text[40];
   std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx",
                 static_cast<unsigned>(high >> 32), static_cast<unsigned>((high >> 16) & 0xFFFF),
@@ -298,11 +300,12 @@ int import_file(const std::string& directory, const std::string& path,
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   exchange::RejectsFile rejects(files, exchange::rejects_path(path, stream.named_file()));
+  std::mt19937_64 random(files.new_identity());
   exchange::VcardImportOutcome outcome = exchange::import_vcards(
       program, input, conversion,
       {.skip_existing = options.skip_existing,
        .all_or_nothing = options.all_or_nothing,
-       .new_uid = [&files] { return new_card_uid(files); },
+       .new_uid = [&random] { return new_card_uid(random); },
        .notice =
            [&path](const std::string& notice) {
              std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), notice.c_str());

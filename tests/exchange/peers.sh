@@ -91,6 +91,7 @@ done
 khard_book "$work/khard-new"
 mkdir -p "$work/khard-new"
 khard new -a book --vcard-version 4.0 -i "$samples/peer-khard.yaml" > /dev/null 2>&1
+khard new -a book --vcard-version 4.0 -i "$samples/peer-khard-long.yaml" > /dev/null 2>&1
 abook --convert --informat abook --infile "$samples/peer.abook" --outformat vcard \
   --outfile "$work/abook.vcf" > /dev/null 2>&1
 for card in "$work"/khard-new/*.vcf "$work/abook.vcf" "$samples/phone-export-2.1.vcf"; do
@@ -98,6 +99,7 @@ for card in "$work"/khard-new/*.vcf "$work/abook.vcf" "$samples/phone-export-2.1
 done
 "$tool" export "$work/peers" > "$work/peers.csv"
 check_start "khard card" "$work/peers.csv" "Dana Q. Ortiz,Dana,Q,Ortiz,4 Elm St,Unit 9,San Francisco,CA,94105,San Francisco CA 94105,1900-07-04,7,July,4,(202)555-0161,(202)555-0162,,,,,COLLEAGUES,Initech,1,"
+check_start "khard card of long values" "$work/peers.csv" "Maximilian T. Wolfeschlegelsteinha,Maximilian,T,Wolfeschlegelsteinha,1 Main St,Suite 5,Springfield,IL,62701,Springfield IL 62701,,0,0,0,(202)555-0190,,(202)555-0191,Boat,,,,Worldwide Consolidated Ho,,"
 check_start "abook card" "$work/peers.csv" "Carla Diaz,Carla,,Diaz,12 Oak Ave,Suite 5,Portland,OR,97201,Portland OR 97201,1985-07-14,7,July,14,(503)555-0123,(503)555-0188,,,,,,,,"
 check_start "2.1 card" "$work/peers.csv" "Jörg Müller,Jörg,,Müller,,,,,,,,0,0,0,(202)555-0170,,,,,,,,,"
 tr -d '\r' < "$work/peers.csv" | sed 's/^.*,"//' > "$work/peers-lines"
@@ -105,7 +107,13 @@ for line in "Nickname: Dee" "Middle name: Quinn" "E-mail: dana@example.com" "E-m
   "Mobile: +49 30 901820" "Country: USA" "Title: Engineer" "Web: https://dana.example.com" \
   "Bring the blue folder\"" "E-mail: carla@example.net" "E-mail: cd@work.example" \
   "Mobile: +33 1 23 45 67 89" "Nickname: Cee" "Web: https://carla.example.net" \
-  "Met at the conference\"" "E-mail: joerg@example.de" "Grüße aus Köln\""; do
+  "Met at the conference\"" "E-mail: joerg@example.de" "Grüße aus Köln\"" \
+  "Address: 1 Main St, Suite 5, PO Box 7, Springfield, Illinois, 62701" \
+  "Last name: Wolfeschlegelsteinhausen" "First name: Maximiliane" "Middle name: Theresia" \
+  "Company: Worldwide Consolidated Holdings" "Department: Research" \
+  "E-mail: maximiliane.wolfeschlegelsteinhausen@worldwide-consolidated-holdings" ".example" \
+  "Web: https://example.org/a/very/long/path/that/goes/on/and/on/past/the/width" \
+  "/of/a/memo/line" "Likes   tea\""; do
   check "memo of the peers' cards" "$work/peers-lines" "$line"
 done
 

@@ -161,8 +161,8 @@ TEST(VcardImport, CardsOfEveryVersionComeInAsTheFormWouldStoreThem) {
             "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\n"),
        "LNAME=Lee|FNAME=Ann|MNAME=M|ADDRESS=1 Main St|CITY=Springfield|STATE=IL|ZIP=62701|"
        "CATEGORY=WORK|COMPANY=Acme|",
-       "Full name: Dr. Ann Lee|Middle name: Marie|Prefix: Dr.|Nickname: Annie|"
-       "Web: https://ann.example|Title: Chemist|Department: Research|Categories: Golf|"
+       "Middle name: Marie|Prefix: Dr.|Department: Research|Categories: Golf|"
+       "Nickname: Annie|Web: https://ann.example|Title: Chemist|"
        "Work address: 9 Lab Rd, Dover, DE, 19901, USA|Anniversary: 2001-06-09|",
        "nnmmmckamm-"},
       {"a card without N takes the name from FN; no VERSION reads as 2.1",
@@ -242,6 +242,14 @@ TEST(VcardImport, FullNameOnlyWhenItSaysMoreThanTheNames) {
        card("3.0", "FN:Knudson\r\nN:Knudson;;;;\r\n"), "LNAME=Knudson|", "", "nn"},
       {"FN with a whole middle name", card("3.0", "FN:Anne Beth Smith\r\nN:Smith;Anne;Beth;;\r\n"),
        "LNAME=Smith|FNAME=Anne|MNAME=B|", "Middle name: Beth|", "nn"},
+      {"FN with the prefix and the middle name of N",
+       card("3.0", "FN:Dr. Anne Beth Smith\r\nN:Smith;Anne;Beth;Dr.;\r\n"),
+       "LNAME=Smith|FNAME=Anne|MNAME=B|", "Middle name: Beth|Prefix: Dr.|", "nn"},
+      {"FN without the middle name, turned around",
+       card("3.0", "FN:Smith, Anne\r\nN:Smith;Anne;Beth;;\r\n"), "LNAME=Smith|FNAME=Anne|MNAME=B|",
+       "Middle name: Beth|", "nn"},
+      {"FN that says more", card("3.0", "FN:Dr. Anne Smith\r\nN:Smith;Anne;;;\r\n"),
+       "LNAME=Smith|FNAME=Anne|", "Full name: Dr. Anne Smith|", "nn"},
       {"FN with blanks around it", card("3.0", "FN:  Anne Smith \r\nN:Smith;Anne;;;\r\n"),
        "LNAME=Smith|FNAME=Anne|", "", "nn"},
       {"an empty N: no name from FN", card("3.0", "FN:Anne Smith\r\nN:;;;;\r\n"), "",
@@ -258,7 +266,7 @@ TEST(VcardImport, FullNameOnlyWhenItSaysMoreThanTheNames) {
 
 TEST(VcardImport, MemoLinesSayWhichPropertyTheyCameFromAndTheCardItsUid) {
   VcardPeople got = read(card("4.0",
-                              "UID: urn:uuid:4f7a \r\nFN:Dr. Al Adams\r\nN:Adams;Al;;Dr.;\r\n"
+                              "UID: urn:uuid:4f7a \r\nFN:Dr. Al Adams, PhD\r\nN:Adams;Al;;Dr.;\r\n"
                               "ORG:Acme;Research\r\nEMAIL:al@example.org\r\nNOTE:one\\ntwo\r\n"));
   ASSERT_EQ(got.cards.size(), 1u);
   const StoredCard& stored = got.cards[0];
@@ -266,8 +274,8 @@ TEST(VcardImport, MemoLinesSayWhichPropertyTheyCameFromAndTheCardItsUid) {
   EXPECT_EQ(stored.version, "4.0");
   ASSERT_EQ(stored.memo.size(), 6u);
   const std::pair<std::string, std::size_t> expected[] = {
-      {"Full name: Dr. Al Adams", 1}, {"Prefix: Dr.", 2}, {"Department: Research", 3},
-      {"E-mail: al@example.org", 4},  {"one", 5},         {"two", 5}};
+      {"Full name: Dr. Al Adams, PhD", 1}, {"Prefix: Dr.", 2}, {"Department: Research", 3},
+      {"E-mail: al@example.org", 4},       {"one", 5},         {"two", 5}};
   for (std::size_t i = 0; i < stored.memo.size(); ++i) {
     EXPECT_EQ(stored.memo[i].text, expected[i].first);
     EXPECT_EQ(stored.memo[i].from, expected[i].second);

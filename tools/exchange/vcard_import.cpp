@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "base/dates.h"
 #include "base/utf8.h"
@@ -28,6 +29,17 @@ std::string field_value(std::string_view value) {
   std::string text(value);
   std::replace(text.begin(), text.end(), '\t', ' ');
   return trimmed_text(text);
+}
+
+// The words of a name, a comma after one left out ("Smith, Anne").
+void add_words(std::set<std::string>& words, std::string_view name) {
+  while (!name.empty()) {
+    const std::size_t blank = std::min(name.find(' '), name.size());
+    std::string_view word = name.substr(0, blank);
+    if (word.ends_with(',')) word.remove_suffix(1);
+    if (!word.empty()) words.emplace(word);
+    name.remove_prefix(std::min(blank + 1, name.size()));
+  }
 }
 
 // Whether `middle` is more than an initial, with or without its full stop.
@@ -183,8 +195,8 @@ class CardReader {
     const std::string& family = parts[0];
     const std::string& given = parts[1];
     const std::string& middle = parts[2];
-    if (!named_) names_as_given_ = {given, middle, family};
-    named_ = true;
+    if (name_words_.empty())
+      for (const std::string& part : parts) add_words(name_words_, part);
     field(i, person_.LNAME, "Last name", family);
     field(i, person_.FNAME, "First name", given);
     // The record keeps an initial; a whole middle name goes to the memo as well.
@@ -206,21 +218,23 @@ class CardReader {
     const std::string family =
         blank == std::string::npos ? full_name_ : full_name_.substr(blank + 1);
     const std::string given = blank == std::string::npos ? "" : full_name_.substr(0, blank);
-    names_as_given_ = {given, "", family};
+    add_words(name_words_, full_name_);
     field(from, person_.LNAME, "Last name", family);
     field(from, person_.FNAME, "First name", given);
   }
 
-  // FN goes to the memo only when it says more than the names.
+  // FN goes to the memo only when it says more than the names: when it is not the full
+  // name the record makes of them, and has a word that is none of theirs.
   void full_name_line() {
     if (!full_name_from_ || !names_a_person(full_name_)) return;
     const std::size_t changes = conversion_.changes.size();
     std::string problem;
     const std::string said = trimmed_text(cp437_of(full_name_, conversion_, problem));
     conversion_.changes.resize(changes);
-    if (said == trimmed_text(person_.FULL_NAME.clip()) ||
-        full_name_ == joined(names_as_given_, " "))
-      return;
+    if (said == trimmed_text(person_.FULL_NAME.clip())) return;
+    std::set<std::string> words;
+    add_words(words, full_name_);
+    if (std::includes(name_words_.begin(), name_words_.end(), words.begin(), words.end())) return;
     labelled(*full_name_from_, "Full name", full_name_);
   }
 
@@ -358,10 +372,13 @@ class CardReader {
     labelled(i, "Birthday", leap_day ? "--02-29" : text);
   }
 
-  // The labelled lines first, in the order of their properties, then the note.
+  // The labelled lines first: those that complete a field (a name, an address cut) in the
+  // order of their properties, then the others in theirs; then the note.
   PlacedMemo placed_memo() {
-    std::stable_sort(labelled_.begin(), labelled_.end(),
-                     [](const MemoText& a, const MemoText& b) { return a.from < b.from; });
+    std::stable_sort(
+        labelled_.begin(), labelled_.end(), [this](const MemoText& a, const MemoText& b) {
+          return std::pair(memo_kind_[a.from], a.from) < std::pair(memo_kind_[b.from], b.from);
+        });
     std::vector<MemoEntry> entries;
     for (const MemoText& line : labelled_)
       entries.push_back({cp437(line.from, without_tabs(line.text)), line.from, true});
@@ -411,9 +428,8 @@ class CardReader {
   std::optional<std::size_t> full_name_from_;
   std::vector<std::string> contact_values_;  // the card's e-mail addresses and phone numbers
   std::string shown_name_;                   // FN, else the first and last name of N
-  std::vector<std::string> names_as_given_;  // given, middle and family, before any cut
+  std::set<std::string> name_words_;         // of the names as the card gives them, before any cut
   bool has_name_property_ = false;
-  bool named_ = false;
   bool took_address_ = false, took_company_ = false, took_categories_ = false;
   bool took_birthday_ = false;
   std::vector<MemoText> labelled_, notes_;
