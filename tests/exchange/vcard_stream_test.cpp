@@ -123,6 +123,9 @@ TEST_F(VcardStream, ACardThatCannotBeReadIsLeftOutWholeAndTheRestComesIn) {
       {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=KOI8-R:\xEB\xCF\r\nEND:VCARD\r\n",
        "line 4998: N: the character set KOI8-R cannot be read (the card of line 4996 is left "
        "out)"},
+      {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xFCller;J\xF6rg;;;\r\nEND:VCARD\r\n",
+       "line 4998: N: the text is not UTF-8, and no CHARSET says what it is (the card of line "
+       "4996 is left out)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);

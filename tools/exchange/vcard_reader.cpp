@@ -101,6 +101,16 @@ std::optional<std::string> to_utf8(std::string_view bytes, std::string_view char
   return out;
 }
 
+bool is_utf8(std::string_view text) {
+  while (!text.empty()) {
+    if (static_cast<unsigned char>(text[0]) < 0x80)
+      text.remove_prefix(1);
+    else if (!base::utf8::take(text))
+      return false;
+  }
+  return true;
+}
+
 bool is_encoding_word(std::string_view word) {
   return same_word(word, "QUOTED-PRINTABLE") || same_word(word, "BASE64") ||
          same_word(word, "8BIT") || same_word(word, "7BIT");
@@ -169,6 +179,10 @@ ParsedLine parse_property(std::string_view text, std::size_t line) {
     std::optional<std::string> utf8 = to_utf8(value, charset);
     if (!utf8) {
       parsed.error = p.name + ": the character set " + charset + " cannot be read";
+      return parsed;
+    }
+    if (!is_utf8(*utf8)) {
+      parsed.error = p.name + ": the text is not UTF-8, and no CHARSET says what it is";
       return parsed;
     }
     value = std::move(*utf8);
