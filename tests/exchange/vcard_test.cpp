@@ -223,6 +223,23 @@ TEST(VcardImport, CardsOfRealExportsComeInWhole) {
             "N:Wolfeschlegelsteinhausen;Maximiliane;;;\r\n"),
        "LNAME=Wolfeschlegelsteinha|FNAME=Maximilian|",
        "Last name: Wolfeschlegelsteinhausen|First name: Maximiliane|", "nn"},
+      {"what programs write for themselves is kept unshown; a label goes with its address",
+       card("3.0",
+            "N:Adams;Al;;;\r\nX-EVOLUTION-FILE-AS:Adams\\, Al\r\nX-MOZILLA-HTML:FALSE\r\n"
+            "item1.ADR:;;1 Main St;Springfield;IL;62701;USA\r\nitem1.X-ABADR:us\r\n"
+            "LABEL:1 Main St\\nSpringfield IL 62701\r\nX-MS-OL-DESIGN:<card/>\r\n"),
+       "LNAME=Adams|FNAME=Al|ADDRESS=1 Main St|CITY=Springfield|STATE=IL|ZIP=62701|",
+       "Country: USA|", "n--aaa-"},
+      {"the labels of Apple's items, Android's own kinds, other programs' names",
+       card("3.0",
+            "N:Adams;Al;;;\r\nitem1.X-ABRELATEDNAMES:Bo Adams\r\nitem1.X-ABLabel:_$!<Spouse>!$_\r\n"
+            "item2.X-ABDATE:2012-08-25\r\nitem2.X-ABLabel:_$!<Anniversary>!$_\r\n"
+            "X-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;Ally;1;;;;;;;;;;;;;\r\n"
+            "X-EVOLUTION-MANAGER:Cy Cole\r\nTZ:Europe/Madrid\r\n"),
+       "LNAME=Adams|FNAME=Al|",
+       "Spouse: Bo Adams|Anniversary: 2012-08-25|Nickname: Ally|Manager: Cy Cole|"
+       "Time zone: Europe/Madrid|",
+       "nmmmmmmm"},
       {"a birthday without a year on 29 February", card("4.0", "N:Adams;Al;;;\r\nBDAY:--0229\r\n"),
        "LNAME=Adams|FNAME=Al|", "Birthday: --02-29|", "nm"},
       {"the same in 3.0's form", card("3.0", "N:Adams;Al;;;\r\nBDAY:--02-29\r\n"),
@@ -314,9 +331,12 @@ TEST(VcardImport, TextOutsideTheCodePageIsTransliteratedOrLeftOutNeverRefused) {
   const std::string file =
       card("4.0", "FN:Łukasz Wałęsa\r\nN:Wałęsa;Łukasz;;;\r\nNOTE:costs 5 €\r\n") +
       card("4.0", "N:Chatzikonstantinou€;Al;;;\r\n");
-  VcardPeople kept = read(file);
+  VcardPeople kept = read(file + card("4.0", "N:Adams;Al;;;\r\nX-PHONETIC-FIRST-NAME:はなこ\r\n"));
   ASSERT_TRUE(kept.errors.empty());
-  ASSERT_EQ(kept.people.size(), 2u);
+  // A value of which nothing converts makes no memo line.
+  EXPECT_EQ(memo_text(kept.people[2]), "");
+  EXPECT_EQ(owners_of(kept.cards[2]), "n-");
+  ASSERT_EQ(kept.people.size(), 3u);
   EXPECT_EQ(fields_of(kept.people[0]), "LNAME=Wasa|FNAME=ukasz|");
   EXPECT_EQ(memo_text(kept.people[0]), "costs 5|");
   EXPECT_EQ(kept.notices[0],

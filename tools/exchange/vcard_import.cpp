@@ -161,7 +161,7 @@ class CardReader {
   }
 
   void take(std::size_t i, const VcardProperty& p) {
-    if (p.embedded || is_kept_unshown(p.name) || p.name == "X-ABLABEL") return;
+    if (p.embedded || is_kept_unshown(p.name) || follows_its_group(p.name)) return;
     if (p.name == "FN") {
       stored_.owners[i] = FieldGroup::name;
       return;
@@ -183,7 +183,16 @@ class CardReader {
     if (p.name == "NICKNAME") return labelled(i, memo_label(MemoFact::nickname), one_line(text));
     if (p.name == "TITLE") return labelled(i, memo_label(MemoFact::title), one_line(text));
     if (p.name == "IMPP") return labelled(i, "IM", one_line(text));
-    labelled(i, property_label(p.name), one_line(joined(split_vcard_value(p.value, ';'), ", ")));
+    std::vector<std::string> parts = split_vcard_value(p.value, ';');
+    if (p.name == "X-ANDROID-CUSTOM" && parts.size() > 1) {
+      // Android's own kinds of data, named by their type: "vnd.android.cursor.item/nickname".
+      for (auto [type, label] : {std::pair{"/nickname", memo_label(MemoFact::nickname)},
+                                 std::pair{"/relation", std::string_view("Related")},
+                                 std::pair{"/contact_event", std::string_view("Date")}})
+        if (parts[0].ends_with(type)) return labelled(i, label, one_line(parts[1]));
+    }
+    const std::string label = group_label(p);
+    labelled(i, label.empty() ? property_label(p.name) : label, one_line(joined(parts, ", ")));
   }
 
   void take_name(std::size_t i, const VcardProperty& p) {
@@ -380,8 +389,14 @@ class CardReader {
           return std::pair(memo_kind_[a.from], a.from) < std::pair(memo_kind_[b.from], b.from);
         });
     std::vector<MemoEntry> entries;
-    for (const MemoText& line : labelled_)
-      entries.push_back({cp437(line.from, without_tabs(line.text)), line.from, true});
+    for (const MemoText& line : labelled_) {
+      std::string text = cp437(line.from, without_tabs(line.text));
+      // A value of which nothing converted makes no line.
+      const std::size_t label_end = text.find(": ");
+      if (label_end != std::string::npos &&
+          text.find_first_not_of(' ', label_end + 2) != std::string::npos)
+        entries.push_back({std::move(text), line.from, true});
+    }
     std::size_t last_note = notes_.size();
     while (last_note > 0 &&
            notes_[last_note - 1].text.find_first_not_of(" \t") == std::string::npos)
@@ -393,18 +408,20 @@ class CardReader {
   }
 
   // A property shown only in the memo is the memo's when all its lines found room; an
-  // X-ABLabel goes with the property it labels.
+  // X-ABLabel goes with the property it labels, and a LABEL (an address as printed on an
+  // envelope) with the address.
   void settle_owners(const PlacedMemo& memo) {
     for (std::size_t i = 0; i < memo_kind_.size(); ++i)
       if (memo_kind_[i])
         stored_.owners[i] =
             memo.line_count[i] > 0 && memo.whole[i] ? FieldGroup::memo : FieldGroup::none;
     for (std::size_t i = 0; i < card_.properties.size(); ++i) {
-      const VcardProperty& label = card_.properties[i];
-      if (label.name != "X-ABLABEL" || label.group.empty()) continue;
+      const VcardProperty& p = card_.properties[i];
+      if (p.name == "LABEL" && took_address_) stored_.owners[i] = FieldGroup::address;
+      if (!follows_its_group(p.name) || p.group.empty()) continue;
       for (std::size_t j = 0; j < card_.properties.size(); ++j) {
         const VcardProperty& other = card_.properties[j];
-        if (other.group == label.group && other.name != "X-ABLABEL") {
+        if (other.group == p.group && !follows_its_group(other.name)) {
           stored_.owners[i] = stored_.owners[j];
           break;
         }

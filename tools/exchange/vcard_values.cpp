@@ -1,5 +1,7 @@
 #include "exchange/vcard_values.h"
 
+#include <utility>
+
 #include "exchange/memo_text.h"
 
 namespace kithly::exchange {
@@ -61,11 +63,34 @@ std::optional<VcardBirthday> vcard_birthday(std::string_view value, bool year_om
 }
 
 bool is_kept_unshown(std::string_view name) {
-  for (std::string_view known :
-       {"PRODID", "UID", "REV", "CLIENTPIDMAP", "X-ABUID", "X-ABADR", "X-ABSHOWAS", "SORT-STRING",
-        "NAME", "PROFILE", "SOURCE", "KIND", "PHOTO", "LOGO", "SOUND", "KEY"})
+  for (std::string_view known : {"PRODID",
+                                 "UID",
+                                 "REV",
+                                 "CLIENTPIDMAP",
+                                 "X-ABUID",
+                                 "X-ABSHOWAS",
+                                 "SORT-STRING",
+                                 "NAME",
+                                 "PROFILE",
+                                 "SOURCE",
+                                 "KIND",
+                                 "PHOTO",
+                                 "LOGO",
+                                 "SOUND",
+                                 "KEY",
+                                 "LABEL",
+                                 "X-COUCHDB-APPLICATION-ANNOTATIONS",
+                                 "X-EVOLUTION-FILE-AS",
+                                 "X-MOZILLA-HTML",
+                                 "X-MS-OL-DESIGN",
+                                 "X-MS-OL-DEFAULT-POSTAL-ADDRESS",
+                                 "X-MS-CARDPICTURE"})
     if (name == known) return true;
   return false;
+}
+
+bool follows_its_group(std::string_view name) {
+  return name == "X-ABLABEL" || name == "X-ABADR";
 }
 
 std::string phone_label_of(std::string_view value) {
@@ -75,9 +100,24 @@ std::string phone_label_of(std::string_view value) {
 }
 
 std::string property_label(std::string_view name) {
+  static constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
+      {"TZ", "Time zone"},    {"LANG", "Language"},     {"GEO", "Location"},
+      {"CALURI", "Calendar"}, {"FBURL", "Free-busy"},   {"X-ABRELATEDNAMES", "Related"},
+      {"X-ABDATE", "Date"},   {"X-MS-IMADDRESS", "IM"}, {"CALADRURI", "Calendar address"}};
+  for (const auto& [known, label] : kLabels)
+    if (name == known) return std::string(label);
+  if (name.starts_with("X-")) {
+    name.remove_prefix(2);
+    for (std::string_view program : {"EVOLUTION-", "MS-", "MOZILLA-", "KADDRESSBOOK-", "ANDROID-"})
+      if (name.starts_with(program) && name.size() > program.size())
+        name.remove_prefix(program.size());
+  }
   std::string label(name);
-  for (std::size_t i = 1; i < label.size(); ++i)
-    if (label[i] >= 'A' && label[i] <= 'Z') label[i] = static_cast<char>(label[i] - 'A' + 'a');
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == '-') label[i] = ' ';
+    if (i > 0 && label[i] >= 'A' && label[i] <= 'Z')
+      label[i] = static_cast<char>(label[i] - 'A' + 'a');
+  }
   return label;
 }
 

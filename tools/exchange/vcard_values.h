@@ -29,14 +29,18 @@ struct VcardBirthday {
 // is none of these; the date itself is not checked.
 std::optional<VcardBirthday> vcard_birthday(std::string_view value, bool year_omitted);
 
-// Properties that only describe the card, or hold what the record cannot show (a picture,
-// a key): kept with the card, never shown.
+// Properties that only describe the card or how a program shows it, or hold what the
+// record cannot show (a picture, a key): kept with the card, never shown.
 bool is_kept_unshown(std::string_view name);
+// Properties that belong to another of their group (itemN.X-ABLabel, itemN.X-ABADR): they
+// go where it goes.
+bool follows_its_group(std::string_view name);
 
 // The label of an X-ABLabel value: Apple's own labels ("_$!<Mobile>!$_") as their word.
 std::string phone_label_of(std::string_view value);
 
-// A label for a property the record has no field or known label for: "Anniversary".
+// A label for a property the record has no field or known label for: "Anniversary",
+// "Time zone", "Spouse" for X-EVOLUTION-SPOUSE (an X- name without its program's word).
 std::string property_label(std::string_view name);
 
 // Whether a name is only an e-mail address or a phone number, as cards without a name
