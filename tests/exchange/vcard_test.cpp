@@ -2,6 +2,7 @@
 
 #include "base/cp437_text.h"
 #include "base/dates.h"
+#include "book/derived_fields.h"
 #include "exchange/memo_text.h"
 #include "exchange/names_csv.h"
 #include "exchange/vcard_export.h"
@@ -425,6 +426,29 @@ TEST(VcardExport, ACardReadBackIsThePersonAgain) {
     expected.MEMO.set_line(4, "Likes tea, not coffee");
     EXPECT_EQ(memo_text(got.people[0]), memo_text(expected));
     EXPECT_EQ(names_csv_values(got.people[0]), names_csv_values(expected));
+  }
+}
+
+// A person without a first name, or without any name, comes back as they went, however
+// often they go round.
+TEST(VcardExport, TheRoundTripDoesNotGrow) {
+  book::NamesBuffer knudson;
+  knudson.LNAME = "Knudson";
+  book::NamesBuffer company;
+  company.COMPANY = "Acme";
+  company.MEMO.set_line(1, "E-mail: info@acme.example");
+  for (const book::NamesBuffer& start : {knudson, company}) {
+    book::NamesBuffer person = start;
+    book::derive_all_fields(person);
+    for (VcardVersion version : {VcardVersion::v3_0, VcardVersion::v4_0}) {
+      book::NamesBuffer again = person;
+      for (int round = 0; round < 3; ++round) {
+        VcardPeople got = read(vcard_of(again, version, 1));
+        ASSERT_EQ(got.people.size(), 1u);
+        again = got.people[0];
+      }
+      EXPECT_EQ(names_csv_values(again), names_csv_values(person));
+    }
   }
 }
 
