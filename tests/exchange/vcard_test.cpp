@@ -423,8 +423,9 @@ TEST(VcardExport, ThePersonAsACardOfEitherVersion) {
   known_year.BDAY = base::to_day_number(1970, 2, 28);
   EXPECT_NE(vcard_of(known_year, VcardVersion::v4_0, "kithly-7", nullptr).find("BDAY:19700228\r\n"),
             std::string::npos);
-  EXPECT_NE(vcard_of(known_year, VcardVersion::v3_0, "kithly-7", nullptr).find("BDAY:1970-02-28\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      vcard_of(known_year, VcardVersion::v3_0, "kithly-7", nullptr).find("BDAY:1970-02-28\r\n"),
+      std::string::npos);
 }
 
 TEST(VcardExport, ACardReadBackIsThePersonAgain) {

@@ -131,10 +131,13 @@ class CardOverlay {
       if (!kept_[i]) continue;
       // A card of 2.1 may have come without the FN that later versions must have.
       if (g == FieldGroup::name && i == first_of(g) && !has_kept("FN")) line(new_lines(g).front());
-      VcardProperty p = card_.properties[i];
+      const VcardProperty& p = card_.properties[i];
       if (p.name == "UID" && !uid_written) {
-        p.value = uid_;
+        VcardProperty uid = p;
+        uid.value = uid_;
+        line(content_line(uid));
         uid_written = true;
+        continue;
       }
       line(content_line(p));
     }
