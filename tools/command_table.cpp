@@ -65,7 +65,9 @@ const std::vector<ToolCommand>& tool_commands() {
        "Writes the people to standard output in last-name order: as CSV (RFC 4180,\n"
        "UTF-8) with a header of the field names; with --vcard as vCards (4.0 unless\n"
        "--vcard-version says 3.0); with --ics their birthdays as an iCalendar file of\n"
-       "yearly all-day events.\n",
+       "yearly all-day events. A person who came from a contact file gets back the\n"
+       "card they came with, in its own version, with what was changed in KITHLY\n"
+       "since laid over it.\n",
        run_export},
       {"import", " FILE", " [--skip-existing] [--ignore-unknown] [--transliterate]", 1, true,
        "add the people of a CSV or vCard file",

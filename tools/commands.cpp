@@ -271,15 +271,40 @@ int import_file(const std::string& directory, const std::string& path,
   return report_added(outcome.added, options.skip_existing);
 }
 
-int export_vcard(const std::string& directory, exchange::VcardVersion version) {
+namespace {
+
+using KeptCards = std::function<exchange::KeptCard(std::uint32_t record)>;
+
+// The card of each person of NAMES, with what `kept` gives of their record.
+int write_vcards(const std::string& directory, exchange::VcardVersion version,
+                 const KeptCards& kept) {
   int exit_code = kDone;
-  read_people(
-      directory,
-      [version](const book::NamesBuffer& person, std::uint32_t record) {
-        std::cout << exchange::vcard_of(person, version, record);
-      },
-      exit_code);
-  return written(exit_code);
+  bool unreadable = false;
+  if (!read_people(
+          directory,
+          [&](const book::NamesBuffer& person, std::uint32_t record) {
+            exchange::ExportedCard card =
+                exchange::exported_card(person, record, version, kept(record));
+            if (!card.problem.empty()) {
+              std::fprintf(stderr, "kithly-tool: %s; exported from the fields of NAMES alone\n",
+                           card.problem.c_str());
+              unreadable = true;
+            }
+            std::cout << card.text;
+          },
+          exit_code))
+    return exit_code;
+  const int code = written(exit_code);
+  return code == kDone && unreadable ? kNotConsistent : code;
+}
+
+}  // namespace
+
+int export_vcard(const std::string& directory, exchange::VcardVersion version) {
+  // A person's UID is made of their record number, which an edit does not change.
+  return write_vcards(directory, version, [](std::uint32_t record) {
+    return exchange::KeptCard{"kithly-" + std::to_string(record), std::nullopt};
+  });
 }
 
 int export_ics(const std::string& directory) {

@@ -408,28 +408,29 @@ book::NamesBuffer anne() {
 }
 
 TEST(VcardExport, ThePersonAsACardOfEitherVersion) {
-  EXPECT_EQ(vcard_of(anne(), VcardVersion::v4_0, 7),
-            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:kithly-7-a80b3e52\r\nFN:Anne B. Smith\r\n"
+  EXPECT_EQ(vcard_of(anne(), VcardVersion::v4_0, "kithly-7", nullptr),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:kithly-7\r\nFN:Anne B. Smith\r\n"
             "N:Smith;Anne;B;;\r\nADR;TYPE=home:;;1 Main St\\, Apt 2;Springfield;IL;62701;USA\r\n"
             "TEL;TYPE=home,voice:(202)555-0147\r\nitem1.TEL;TYPE=voice:(202)555-0111\r\n"
-            "item1.X-ABLabel:Grandma's\r\nTEL;TYPE=cell:(202)555-0122\r\n"
+            "item1.X-ABLABEL:Grandma's\r\nTEL;TYPE=cell:(202)555-0122\r\n"
             "EMAIL;TYPE=internet:anne@example.org\r\nTEL;TYPE=cell:+44 7700 900123\r\n"
             "ORG:Acme\\; Sons\r\nCATEGORIES:FRIENDS\r\nBDAY:--0228\r\n"
             "NOTE:Likes tea\\, not coffee\r\nEND:VCARD\r\n");
-  std::string three = vcard_of(anne(), VcardVersion::v3_0, 7);
+  std::string three = vcard_of(anne(), VcardVersion::v3_0, "kithly-7", nullptr);
   EXPECT_NE(three.find("VERSION:3.0\r\n"), std::string::npos);
   EXPECT_NE(three.find("BDAY:--02-28\r\n"), std::string::npos);
   book::NamesBuffer known_year = anne();
   known_year.BDAY = base::to_day_number(1970, 2, 28);
-  EXPECT_NE(vcard_of(known_year, VcardVersion::v4_0, 7).find("BDAY:19700228\r\n"),
+  EXPECT_NE(vcard_of(known_year, VcardVersion::v4_0, "kithly-7", nullptr).find("BDAY:19700228\r\n"),
             std::string::npos);
-  EXPECT_NE(vcard_of(known_year, VcardVersion::v3_0, 7).find("BDAY:1970-02-28\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      vcard_of(known_year, VcardVersion::v3_0, "kithly-7", nullptr).find("BDAY:1970-02-28\r\n"),
+      std::string::npos);
 }
 
 TEST(VcardExport, ACardReadBackIsThePersonAgain) {
   for (VcardVersion version : {VcardVersion::v3_0, VcardVersion::v4_0}) {
-    VcardPeople got = read(vcard_of(anne(), version, 1));
+    VcardPeople got = read(vcard_of(anne(), version, "kithly-1", nullptr));
     ASSERT_TRUE(got.errors.empty()) << got.errors[0];
     ASSERT_EQ(got.people.size(), 1u);
     book::NamesBuffer expected = anne();
