@@ -63,8 +63,15 @@ TEST(Transliteration, EachRunReplacedIsNotedWhenAsked) {
   EXPECT_EQ(stored("Wałęsa, Łukasz 😀", conversion), "Walesa, Lukasz ?");
   EXPECT_EQ(stored("王小明", conversion), "Wang Xiao Ming");
   EXPECT_EQ(stored("Müller", conversion), "Müller");
+  // Control characters are listed as codes, never sent to the terminal.
+  EXPECT_EQ(stored(std::string("a\x1b]0;x\x07"
+                               "b\0",
+                               9),
+                   conversion),
+            "a?]0;x?b?");
   EXPECT_EQ(conversion.changes,
-            (std::vector<std::string>{"łę as le", "Ł as L", "😀 as ?", "王小明 as Wang Xiao Ming"}));
+            (std::vector<std::string>{"łę as le", "Ł as L", "😀 as ?", "王小明 as Wang Xiao Ming",
+                                      "\\x1b as ?", "\\x07 as ?", "\\x00 as ?"}));
 }
 
 TEST(Transliteration, OnlyTextThatIsNotUtf8IsRefused) {

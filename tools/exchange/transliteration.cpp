@@ -7,6 +7,7 @@
 #include <unicode/uscript.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "base/cp437.h"
@@ -103,6 +104,23 @@ std::string run_in_cp437(icu::UnicodeString run, bool caseless) {
   return bytes;
 }
 
+// The run as a change lists it, its control characters written \x1b: a listing that
+// echoed them would send them to the user's terminal.
+std::string shown(const icu::UnicodeString& run) {
+  std::string text;
+  for (std::int32_t i = 0; i < run.length(); i = run.moveIndex32(i, 1)) {
+    const UChar32 c = run.char32At(i);
+    if (u_charType(c) == U_CONTROL_CHAR) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned>(c));
+      text += code;
+    } else {
+      icu::UnicodeString(c).toUTF8String(text);
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 std::optional<std::string> to_cp437(std::string_view utf8, TextConversion& conversion,
@@ -141,11 +159,8 @@ std::optional<std::string> to_cp437(std::string_view utf8, TextConversion& conve
     const icu::UnicodeString run(text, i, end - i);
     const bool caseless = is_caseless(run);
     const std::string bytes = run_in_cp437(run, caseless);
-    if (conversion.note_changes) {
-      std::string from;
-      run.toUTF8String(from);
-      conversion.changes.push_back(from + " as " + base::cp437_to_utf8(bytes));
-    }
+    if (conversion.note_changes)
+      conversion.changes.push_back(shown(run) + " as " + base::cp437_to_utf8(bytes));
     // A script without capitals sets no blank between its words and ours: 路5号 is Lu 5
     // Hao, iPhone手机 iPhone Shou Ji.
     const bool apart = caseless && !bytes.empty();
