@@ -1,5 +1,6 @@
-# Bash completion for kithly-tool: its options, its commands (as its own --help lists
-# them), folders for DIR and files for the commands that read one, such as import.
+# Bash completion for kithly-tool: its options and those of import, its commands (as its
+# own --help lists them), folders for DIR and files for the commands that read one, such as
+# import.
 _kithly_tool() {
   local cur prev words cword split
   _init_completion -s || return
@@ -12,12 +13,6 @@ _kithly_tool() {
   esac
   $split && return
 
-  if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W '--dir= --help --version' -- "$cur"))
-    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
-    return
-  fi
-
   local i command=""
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
@@ -29,6 +24,16 @@ _kithly_tool() {
         ;;
     esac
   done
+
+  if [[ $cur == -* ]]; then
+    local options='--dir= --help --version'
+    case $command in
+      import) options+=' --skip-existing --ignore-unknown --verbose' ;;
+    esac
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+    return
+  fi
 
   if [[ -z $command ]]; then
     local commands

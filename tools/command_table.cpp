@@ -12,6 +12,14 @@ using Operands = std::vector<std::string>;
 
 constexpr int kWrongCommandLine = 2;
 
+// Whether `option` is one of `options`, written as a usage line shows them.
+bool named_in(std::string_view options, const std::string& option) {
+  const std::size_t at = options.find(option);
+  const std::size_t end = at + option.size();
+  return at != std::string_view::npos &&
+         (end == options.size() || options[end] == ' ' || options[end] == ']');
+}
+
 int wrong(const char* command, const std::string& why) {
   for (const ToolCommand& known : tool_commands())
     if (known.name == command)
@@ -69,21 +77,25 @@ const std::vector<ToolCommand>& tool_commands() {
        "card they came with, in its own version, with what was changed in KITHLY\n"
        "since laid over it.\n",
        run_export},
-      {"import", " FILE", " [--skip-existing] [--ignore-unknown] [--transliterate]", 1, true,
+      {"import", " FILE", " [--skip-existing] [--ignore-unknown] [--verbose]", 1, true,
        "add the people of a CSV or vCard file",
        "Adds the people of a CSV file with a header of field names, or of a vCard file\n"
        "(2.1, 3.0 or 4.0, told by its content), or nothing at all when one is wrong; the\n"
        "error names its line and column, or its card. FILE may be - for standard input.\n"
-       "With --transliterate a vCard's characters that the PC character set lacks are\n"
-       "stored as their nearest letters, and each change is listed. --skip-existing\n"
-       "leaves out people already in the book (same last name, first name and\n"
-       "birthday) and repeats of one given earlier in the file; --ignore-unknown the\n"
-       "CSV columns that are not fields of NAMES.\n"
+       "Text in any script is stored in the letters of the PC character set: what it\n"
+       "has stays (é, ü, ñ), the rest is written in Latin letters (Иван as Ivan, 王小明\n"
+       "as Wang Xiao Ming), and emoji and signs without letters as ?. --verbose lists\n"
+       "each change, card by card or row by row. --skip-existing leaves out people\n"
+       "already in the book (same last name, first name and birthday) and repeats of\n"
+       "one given earlier in the file; --ignore-unknown the CSV columns that are not\n"
+       "fields of NAMES. --transliterate, which older versions needed for this, is\n"
+       "still taken and does nothing.\n"
        "Creates the data files, and the data folder, when they do not exist.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
          return import_file(folder, operands[0],
-                            {options.transliterate, options.ignore_unknown, options.skip_existing});
-       }},
+                            {options.verbose, options.ignore_unknown, options.skip_existing});
+       },
+       "--transliterate"},
       {"pdf", " OUT.pdf", "", 1, false, "make a PDF of the printed reports",
        "Turns the printed reports in KITHLY.PRN of the data folder (or in the printer\n"
        "file given in place of DIR) into a PDF, one PDF page per printed page, on the\n"
@@ -120,14 +132,8 @@ std::string usage_line(const ToolCommand& command) {
 }
 
 bool takes_options(const ToolCommand& command, const CommandOptions& options) {
-  for (const std::string& option : options.given) {
-    const std::size_t at = command.options.find(option);
-    const std::size_t end = at + option.size();
-    if (at == std::string_view::npos ||
-        (end < command.options.size() && command.options[end] != ' ' &&
-         command.options[end] != ']'))
-      return false;
-  }
+  for (const std::string& option : options.given)
+    if (!named_in(command.options, option) && !named_in(command.options_kept, option)) return false;
   return true;
 }
 

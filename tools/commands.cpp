@@ -197,8 +197,13 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
                const ImportOptions& options) {
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
+  exchange::NamesCsvOptions reading{options.ignore_unknown, nullptr};
+  if (options.verbose)
+    reading.changed = [&path](const std::string& change) {
+      std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), change.c_str());
+    };
   exchange::ImportOutcome outcome =
-      exchange::import_names(program, csv, {options.ignore_unknown}, options.skip_existing);
+      exchange::import_names(program, csv, reading, options.skip_existing);
   if (!outcome.read.ignored_columns.empty()) {
     std::string names;
     for (const std::string& name : outcome.read.ignored_columns)
@@ -241,18 +246,12 @@ int import_file(const std::string& directory, const std::string& path,
   }
   const bool vcard = exchange::is_vcard_file(head);
   StreamText input(stream, std::move(head));
-  if (!vcard) {
-    if (options.transliterate) {
-      std::fprintf(stderr, "kithly-tool: %s: --transliterate is for vCard files\n", path.c_str());
-      return kNotConsistent;
-    }
-    return import_csv(directory, path, input, options);
-  }
+  if (!vcard) return import_csv(directory, path, input, options);
   if (options.ignore_unknown) {
     std::fprintf(stderr, "kithly-tool: %s: --ignore-unknown is for CSV files\n", path.c_str());
     return kNotConsistent;
   }
-  exchange::TextConversion conversion{options.transliterate, {}};
+  exchange::TextConversion conversion{options.verbose, {}};
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   exchange::VcardImportOutcome outcome = exchange::import_vcards(
@@ -323,11 +322,12 @@ int export_ics(const std::string& directory) {
 
 int query(const std::string& directory, const std::string& text, bool header) {
   std::vector<std::string> lines;
+  const exchange::SearchText wanted(text);
   int exit_code = kDone;
   if (!read_people(
           directory,
           [&](const book::NamesBuffer& person, std::uint32_t) {
-            for (std::string& line : exchange::query_lines(person, text)) lines.push_back(line);
+            for (std::string& line : exchange::query_lines(person, wanted)) lines.push_back(line);
           },
           exit_code))
     return exit_code;
@@ -340,11 +340,12 @@ int query(const std::string& directory, const std::string& text, bool header) {
 
 int find(const std::string& directory, const std::string& text) {
   std::size_t found = 0;
+  const exchange::SearchText wanted(text);
   int exit_code = kDone;
   if (!read_people(
           directory,
           [&](const book::NamesBuffer& person, std::uint32_t) {
-            if (!exchange::mentions(person, text)) return;
+            if (!exchange::mentions(person, wanted)) return;
             std::cout << exchange::find_line(person) << "\n";
             ++found;
           },

@@ -15,7 +15,7 @@ int export_csv(const std::string& directory);
 // `printed` is a printer stream, or a folder whose KITHLY.PRN is read.
 int print_pdf(const std::string& printed, const std::string& pdf_path);
 struct ImportOptions {
-  bool transliterate = false;   // vCard: the nearest code page 437 letters, each change listed
+  bool verbose = false;         // each text replaced to fit code page 437 is listed
   bool ignore_unknown = false;  // CSV: columns that are not fields of NAMES are left out
   bool skip_existing = false;   // people already in the book are left out
 };

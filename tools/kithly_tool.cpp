@@ -73,6 +73,7 @@ int main(int argc, char* argv[]) {
     kVcardVersion,
     kIcs,
     kTransliterate,
+    kVerbose,
     kNoHeader,
     kDays,
     kIgnoreUnknown,
@@ -85,6 +86,7 @@ int main(int argc, char* argv[]) {
                                     {"vcard-version", required_argument, nullptr, kVcardVersion},
                                     {"ics", no_argument, nullptr, kIcs},
                                     {"transliterate", no_argument, nullptr, kTransliterate},
+                                    {"verbose", no_argument, nullptr, kVerbose},
                                     {"no-header", no_argument, nullptr, kNoHeader},
                                     {"days", required_argument, nullptr, kDays},
                                     {"ignore-unknown", no_argument, nullptr, kIgnoreUnknown},
@@ -119,7 +121,10 @@ int main(int argc, char* argv[]) {
         options.ics = true;
         break;
       case kTransliterate:
-        options.transliterate = true;
+        // Import always writes text in the letters the book holds; old scripts still say so.
+        break;
+      case kVerbose:
+        options.verbose = true;
         break;
       case kNoHeader:
         options.no_header = true;

@@ -109,6 +109,29 @@ for line in "Nickname: Dee" "Middle name: Quinn" "E-mail: dana@example.com" "E-m
   check "memo of the peers' cards" "$work/peers-lines" "$line"
 done
 
+# Cards in Chinese and Greek, as khard and abook write them, come in in the book's letters,
+# and query finds them by their own capitals.
+khard_book "$work/khard-chinese"
+mkdir -p "$work/khard-chinese" "$work/scripts"
+khard new -a book --vcard-version 4.0 -i "$samples/peer-khard-chinese.yaml" > /dev/null 2>&1
+abook --convert --informat abook --infile "$samples/peer-greek.abook" --outformat vcard \
+  --outfile "$work/greek.vcf" > /dev/null 2>&1
+for card in "$work"/khard-chinese/*.vcf "$work/greek.vcf"; do
+  "$tool" import "$work/scripts" "$card" > /dev/null
+done
+"$tool" export "$work/scripts" > "$work/scripts.csv"
+check_start "khard card in Chinese" "$work/scripts.csv" "Xiao Ming Wang,Xiao Ming,,Wang,"
+check_start "abook card in Greek" "$work/scripts.csv" "Sophia Papadopoulou,Sophia,,Papadopoulou,"
+tr -d '\r' < "$work/scripts.csv" | sed 's/^.*,"//' > "$work/scripts-lines"
+for line in "Mobile: 138 0013 8000" "E-mail: xiaoming@example.cn" "Da Xue Tong Xue ?\"" \
+  "E-mail: sofia@example.gr" "Phile apo ten Athena\""; do
+  check "memo of the cards in Chinese and Greek" "$work/scripts-lines" "$line"
+done
+"$tool" query "$work/scripts" ΣΟΦΊΑ > "$work/query-greek"
+check "query in Greek capitals" "$work/query-greek" "sofia@example.gr	Sophia Papadopoulou	"
+"$tool" query "$work/scripts" 王 > "$work/query-chinese"
+check "query in Chinese" "$work/query-chinese" "xiaoming@example.cn	Xiao Ming Wang	"
+
 # mutt's query format: a first line, then address, name and other, tab-separated.
 "$tool" query "$work/book" SMITH > "$work/query"
 check "query" "$work/query" "anne@example.org	Anne B. Smith	Acme"

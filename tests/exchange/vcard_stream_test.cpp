@@ -94,8 +94,8 @@ TEST_F(VcardStream, AnErrorInTheLastCardOfALongFileLeavesTheBookAsItWas) {
   } cases[] = {
       {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Last;Lou;;;\r\nNOTE:" + memo_of(21) + "\r\nEND:VCARD\r\n",
        "card 1000 (Lou Last), line 4999, NOTE: the memo would have more than 20 lines"},
-      {"BEGIN:VCARD\r\nVERSION:4.0\r\nN:Nowak;Łucja;;;\r\nEND:VCARD\r\n",
-       "card 1000 (Łucja Nowak), line 4998, N: the character U+0141 is not in code page 437"},
+      {"BEGIN:VCARD\r\nVERSION:4.0\r\nN:Nowak;Łucja;;;\r\nNOTE:caf\xC3\r\nEND:VCARD\r\n",
+       "card 1000 (Łucja Nowak), line 4999, NOTE: not valid UTF-8"},
       {"BEGIN:VCARD\r\nVERSION:5.0\r\nEND:VCARD\r\n",
        "line 4996: the card's VERSION 5.0 is not 2.1, 3.0 or 4.0"},
       {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Last;Lou;;;\r\n", "line 4996: the card has no END:VCARD"},
@@ -127,16 +127,15 @@ TEST_F(VcardStream, AFileThatCannotBeReadToItsEndImportsNothing) {
 TEST_F(VcardStream, ErrorsAreCountedAndTheFirstOfEachKindKept) {
   std::string text;
   for (int i = 0; i < 60; ++i)
-    text += "BEGIN:VCARD\nVERSION:4.0\nN:Nowak;Łucja;;;\nEND:VCARD\nN:Stray\n";
+    text += "BEGIN:VCARD\nVERSION:4.0\nN:Nowak;Łucja;;;\nNOTE:caf\xC3\nEND:VCARD\nN:Stray\n";
   VcardImportOutcome outcome = import(text);
   EXPECT_EQ(outcome.errors, 120u);
   EXPECT_EQ(outcome.line_errors.size(), VcardImportOutcome::kErrorsKept);
   EXPECT_EQ(outcome.card_errors.size(), VcardImportOutcome::kErrorsKept);
   std::vector<std::string> first = outcome.first_errors(52);
   ASSERT_EQ(first.size(), 52u);
-  EXPECT_EQ(first[0], "line 5: outside a card (BEGIN:VCARD ... END:VCARD)");
-  EXPECT_EQ(first[50],
-            "card 1 (Łucja Nowak), line 3, N: the character U+0141 is not in code page 437");
+  EXPECT_EQ(first[0], "line 6: outside a card (BEGIN:VCARD ... END:VCARD)");
+  EXPECT_EQ(first[50], "card 1 (Łucja Nowak), line 4, NOTE: not valid UTF-8");
   EXPECT_EQ(book::NAMES().record_count(), 0u);
 }
 

@@ -11,8 +11,8 @@
 namespace kithly::exchange {
 namespace {
 
-VcardPeople read(const std::string& text, bool transliterate = false) {
-  TextConversion conversion{transliterate, {}};
+VcardPeople read(const std::string& text, bool note_changes = false) {
+  TextConversion conversion{note_changes, {}};
   return read_vcard_people(text, conversion);
 }
 
@@ -318,29 +318,26 @@ TEST(VcardImport, EveryCardOfAFileInFileOrder) {
   EXPECT_EQ(got.people[2].LNAME.clip(), "Baker");
 }
 
-TEST(VcardImport, ACharacterOutsideTheCodePageIsAnErrorUnlessTransliterated) {
+TEST(VcardImport, TextInAnyScriptIsStoredInTheCodePagesLettersEachChangeNotedWhenAsked) {
   const std::string file =
       "BEGIN:VCARD\nVERSION:4.0\nN:Adams;Al;;;\nEND:VCARD\n"
       "BEGIN:VCARD\nVERSION:4.0\nFN:Łukasz Wałęsa\nN:Wałęsa;Łukasz;;;\nNOTE:costs 5 €\nEND:VCARD\n";
-  VcardPeople refused = read(file);
-  EXPECT_TRUE(refused.people.empty());
-  ASSERT_EQ(refused.errors.size(), 3u);
-  EXPECT_EQ(refused.errors[0],
-            "card 2 (Łukasz Wałęsa), line 8, N: the character U+0142 is not in code page 437");
-  EXPECT_EQ(refused.errors[2],
-            "card 2 (Łukasz Wałęsa), line 9, NOTE: the character U+20AC is not in code page 437");
-
-  VcardPeople replaced = read(file, true);
-  ASSERT_TRUE(replaced.errors.empty());
-  ASSERT_EQ(replaced.people.size(), 2u);
-  EXPECT_EQ(replaced.people[1].LNAME.clip(), "Walesa");
-  EXPECT_EQ(replaced.people[1].FNAME.clip(), "Lukasz");
-  EXPECT_EQ(memo_text(replaced.people[1]), "costs 5 EUR|");
-  EXPECT_EQ(replaced.notices,
-            (std::vector<std::string>{"card 2 (Łukasz Wałęsa), line 8, N: ł as l",
-                                      "card 2 (Łukasz Wałęsa), line 8, N: ę as e",
-                                      "card 2 (Łukasz Wałęsa), line 8, N: Ł as L",
-                                      "card 2 (Łukasz Wałęsa), line 9, NOTE: € as EUR"}));
+  for (bool noted : {false, true}) {
+    VcardPeople got = read(file, noted);
+    ASSERT_TRUE(got.errors.empty()) << got.errors[0];
+    ASSERT_EQ(got.people.size(), 2u);
+    EXPECT_EQ(got.people[1].LNAME.clip(), "Walesa");
+    EXPECT_EQ(got.people[1].FNAME.clip(), "Lukasz");
+    EXPECT_EQ(memo_text(got.people[1]), "costs 5 EUR|");
+    EXPECT_EQ(got.notices,
+              (noted ? std::vector<std::string>{"card 2 (Łukasz Wałęsa), line 8, N: łę as le",
+                                                "card 2 (Łukasz Wałęsa), line 8, N: Ł as L",
+                                                "card 2 (Łukasz Wałęsa), line 9, NOTE: € as EUR"}
+                     : std::vector<std::string>{}));
+  }
+  VcardPeople broken = read("BEGIN:VCARD\nVERSION:4.0\nN:Adams;Al;;;\nNOTE:caf\xC3\nEND:VCARD\n");
+  EXPECT_EQ(broken.errors,
+            std::vector<std::string>{"card 1 (Al Adams), line 4, NOTE: not valid UTF-8"});
 }
 
 TEST(VcardImport, AMemoOverTwentyLinesNamesTheCardAndPropertyAndNothingComesIn) {

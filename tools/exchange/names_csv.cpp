@@ -11,6 +11,7 @@
 #include "exchange/csv.h"
 #include "exchange/memo_text.h"
 #include "exchange/phone_numbers.h"
+#include "exchange/transliteration.h"
 
 namespace kithly::exchange {
 
@@ -85,8 +86,11 @@ struct Column {
 
 class RowReader {
  public:
-  RowReader(const std::vector<Column>& columns, std::vector<ImportError>& errors)
-      : columns_(columns), errors_(errors) {}
+  RowReader(const std::vector<Column>& columns, const NamesCsvOptions& options,
+            std::vector<ImportError>& errors)
+      : columns_(columns), options_(options), errors_(errors) {
+    conversion_.note_changes = static_cast<bool>(options.changed);
+  }
 
   // The person of one row, or nullopt after adding the row's errors.
   std::optional<book::NamesBuffer> read(const CsvRow& row) {
@@ -134,8 +138,11 @@ class RowReader {
 
   std::optional<std::string> to_cp437(std::size_t c, std::string_view value) {
     std::string problem;
-    std::optional<std::string> bytes = base::utf8_to_cp437(value, &problem);
+    std::optional<std::string> bytes = exchange::to_cp437(value, conversion_, problem);
     if (!bytes) error(c + 1, problem);
+    for (const std::string& change : conversion_.changes)
+      options_.changed(ImportError{line_, c + 1, columns_[c].name, change}.text());
+    conversion_.changes.clear();
     return bytes;
   }
 
@@ -231,7 +238,9 @@ class RowReader {
   };
 
   const std::vector<Column>& columns_;
+  const NamesCsvOptions& options_;
   std::vector<ImportError>& errors_;
+  TextConversion conversion_;
   std::vector<GivenPhone> phones_;
   std::size_t line_ = 0;
   bool failed_ = false;
@@ -358,7 +367,7 @@ NamesCsvOutcome read_names_csv(
   bool header_fits = errors.empty();
   // The errors of the rows that do not fit, beyond those kept, are only counted.
   std::vector<ImportError> row_errors;
-  RowReader rows(columns, row_errors);
+  RowReader rows(columns, options, row_errors);
   auto keep = [&outcome](std::vector<ImportError>& more) {
     for (ImportError& e : more)
       if (outcome.errors.size() < NamesCsvOutcome::kErrorsKept)

@@ -31,6 +31,9 @@ struct ImportError {
 
 struct NamesCsvOptions {
   bool ignore_unknown = false;  // columns that are not fields of NAMES are left out, not wrong
+  // When set, is told each text replaced to fit code page 437 (transliteration.h), as
+  // "line 2, column 1 (LNAME): Ł as L".
+  std::function<void(const std::string&)> changed = nullptr;
 };
 
 struct NamesCsvOutcome {
