@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "say.h"
 
 namespace kithly::tool {
 namespace {
@@ -22,8 +23,10 @@ bool named_in(std::string_view options, const std::string& option) {
 
 int wrong(const char* command, const std::string& why) {
   for (const ToolCommand& known : tool_commands())
-    if (known.name == command)
-      std::fprintf(stderr, "kithly-tool: %s\n%s", why.c_str(), usage_line(known).c_str());
+    if (known.name == command) {
+      say(why);
+      std::fputs(usage_line(known).c_str(), stderr);
+    }
   return kWrongCommandLine;
 }
 
