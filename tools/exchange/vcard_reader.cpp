@@ -190,6 +190,33 @@ std::size_t held_bytes(const VcardProperty& p) {
   return bytes;
 }
 
+// The properties of vCard 2.1, 3.0 and 4.0.
+constexpr std::string_view kPropertyNames[] = {
+    "ADR",         "AGENT",   "ANNIVERSARY",  "BDAY",    "BEGIN",   "CALADRURI", "CALURI",
+    "CATEGORIES",  "CLASS",   "CLIENTPIDMAP", "EMAIL",   "END",     "FBURL",     "FN",
+    "GENDER",      "GEO",     "IMPP",         "KEY",     "KIND",    "LABEL",     "LANG",
+    "LOGO",        "MAILER",  "MEMBER",       "N",       "NAME",    "NICKNAME",  "NOTE",
+    "ORG",         "PHOTO",   "PRODID",       "PROFILE", "RELATED", "REV",       "ROLE",
+    "SORT-STRING", "SOUND",   "SOURCE",       "TEL",     "TITLE",   "TZ",        "UID",
+    "URL",         "VERSION", "XML"};
+
+bool is_name_char(char c) {
+  return (c >= '0' && c <= '9') || (upper(c) >= 'A' && upper(c) <= 'Z') || c == '-';
+}
+
+// A line of a card, "[group.]NAME[;parameters]:value", of a property that vCard knows or
+// of an extension (X-...); a CSV header has no such first line.
+bool is_vcard_line(std::string_view line) {
+  const std::size_t colon = find_unquoted(line, ':');
+  if (colon == std::string_view::npos) return false;
+  std::string_view name = line.substr(0, std::min(colon, line.find(';')));
+  if (std::size_t dot = name.find('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  if (name.empty() || !std::all_of(name.begin(), name.end(), is_name_char)) return false;
+  const std::string known = upper_case(name);
+  return known.starts_with("X-") || std::find(std::begin(kPropertyNames), std::end(kPropertyNames),
+                                              known) != std::end(kPropertyNames);
+}
+
 }  // namespace
 
 std::vector<std::string> VcardProperty::parameter(std::string_view key) const {
@@ -211,7 +238,7 @@ bool is_vcard_file(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   for (const std::string& line : split_lines(text)) {
     std::string_view t = trimmed(line);
-    if (!t.empty()) return same_word(t, "BEGIN:VCARD");
+    if (!t.empty()) return is_vcard_line(t);
   }
   return false;
 }
