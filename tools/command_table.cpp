@@ -80,11 +80,12 @@ const std::vector<ToolCommand>& tool_commands() {
        "card they came with, in its own version, with what was changed in KITHLY\n"
        "since laid over it.\n",
        run_export},
-      {"import", " FILE", " [--skip-existing] [--ignore-unknown] [--verbose]", 1, true,
+      {"import", " FILE", " [--vcard] [--skip-existing] [--ignore-unknown] [--verbose]", 1, true,
        "add the people of a CSV or vCard file",
        "Adds the people of a CSV file with a header of field names, or of a vCard file\n"
        "(2.1, 3.0 or 4.0, told by its content), or nothing at all when one is wrong; the\n"
        "error names its line and column, or its card. FILE may be - for standard input.\n"
+       "With --vcard the file must be a vCard file.\n"
        "Text in any script is stored in the letters of the PC character set: what it\n"
        "has stays (é, ü, ñ), the rest is written in Latin letters (Иван as Ivan, 王小明\n"
        "as Wang Xiao Ming), and emoji and signs without letters as ?. --verbose lists\n"
@@ -95,8 +96,9 @@ const std::vector<ToolCommand>& tool_commands() {
        "still taken and does nothing.\n"
        "Creates the data files, and the data folder, when they do not exist.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
-         return import_file(folder, operands[0],
-                            {options.verbose, options.ignore_unknown, options.skip_existing});
+         return import_file(
+             folder, operands[0],
+             {options.verbose, options.ignore_unknown, options.skip_existing, options.vcard});
        },
        "--transliterate"},
       {"pdf", " OUT.pdf", "", 1, false, "make a PDF of the printed reports",

@@ -236,6 +236,10 @@ int import_file(const std::string& directory, const std::string& path,
   }
   const bool vcard = exchange::is_vcard_file(head);
   StreamText input(stream, std::move(head));
+  if (!vcard && options.vcard) {
+    say(path + ": not a vCard file (--vcard): its first line is not a line of a card");
+    return kNotConsistent;
+  }
   if (!vcard) return import_csv(directory, path, input, options);
   if (options.ignore_unknown) {
     say(path + ": --ignore-unknown is for CSV files");
