@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "add_email.h"
 #include "commands.h"
 #include "say.h"
 
@@ -101,6 +102,16 @@ const std::vector<ToolCommand>& tool_commands() {
              {options.verbose, options.ignore_unknown, options.skip_existing, options.vcard});
        },
        "--transliterate"},
+      {"add-email", "", "", 0, true, "add the sender of the mail on standard input",
+       "Reads one mail on standard input and adds its sender, named as the From: header\n"
+       "names them and with an E-mail: memo line, unless a person of the book has that\n"
+       "address (in any case). Says what it did; exits 0 when the sender was added or\n"
+       "was there, 1 when the mail gives no usable sender. For a mail program's key,\n"
+       "such as mutt's <pipe-message>. Creates the data files, and the data folder,\n"
+       "when they do not exist.\n",
+       [](const std::string& folder, const Operands&, const CommandOptions&) {
+         return add_email(folder);
+       }},
       {"pdf", " OUT.pdf", "", 1, false, "make a PDF of the printed reports",
        "Turns the printed reports in KITHLY.PRN of the data folder (or in the printer\n"
        "file given in place of DIR) into a PDF, one PDF page per printed page, on the\n"

@@ -9,5 +9,7 @@
 namespace kithly::tool {
 
 void say(std::string_view message);
+// The same on standard output, for what a command did.
+void tell(std::string_view message);
 
 }  // namespace kithly::tool

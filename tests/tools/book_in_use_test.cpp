@@ -20,7 +20,7 @@ class BookInUse : public kithly::testing::FolderTest {
   }
 };
 
-TEST_F(BookInUse, ImportSaysThatKithlyHasTheFolderOpen) {
+TEST_F(BookInUse, ImportAndAddEmailSayThatKithlyHasTheFolderOpen) {
   ASSERT_EQ(tool("import " + dir() + " " + write("one.csv", "LNAME\nSmith\n")).exit_code, 0);
   kithly::platform::PosixFileSystem files;
   kithly::book::ProgramFiles program(files, dir());
@@ -31,6 +31,13 @@ TEST_F(BookInUse, ImportSaysThatKithlyHasTheFolderOpen) {
   EXPECT_EQ(import.out,
             "kithly-tool: KITHLY has the folder open: close it and import again; no one was "
             "imported\n");
+  EXPECT_EQ(tool("find " + dir() + " Jones").exit_code, 1);
+
+  ToolRun add = tool("add-email " + dir() + " < " +
+                     write("mail.eml", "From: Bob Jones <bob@example.net>\n\nHello\n"));
+  EXPECT_EQ(add.exit_code, 2);
+  EXPECT_EQ(add.out,
+            "kithly-tool: KITHLY has the folder open: close it and add the sender again\n");
   EXPECT_EQ(tool("find " + dir() + " Jones").exit_code, 1);
 }
 

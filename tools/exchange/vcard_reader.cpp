@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/utf8.h"
+#include "exchange/legacy_charsets.h"
 #include "exchange/memo_text.h"
 
 namespace kithly::exchange {
@@ -77,30 +77,6 @@ std::optional<std::string> decode_quoted_printable(std::string_view text) {
   return out;
 }
 
-// The characters 0x80-0x9F of Windows-1252; 0 where it has none.
-constexpr char32_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::optional<std::string> to_utf8(std::string_view bytes, std::string_view charset) {
-  std::string name = upper_case(charset);
-  if (name.empty() || name == "UTF-8" || name == "US-ASCII" || name == "ASCII")
-    return std::string(bytes);
-  bool latin1 = name == "ISO-8859-1" || name == "LATIN1";
-  bool windows = name == "WINDOWS-1252" || name == "CP1252";
-  if (!latin1 && !windows) return std::nullopt;
-  std::string out;
-  for (char b : bytes) {
-    auto byte = static_cast<unsigned char>(b);
-    char32_t c = byte;
-    if (windows && byte >= 0x80 && byte < 0xA0) c = kWindows1252High[byte - 0x80];
-    if (c == 0 && byte != 0) return std::nullopt;
-    base::utf8::append(out, c);
-  }
-  return out;
-}
-
 bool is_encoding_word(std::string_view word) {
   return same_word(word, "QUOTED-PRINTABLE") || same_word(word, "BASE64") ||
          same_word(word, "8BIT") || same_word(word, "7BIT");
@@ -166,7 +142,7 @@ ParsedLine parse_property(std::string_view text, std::size_t line) {
   }
   if (raw.substr(0, 5) == "data:" || raw.substr(0, 5) == "DATA:") p.embedded = true;
   if (!p.embedded) {
-    std::optional<std::string> utf8 = to_utf8(value, charset);
+    std::optional<std::string> utf8 = charset_to_utf8(value, charset);
     if (!utf8) {
       parsed.error = p.name + ": the character set " + charset + " cannot be read";
       return parsed;
