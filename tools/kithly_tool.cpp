@@ -27,8 +27,9 @@ const char* const kOptionsHelp =
     "  -h, --help      show this help, or with a COMMAND its help, and exit\n"
     "  -V, --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 done; 1 the files or the CSV are not as they should be; 2 a file\n"
-    "cannot be opened, read or written, or the command line is wrong.\n";
+    "Exit status: 0 done; 1 the files or the input (the CSV or vCard file, the mail)\n"
+    "are not as they should be, or nothing matched; 2 a file cannot be opened, read\n"
+    "or written, or the command line is wrong.\n";
 
 void print_help() {
   std::string text =
