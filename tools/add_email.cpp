@@ -1,6 +1,7 @@
 #include "add_email.h"
 
 #include <optional>
+#include <vector>
 
 #include "base/cp437_text.h"
 #include "book/globals.h"
@@ -30,12 +31,12 @@ constexpr std::size_t kLongestHeader = std::size_t{1} << 20;
 bool read_header(std::string& header) {
   platform::StreamReader input;
   platform::FileStatus status = input.open("-");
-  static char chunk[64 * 1024];
+  std::vector<char> chunk(64 * 1024);
   bool whole = false;
   for (std::size_t got = 1; status == platform::FileStatus::ok && got > 0;) {
-    status = input.read(chunk, sizeof chunk, got);
+    status = input.read(chunk.data(), chunk.size(), got);
     if (whole || header.size() >= kLongestHeader) continue;
-    header.append(chunk, got);
+    header.append(chunk.data(), got);
     if (std::optional<std::size_t> end = exchange::header_end(header)) {
       header.resize(*end);
       whole = true;

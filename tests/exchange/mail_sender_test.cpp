@@ -95,6 +95,12 @@ TEST(MailSender, AMailWithoutAUsableSender) {
     EXPECT_FALSE(reading.sender) << c.mail;
     EXPECT_EQ(reading.why_not, c.why_not) << c.mail;
   }
+  const SenderReading endless =
+      mail_sender("From: " + std::string(300, 'x') + " <x@example.org>\n\n");
+  ASSERT_TRUE(endless.sender);
+  EXPECT_EQ(endless.sender->name, "");
+  EXPECT_EQ(endless.notice,
+            "the sender's name is longer than 256 bytes, which no name is, and was left out");
   const SenderReading koi8 = mail_sender("From: =?KOI8-R?B?7snLz8zByg==?= <n@example.ru>\n\n");
   ASSERT_TRUE(koi8.sender);
   EXPECT_EQ(koi8.sender->name, "");

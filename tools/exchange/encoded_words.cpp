@@ -69,9 +69,14 @@ std::optional<std::string> decode_b(std::string_view text) {
   return out;
 }
 
+// RFC 2047 allows 75 characters; some mailers write longer ones. The bound keeps a header
+// full of "=?" from being searched to its end at every one of them.
+constexpr std::size_t kLongestWord = 1024;
+
 // The encoded word "=?charset?Q|B?text?=" at the start of `text`.
 std::optional<EncodedWord> encoded_word(std::string_view text) {
   if (!text.starts_with("=?")) return std::nullopt;
+  text = text.substr(0, kLongestWord);
   const std::size_t charset_end = text.find('?', 2);
   if (charset_end == std::string_view::npos || charset_end + 2 >= text.size() ||
       text[charset_end + 2] != '?')

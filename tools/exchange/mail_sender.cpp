@@ -10,6 +10,9 @@ namespace kithly::exchange {
 
 namespace {
 
+// Far more than the fields and memo lines of a name hold; a mail may claim anything.
+constexpr std::size_t kLongestName = 256;
+
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -220,6 +223,11 @@ SenderReading mail_sender(std::string_view header) {
   std::string tidy = tidy_name(name.text);
   // A name that is only an address says nothing more than the address.
   if (tidy.find('@') != std::string::npos && tidy.find(' ') == std::string::npos) tidy.clear();
+  if (tidy.size() > kLongestName) {
+    reading.notice = "the sender's name is longer than " + std::to_string(kLongestName) +
+                     " bytes, which no name is, and was left out";
+    tidy.clear();
+  }
   reading.sender = MailSender{std::move(tidy), std::move(address)};
   return reading;
 }
