@@ -129,7 +129,9 @@ const std::vector<ToolCommand>& tool_commands() {
        }},
       {"find", " TEXT", "", 1, false, "every person with TEXT in any field or memo line",
        "Prints every person with TEXT in any field or memo line, one line each: name,\n"
-       "phones and city, tab-separated. Exits 1 when no one matches.\n",
+       "phones (the phone fields, then the memo's Mobile:, Phone:, Home phone:, Work\n"
+       "phone:, Fax: and Pager: lines) and city, tab-separated. Exits 1 when no one\n"
+       "matches.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions&) {
          return find(folder, operands[0]);
        }},
