@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "add_email.h"
 #include "commands.h"
+#include "say.h"
 
 namespace kithly::tool {
 namespace {
@@ -22,8 +24,10 @@ bool named_in(std::string_view options, const std::string& option) {
 
 int wrong(const char* command, const std::string& why) {
   for (const ToolCommand& known : tool_commands())
-    if (known.name == command)
-      std::fprintf(stderr, "kithly-tool: %s\n%s", why.c_str(), usage_line(known).c_str());
+    if (known.name == command) {
+      say(why);
+      std::fputs(usage_line(known).c_str(), stderr);
+    }
   return kWrongCommandLine;
 }
 
@@ -77,11 +81,12 @@ const std::vector<ToolCommand>& tool_commands() {
        "card they came with, in its own version, with what was changed in KITHLY\n"
        "since laid over it.\n",
        run_export},
-      {"import", " FILE", " [--skip-existing] [--ignore-unknown] [--verbose]", 1, true,
+      {"import", " FILE", " [--vcard] [--skip-existing] [--ignore-unknown] [--verbose]", 1, true,
        "add the people of a CSV or vCard file",
        "Adds the people of a CSV file with a header of field names, or of a vCard file\n"
        "(2.1, 3.0 or 4.0, told by its content), or nothing at all when one is wrong; the\n"
        "error names its line and column, or its card. FILE may be - for standard input.\n"
+       "With --vcard the file must be a vCard file.\n"
        "Text in any script is stored in the letters of the PC character set: what it\n"
        "has stays (é, ü, ñ), the rest is written in Latin letters (Иван as Ivan, 王小明\n"
        "as Wang Xiao Ming), and emoji and signs without letters as ?. --verbose lists\n"
@@ -92,10 +97,21 @@ const std::vector<ToolCommand>& tool_commands() {
        "still taken and does nothing.\n"
        "Creates the data files, and the data folder, when they do not exist.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
-         return import_file(folder, operands[0],
-                            {options.verbose, options.ignore_unknown, options.skip_existing});
+         return import_file(
+             folder, operands[0],
+             {options.verbose, options.ignore_unknown, options.skip_existing, options.vcard});
        },
        "--transliterate"},
+      {"add-email", "", "", 0, true, "add the sender of the mail on standard input",
+       "Reads one mail on standard input and adds its sender, named as the From: header\n"
+       "names them and with an E-mail: memo line, unless a person of the book has that\n"
+       "address (in any case). Says what it did; exits 0 when the sender was added or\n"
+       "was there, 1 when the mail gives no usable sender. For a mail program's key,\n"
+       "such as mutt's <pipe-message>. Creates the data files, and the data folder,\n"
+       "when they do not exist.\n",
+       [](const std::string& folder, const Operands&, const CommandOptions&) {
+         return add_email(folder);
+       }},
       {"pdf", " OUT.pdf", "", 1, false, "make a PDF of the printed reports",
        "Turns the printed reports in KITHLY.PRN of the data folder (or in the printer\n"
        "file given in place of DIR) into a PDF, one PDF page per printed page, on the\n"
@@ -113,7 +129,9 @@ const std::vector<ToolCommand>& tool_commands() {
        }},
       {"find", " TEXT", "", 1, false, "every person with TEXT in any field or memo line",
        "Prints every person with TEXT in any field or memo line, one line each: name,\n"
-       "phones and city, tab-separated. Exits 1 when no one matches.\n",
+       "phones (the phone fields, then the memo's Mobile:, Phone:, Home phone:, Work\n"
+       "phone:, Fax: and Pager: lines) and city, tab-separated. Exits 1 when no one\n"
+       "matches.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions&) {
          return find(folder, operands[0]);
        }},

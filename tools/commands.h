@@ -18,6 +18,7 @@ struct ImportOptions {
   bool verbose = false;         // each text replaced to fit code page 437 is listed
   bool ignore_unknown = false;  // CSV: columns that are not fields of NAMES are left out
   bool skip_existing = false;   // people already in the book are left out
+  bool vcard = false;           // the file must be a vCard file
 };
 // A vCard file (by its content) or else a CSV file, read once; "-" is standard input.
 int import_file(const std::string& directory, const std::string& path,

@@ -167,5 +167,20 @@ check "khal birthday" "$work/feb" "2031-02-28 Birthday: Anne B. Smith (1970)"
 khal list --format "{start-date} {title}" 2031-07-04 1d > "$work/jul" 2>&1
 check "khal birthday without a year" "$work/jul" "2031-07-04 Birthday: Bob Jones"
 
+# A summary longer than a line of 75 octets, folded between two letters, read back whole.
+long_name="Åäöüéçñáíó É. Ñúñéz-Mülérçàèìòùâê"
+printf 'FNAME,MNAME,LNAME,BDAY\nÅäöüéçñáíó,É,Ñúñéz-Mülérçàèìòùâê,1970-03-15\n' > "$work/long.csv"
+"$tool" import "$work/long" "$work/long.csv" > /dev/null
+"$tool" export "$work/long" --ics > "$work/long.ics"
+checks=$((checks + 1))
+if [ "$(grep -c '^ ' "$work/long.ics")" -ne 1 ]; then
+  echo "FAIL calendar folding: the summary is not folded once:"
+  cat "$work/long.ics"
+  failures=$((failures + 1))
+fi
+khal import --batch -a birthdays "$work/long.ics" > /dev/null 2>&1
+khal list --format "{start-date} {title}" 2031-03-15 1d > "$work/mar" 2>&1
+check "khal folded summary" "$work/mar" "2031-03-15 Birthday: $long_name (1970)"
+
 echo "peers: $((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -76,5 +76,20 @@ TEST(PeopleSearch, QueryAndFindMatchInAnyCaseOfEveryScript) {
   }
 }
 
+TEST(PeopleSearch, FindShowsThePhonesOfLabelledMemoLinesAfterThoseOfTheFields) {
+  book::NamesBuffer p = anne();
+  p.MEMO = book::Memo();
+  const char* const lines[] = {"Work phone: 020 7946 0019", "E-mail: anne@example.org",
+                               "Mobile: +44 7700 900123",   "cell: 07700 900124",
+                               "Phone: 123-555-0147",       "Fax: +1 202 555 0199",
+                               "Pager: 555-0100",           "Home phone: 202 (555) 0147",
+                               "Grandma: every Sunday",     "Notes on Fax: none"};
+  for (int k = 0; k < 10; ++k) p.MEMO.set_line(k + 1, lines[k]);
+  EXPECT_EQ(find_line(p),
+            "Anne B. Smith\t(202)555-0147 home, (202)555-0111 Grandma, 020 7946 0019 work, "
+            "+44 7700 900123 mobile, 07700 900124 mobile, 123-555-0147, +1 202 555 0199 fax, "
+            "555-0100 pager, 202 (555) 0147 home\tZürich");
+}
+
 }  // namespace
 }  // namespace kithly::exchange

@@ -242,8 +242,8 @@ TEST_F(KithlyTool, HelpVersionAndWrongCommandLines) {
       {"-h", 0, "usage: kithly-tool [-d DIR] COMMAND"},
       {"check --help", 0, "usage: kithly-tool [-d DIR] check [DIR]\n"},
       {"--help import", 0,
-       "usage: kithly-tool [-d DIR] import [DIR] FILE [--skip-existing] [--ignore-unknown] "
-       "[--verbose]\n"},
+       "usage: kithly-tool [-d DIR] import [DIR] FILE [--vcard] [--skip-existing] "
+       "[--ignore-unknown] [--verbose]\n"},
       {"--version", 0, "kithly-tool "},
       {"", 2, "kithly-tool: no command given\n"},
       {"frobnicate", 2, "kithly-tool: unknown command frobnicate\n"},

@@ -9,6 +9,7 @@
 #include "base/dates.h"
 #include "book/derived_fields.h"
 #include "exchange/csv.h"
+#include "exchange/memo_labels.h"
 #include "exchange/memo_text.h"
 #include "exchange/phone_numbers.h"
 #include "exchange/transliteration.h"
@@ -18,6 +19,9 @@ namespace kithly::exchange {
 namespace {
 
 constexpr const char* kMemoColumn = "MEMO";
+// A birthday without a year is stored in the year 1900, which has no 29 February: that one
+// is kept in the memo, and the field stays empty.
+constexpr std::string_view kLeapDayWithoutYear = "--02-29";
 
 std::string clip(std::string_view text) {
   std::size_t end = text.size();
@@ -97,6 +101,7 @@ class RowReader {
     line_ = row.line;
     failed_ = false;
     phones_.clear();
+    leap_day_column_.reset();
     if (row.fields.size() != columns_.size()) {
       error(0, "the row has " + std::to_string(row.fields.size()) + " values, the header " +
                    std::to_string(columns_.size()));
@@ -113,6 +118,7 @@ class RowReader {
     }
     if (failed_) return std::nullopt;
     place_phones(person);
+    place_leap_day(person);
     if (failed_) return std::nullopt;
     book::NamesBuffer derived = person;
     book::derive_all_fields(derived);
@@ -165,6 +171,10 @@ class RowReader {
       std::fill_n(bytes, def.width, ' ');
       std::copy(clipped.begin(), clipped.end(), bytes);
     } else if (def.name == "BDAY") {
+      if (value == kLeapDayWithoutYear) {
+        leap_day_column_ = c + 1;
+        return;
+      }
       std::optional<std::int32_t> day = parse_date(value);
       if (!day) {
         error(c + 1,
@@ -218,6 +228,14 @@ class RowReader {
               "not a number of the form (999)999-9999, and the memo has no room for it");
   }
 
+  void place_leap_day(book::NamesBuffer& person) {
+    if (leap_day_column_ &&
+        !add_memo_line(person.MEMO, labelled_line("Birthday", kLeapDayWithoutYear)))
+      error(*leap_day_column_,
+            "29 February without a year is kept in the memo as \"Birthday: --02-29\", and the "
+            "memo has no room for it");
+  }
+
   std::optional<std::size_t> given_column(std::string_view name) const {
     for (std::size_t c = 0; c < columns_.size(); ++c)
       if (columns_[c].field && book::names_def().fields[*columns_[c].field].name == name) return c;
@@ -242,6 +260,7 @@ class RowReader {
   std::vector<ImportError>& errors_;
   TextConversion conversion_;
   std::vector<GivenPhone> phones_;
+  std::optional<std::size_t> leap_day_column_;
   std::size_t line_ = 0;
   bool failed_ = false;
 };

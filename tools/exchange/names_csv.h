@@ -49,7 +49,8 @@ struct NamesCsvOutcome {
 // come in any order; a missing column leaves its field blank. FULL_NAME, CSZ, MONTH, DAY,
 // MO_NAME and PAUSE are worked out from their sources as the names form works them out, and
 // a given value that disagrees is an error. BDAY is YYYY-MM-DD, or --MM-DD for a birthday
-// whose year is unknown (stored as year 1900). The category is stored in capitals; memo
+// whose year is unknown (stored as year 1900; --02-29, which 1900 lacks, goes to the memo
+// as "Birthday: --02-29" and leaves BDAY empty). The category is stored in capitals; memo
 // lines longer than a memo line are wrapped at a word. The text is read once, a row at a
 // time; a failure to read it to its end is an error too.
 NamesCsvOutcome read_names_csv(

@@ -1,5 +1,7 @@
 #include "exchange/people_search.h"
 
+#include <utility>
+
 #include "base/cp437_text.h"
 #include "exchange/case_folding.h"
 #include "exchange/memo_labels.h"
@@ -23,6 +25,11 @@ template <std::size_t N>
 std::string text_of(const base::Text<N>& field) {
   return base::cp437_to_utf8(field.clip());
 }
+
+// The memo lines that hold phones, and what find calls each.
+constexpr std::pair<MemoFact, std::string_view> kMemoPhones[] = {
+    {MemoFact::mobile, "mobile"},   {MemoFact::phone, ""},  {MemoFact::home_phone, "home"},
+    {MemoFact::work_phone, "work"}, {MemoFact::fax, "fax"}, {MemoFact::pager, "pager"}};
 
 std::string name_of(const book::NamesBuffer& person) {
   std::string name = text_of(person.FULL_NAME);
@@ -62,15 +69,20 @@ bool mentions(const book::NamesBuffer& person, const SearchText& text) {
 
 std::string find_line(const book::NamesBuffer& person) {
   std::string phones;
-  auto phone = [&phones](const base::Text<13>& number, const std::string& what) {
-    if (number.blank()) return;
+  auto phone = [&phones](const std::string& number, const std::string& what) {
+    if (number.empty()) return;
     if (!phones.empty()) phones += ", ";
-    phones += text_of(number) + (what.empty() ? "" : " " + what);
+    phones += number + (what.empty() ? "" : " " + what);
   };
-  phone(person.H_PHONE, "home");
-  phone(person.W_PHONE, "work");
-  phone(person.PHONE_1, text_of(person.PHONE_LABEL1));
-  phone(person.PHONE_2, text_of(person.PHONE_LABEL2));
+  phone(text_of(person.H_PHONE), "home");
+  phone(text_of(person.W_PHONE), "work");
+  phone(text_of(person.PHONE_1), text_of(person.PHONE_LABEL1));
+  phone(text_of(person.PHONE_2), text_of(person.PHONE_LABEL2));
+  // Numbers the fields could not hold, and the fifth phone on, live in the memo.
+  for (const std::string& line : memo_lines(person.MEMO))
+    if (const std::optional<LabelledLine> l = labelled(line))
+      for (const auto& [fact, what] : kMemoPhones)
+        if (memo_fact(l->label) == fact) phone(base::cp437_to_utf8(l->value), std::string(what));
   return name_of(person) + "\t" + phones + "\t" + text_of(person.CITY);
 }
 
