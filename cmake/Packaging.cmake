@@ -24,8 +24,12 @@ set(CPACK_PACKAGE_DESCRIPTION
     "full-screen forms and print nine reports. It runs in a UTF-8 terminal of at\n"
     "least 80 columns and 25 lines, keyboard only.\n"
     "\n"
-    "kithly-tool checks and repairs the data files and exports and imports the\n"
-    "people as CSV.")
+    "kithly-tool checks and repairs the data files, imports people from CSV and\n"
+    "vCard files (2.1, 3.0 and 4.0), exports them as CSV or vCards and their\n"
+    "birthdays as an iCalendar file, answers mutt's query_command, finds people and\n"
+    "lists the coming birthdays from the shell, and adds the sender of a mail piped\n"
+    "to it (add-email), for a key of the mail program. The exports and look-ups\n"
+    "work while the program is open.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -10,7 +10,7 @@ namespace kithly::tool {
 struct CommandOptions {
   bool vcard = false;
   bool ics = false;
-  bool transliterate = false;
+  bool verbose = false;
   bool no_header = false;
   bool ignore_unknown = false;
   bool skip_existing = false;

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "add_email.h"
 #include "commands.h"
+#include "say.h"
 
 namespace kithly::tool {
 namespace {
@@ -12,10 +14,20 @@ using Operands = std::vector<std::string>;
 
 constexpr int kWrongCommandLine = 2;
 
+// Whether `option` is one of `options`, written as a usage line shows them.
+bool named_in(std::string_view options, const std::string& option) {
+  const std::size_t at = options.find(option);
+  const std::size_t end = at + option.size();
+  return at != std::string_view::npos &&
+         (end == options.size() || options[end] == ' ' || options[end] == ']');
+}
+
 int wrong(const char* command, const std::string& why) {
   for (const ToolCommand& known : tool_commands())
-    if (known.name == command)
-      std::fprintf(stderr, "kithly-tool: %s\n%s", why.c_str(), usage_line(known).c_str());
+    if (known.name == command) {
+      say(why);
+      std::fputs(usage_line(known).c_str(), stderr);
+    }
   return kWrongCommandLine;
 }
 
@@ -65,14 +77,17 @@ const std::vector<ToolCommand>& tool_commands() {
        "Writes the people to standard output in last-name order: as CSV (RFC 4180,\n"
        "UTF-8) with a header of the field names; with --vcard as vCards (4.0 unless\n"
        "--vcard-version says 3.0); with --ics their birthdays as an iCalendar file of\n"
-       "yearly all-day events.\n",
+       "yearly all-day events. A person who came from a contact file gets back the\n"
+       "card they came with, in its own version, with what was changed in KITHLY\n"
+       "since laid over it.\n",
        run_export},
       {"import", " FILE",
-       " [--skip-existing] [--ignore-unknown] [--transliterate] [--all-or-nothing]", 1, true,
+       " [--vcard] [--skip-existing] [--ignore-unknown] [--verbose] [--all-or-nothing]", 1, true,
        "add the people of a CSV or vCard file",
        "Adds the people of a CSV file with a header of field names (nothing at all when a\n"
        "row is wrong; the error names its line and column), or of a vCard file (2.1, 3.0\n"
-       "or 4.0, told by its content). FILE may be - for standard input.\n"
+       "or 4.0, told by its content). FILE may be - for standard input. With --vcard the\n"
+       "file must be a vCard file.\n"
        "Every vCard that can be read comes in: a value longer than its field is cut at\n"
        "the field's width and goes whole to a labelled memo line, as does what the record\n"
        "has no field for, while the memo has room. A card that cannot be read, and a line\n"
@@ -80,16 +95,30 @@ const std::vector<ToolCommand>& tool_commands() {
        "to NAME.rejected.vcf beside NAME.vcf (kithly-rejected.vcf in the working folder\n"
        "for standard input), to be mended and imported again; the exit status is then 1.\n"
        "With --all-or-nothing such a card imports no one, and no rejects file is made.\n"
-       "With --transliterate a vCard's characters that the PC character set lacks are\n"
-       "stored as their nearest letters, and each change is listed. --skip-existing\n"
-       "leaves out people already in the book (same last name, first name and\n"
-       "birthday) and repeats of one given earlier in the file; --ignore-unknown the\n"
-       "CSV columns that are not fields of NAMES.\n"
+       "Text in any script is stored in the letters of the PC character set: what it\n"
+       "has stays (é, ü, ñ), the rest is written in Latin letters (Иван as Ivan, 王小明\n"
+       "as Wang Xiao Ming), and emoji and signs without letters as ?. --verbose lists\n"
+       "each change, card by card or row by row. --skip-existing leaves out people\n"
+       "already in the book (same last name, first name and birthday) and repeats of\n"
+       "one given earlier in the file; --ignore-unknown the CSV columns that are not\n"
+       "fields of NAMES. --transliterate, which older versions needed for this, is\n"
+       "still taken and does nothing.\n"
        "Creates the data files, and the data folder, when they do not exist.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
          return import_file(folder, operands[0],
-                            {options.transliterate, options.ignore_unknown, options.skip_existing,
-                             options.all_or_nothing});
+                            {options.verbose, options.ignore_unknown, options.skip_existing,
+                             options.vcard, options.all_or_nothing});
+       },
+       "--transliterate"},
+      {"add-email", "", "", 0, true, "add the sender of the mail on standard input",
+       "Reads one mail on standard input and adds its sender, named as the From: header\n"
+       "names them and with an E-mail: memo line, unless a person of the book has that\n"
+       "address (in any case). Says what it did; exits 0 when the sender was added or\n"
+       "was there, 1 when the mail gives no usable sender. For a mail program's key,\n"
+       "such as mutt's <pipe-message>. Creates the data files, and the data folder,\n"
+       "when they do not exist.\n",
+       [](const std::string& folder, const Operands&, const CommandOptions&) {
+         return add_email(folder);
        }},
       {"pdf", " OUT.pdf", "", 1, false, "make a PDF of the printed reports",
        "Turns the printed reports in KITHLY.PRN of the data folder (or in the printer\n"
@@ -108,7 +137,9 @@ const std::vector<ToolCommand>& tool_commands() {
        }},
       {"find", " TEXT", "", 1, false, "every person with TEXT in any field or memo line",
        "Prints every person with TEXT in any field or memo line, one line each: name,\n"
-       "phones and city, tab-separated. Exits 1 when no one matches.\n",
+       "phones (the phone fields, then the memo's Mobile:, Phone:, Home phone:, Work\n"
+       "phone:, Fax: and Pager: lines) and city, tab-separated. Exits 1 when no one\n"
+       "matches.\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions&) {
          return find(folder, operands[0]);
        }},
@@ -127,14 +158,8 @@ std::string usage_line(const ToolCommand& command) {
 }
 
 bool takes_options(const ToolCommand& command, const CommandOptions& options) {
-  for (const std::string& option : options.given) {
-    const std::size_t at = command.options.find(option);
-    const std::size_t end = at + option.size();
-    if (at == std::string_view::npos ||
-        (end < command.options.size() && command.options[end] != ' ' &&
-         command.options[end] != ']'))
-      return false;
-  }
+  for (const std::string& option : options.given)
+    if (!named_in(command.options, option) && !named_in(command.options_kept, option)) return false;
   return true;
 }
 

@@ -21,6 +21,7 @@ struct ToolCommand {
   // Runs the command on the data folder; returns the exit code.
   int (*run)(const std::string& folder, const std::vector<std::string>& operands,
              const CommandOptions& options);
+  std::string_view options_kept = {};  // taken for old scripts' sake, not shown, no effect
 };
 
 const std::vector<ToolCommand>& tool_commands();

@@ -33,6 +33,7 @@
 #include "platform/stream_input.h"
 #include "platform/system_clock.h"
 #include "platform/utc_time.h"
+#include "say.h"
 #include "store/file_check.h"
 #include "stream_text.h"
 
@@ -47,8 +48,7 @@ constexpr int kCannotOpen = 2;
 int file_failure(const store::KeyedFile& file, const char* what) {
   const char* hint =
       file.error_code() == store::error::kRebuildKeys ? " (kithly-tool rebuild)" : "";
-  std::fprintf(stderr, "kithly-tool: %s: %s: %s%s\n", file.name().c_str(), what,
-               file.error_text().c_str(), hint);
+  say(file.name() + ": " + what + ": " + file.error_text() + hint);
   return kCannotOpen;
 }
 
@@ -99,21 +99,17 @@ constexpr std::size_t kErrorsShown = 50;
 // The first errors of `total`, and how many more there were.
 void report_errors(const std::string& path, const std::vector<std::string>& first,
                    std::size_t total) {
-  for (const std::string& error : first)
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), error.c_str());
+  for (const std::string& error : first) say(path + ": " + error);
   if (total > first.size())
-    std::fprintf(stderr, "kithly-tool: %s: and %s more\n", path.c_str(),
-                 counted(total - first.size(), "error", "errors").c_str());
+    say(path + ": and " + counted(total - first.size(), "error", "errors") + " more");
 }
 
 // Names on standard error the damaged records a command had to leave out; true when any.
 bool damaged_left_out(const std::string& file, std::span<const std::uint32_t> records) {
   for (std::size_t i = 0; i < records.size() && i < kErrorsShown; ++i)
-    std::fprintf(stderr, "kithly-tool: %s: record %u is damaged and was left out\n", file.c_str(),
-                 records[i]);
+    say(file + ": record " + std::to_string(records[i]) + " is damaged and was left out");
   if (records.size() > kErrorsShown)
-    std::fprintf(stderr, "kithly-tool: %s: and %zu more damaged records\n", file.c_str(),
-                 records.size() - kErrorsShown);
+    say(file + ": and " + std::to_string(records.size() - kErrorsShown) + " more damaged records");
   return !records.empty();
 }
 
@@ -130,14 +126,13 @@ bool read_people(const std::string& directory,
     std::string why = store::error_text_of(status.code, status.detail);
     if (status.code == store::error::kIoError && !status.detail.empty())
       why += ": " + status.detail;
-    std::fprintf(stderr, "kithly-tool: %s: cannot open: %s\n", def.name.c_str(), why.c_str());
+    say(def.name + ": cannot open: " + why);
     exit_code = kCannotOpen;
     return false;
   }
   exit_code = damaged_left_out(def.name, found.damaged) ? kNotConsistent : kDone;
   if (found.first_missing != 0) {
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", def.name.c_str(),
-                 store::missing_records(def.name, found).c_str());
+    say(def.name + ": " + store::missing_records(def.name, found));
     exit_code = kNotConsistent;
   }
   return true;
@@ -146,7 +141,7 @@ bool read_people(const std::string& directory,
 int written(int exit_code) {
   std::cout.flush();
   if (exit_code == kDone && !std::cout) {
-    std::fprintf(stderr, "kithly-tool: cannot write the output\n");
+    say("cannot write the output");
     return kCannotOpen;
   }
   return exit_code;
@@ -159,7 +154,7 @@ bool folder_is_there(const std::string& directory) {
   const char* why = status == platform::FileStatus::not_found     ? "no such folder"
                     : status == platform::FileStatus::not_regular ? "not a folder"
                                                                   : "the folder cannot be read";
-  std::fprintf(stderr, "kithly-tool: %s: %s\n", directory.c_str(), why);
+  say(directory + ": " + why);
   return false;
 }
 
@@ -183,7 +178,7 @@ void report_existing(const exchange::AddOutcome& added, bool skip_existing) {
 
 int report_added(const exchange::AddOutcome& added, bool skip_existing) {
   if (!added.file_error.empty()) {
-    std::fprintf(stderr, "kithly-tool: %s; no one was imported\n", added.file_error.c_str());
+    say(added.file_error + "; no one was imported");
     return kCannotOpen;
   }
   std::printf("kithly-tool: %s imported, %s added\n",
@@ -198,22 +193,22 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
                const ImportOptions& options) {
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
+  exchange::NamesCsvOptions reading{options.ignore_unknown, nullptr};
+  if (options.verbose)
+    reading.changed = [&path](const std::string& change) { say(path + ": " + change); };
   exchange::ImportOutcome outcome =
-      exchange::import_names(program, csv, {options.ignore_unknown}, options.skip_existing);
+      exchange::import_names(program, csv, reading, options.skip_existing);
   if (!outcome.read.ignored_columns.empty()) {
     std::string names;
     for (const std::string& name : outcome.read.ignored_columns)
       names += (names.empty() ? "" : ", ") + name;
-    std::fprintf(stderr, "kithly-tool: %s: left out the columns that are not fields of NAMES: %s\n",
-                 path.c_str(), names.c_str());
+    say(path + ": left out the columns that are not fields of NAMES: " + names);
   }
-  for (const exchange::ImportError& error : outcome.read.errors)
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), error.text().c_str());
+  for (const exchange::ImportError& error : outcome.read.errors) say(path + ": " + error.text());
   if (outcome.read.errors_left_off > 0)
-    std::fprintf(stderr, "kithly-tool: %s: and %s more\n", path.c_str(),
-                 counted(outcome.read.errors_left_off, "error", "errors").c_str());
+    say(path + ": and " + counted(outcome.read.errors_left_off, "error", "errors") + " more");
   if (!outcome.read.errors.empty()) {
-    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
+    say("nothing was imported");
     return kNotConsistent;
   }
   return report_added(outcome.added, options.skip_existing);
@@ -235,19 +230,17 @@ std::string new_card_uid(std::mt19937_64& random) {
 int report_vcard_import(const std::string& path, const exchange::VcardImportOutcome& outcome,
                         const std::string& rejects, const ImportOptions& options) {
   if (!outcome.read_failure.empty()) {
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), outcome.read_failure.c_str());
+    say(path + ": " + outcome.read_failure);
     return kCannotOpen;
   }
   report_errors(path, outcome.errors, outcome.left_out());
   if (!outcome.rejects_failure.empty()) {
-    std::fprintf(stderr,
-                 "kithly-tool: %s: the cards left out cannot be kept there; "
-                 "nothing was imported\n",
-                 outcome.rejects_failure.c_str());
+    say(outcome.rejects_failure +
+        ": the cards left out cannot be kept there; nothing was imported");
     return kCannotOpen;
   }
   if (options.all_or_nothing && outcome.left_out() > 0) {
-    std::fprintf(stderr, "kithly-tool: nothing was imported\n");
+    say("nothing was imported");
     return kNotConsistent;
   }
   const int exit_code = report_added(outcome.added, options.skip_existing);
@@ -257,8 +250,7 @@ int report_vcard_import(const std::string& path, const exchange::VcardImportOutc
   if (outcome.cards_left_out > 0 && outcome.lines_left_out > 0) what += " and ";
   if (outcome.lines_left_out > 0) what += counted(outcome.lines_left_out, "line", "lines");
   std::fflush(stdout);
-  std::fprintf(stderr, "kithly-tool: %s: %s left out, kept as they were in %s\n", path.c_str(),
-               what.c_str(), rejects.c_str());
+  say(path + ": " + what + " left out, kept as they were in " + rejects);
   return kNotConsistent;
 }
 
@@ -280,23 +272,21 @@ int import_file(const std::string& directory, const std::string& path,
     head.append(chunk, got);
   }
   if (status != platform::FileStatus::ok) {
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), stream_failure(status).c_str());
+    say(path + ": " + stream_failure(status));
     return kCannotOpen;
   }
   const bool vcard = exchange::is_vcard_file(head);
   StreamText input(stream, std::move(head));
-  if (!vcard) {
-    if (options.transliterate) {
-      std::fprintf(stderr, "kithly-tool: %s: --transliterate is for vCard files\n", path.c_str());
-      return kNotConsistent;
-    }
-    return import_csv(directory, path, input, options);
-  }
-  if (options.ignore_unknown) {
-    std::fprintf(stderr, "kithly-tool: %s: --ignore-unknown is for CSV files\n", path.c_str());
+  if (!vcard && options.vcard) {
+    say(path + ": not a vCard file (--vcard): its first line is not a line of a card");
     return kNotConsistent;
   }
-  exchange::TextConversion conversion{options.transliterate, {}};
+  if (!vcard) return import_csv(directory, path, input, options);
+  if (options.ignore_unknown) {
+    say(path + ": --ignore-unknown is for CSV files");
+    return kNotConsistent;
+  }
+  exchange::TextConversion conversion{options.verbose, {}};
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   exchange::RejectsFile rejects(files, exchange::rejects_path(path, stream.named_file()));
@@ -306,23 +296,44 @@ int import_file(const std::string& directory, const std::string& path,
       {.skip_existing = options.skip_existing,
        .all_or_nothing = options.all_or_nothing,
        .new_uid = [&random] { return new_card_uid(random); },
-       .notice =
-           [&path](const std::string& notice) {
-             std::fprintf(stderr, "kithly-tool: %s: %s\n", path.c_str(), notice.c_str());
-           }},
+       .notice = [&path](const std::string& notice) { say(path + ": " + notice); }},
       &rejects);
   return report_vcard_import(path, outcome, rejects.path(), options);
 }
 
-int export_vcard(const std::string& directory, exchange::VcardVersion version) {
+namespace {
+
+using KeptCards = std::function<exchange::KeptCard(std::uint32_t record)>;
+
+// The card of each person of NAMES, with what `kept` gives of their record.
+int write_vcards(const std::string& directory, exchange::VcardVersion version,
+                 const KeptCards& kept) {
   int exit_code = kDone;
-  read_people(
-      directory,
-      [version](const book::NamesBuffer& person, std::uint32_t record) {
-        std::cout << exchange::vcard_of(person, version, record);
-      },
-      exit_code);
-  return written(exit_code);
+  bool unreadable = false;
+  if (!read_people(
+          directory,
+          [&](const book::NamesBuffer& person, std::uint32_t record) {
+            exchange::ExportedCard card =
+                exchange::exported_card(person, record, version, kept(record));
+            if (!card.problem.empty()) {
+              say(card.problem + "; exported from the fields of NAMES alone");
+              unreadable = true;
+            }
+            std::cout << card.text;
+          },
+          exit_code))
+    return exit_code;
+  const int code = written(exit_code);
+  return code == kDone && unreadable ? kNotConsistent : code;
+}
+
+}  // namespace
+
+int export_vcard(const std::string& directory, exchange::VcardVersion version) {
+  // A person's UID is made of their record number, which an edit does not change.
+  return write_vcards(directory, version, [](std::uint32_t record) {
+    return exchange::KeptCard{"kithly-" + std::to_string(record), std::nullopt};
+  });
 }
 
 int export_ics(const std::string& directory) {
@@ -341,11 +352,12 @@ int export_ics(const std::string& directory) {
 
 int query(const std::string& directory, const std::string& text, bool header) {
   std::vector<std::string> lines;
+  const exchange::SearchText wanted(text);
   int exit_code = kDone;
   if (!read_people(
           directory,
           [&](const book::NamesBuffer& person, std::uint32_t) {
-            for (std::string& line : exchange::query_lines(person, text)) lines.push_back(line);
+            for (std::string& line : exchange::query_lines(person, wanted)) lines.push_back(line);
           },
           exit_code))
     return exit_code;
@@ -358,11 +370,12 @@ int query(const std::string& directory, const std::string& text, bool header) {
 
 int find(const std::string& directory, const std::string& text) {
   std::size_t found = 0;
+  const exchange::SearchText wanted(text);
   int exit_code = kDone;
   if (!read_people(
           directory,
           [&](const book::NamesBuffer& person, std::uint32_t) {
-            if (!exchange::mentions(person, text)) return;
+            if (!exchange::mentions(person, wanted)) return;
             std::cout << exchange::find_line(person) << "\n";
             ++found;
           },
@@ -436,10 +449,8 @@ int rebuild(const std::string& directory) {
                 counted(file->record_count(), "record", "records").c_str());
     const std::size_t damaged = file->damaged_records().size();
     if (damaged > 0) {
-      std::fprintf(stderr,
-                   "kithly-tool: %s: %zu damaged %s left out of the keys; the data file keeps "
-                   "them (kithly-tool check names them)\n",
-                   file->name().c_str(), damaged, damaged == 1 ? "record" : "records");
+      say(file->name() + ": " + counted(damaged, "damaged record", "damaged records") +
+          " left out of the keys; the data file keeps them (kithly-tool check names them)");
       exit_code = kNotConsistent;
     }
     file->close();
@@ -484,27 +495,26 @@ int print_pdf(const std::string& printed, const std::string& pdf_path) {
                                       ? platform::join_path(printed, "KITHLY.PRN")
                                       : printed;
   if (platform::same_file(stream_path, pdf_path)) {
-    std::fprintf(stderr, "kithly-tool: %s: the PDF would replace the printed reports\n",
-                 pdf_path.c_str());
+    say(pdf_path + ": the PDF would replace the printed reports");
     return kCannotOpen;
   }
   std::string stream, error;
   if (!read_input(stream_path, stream, error)) {
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", stream_path.c_str(), error.c_str());
+    say(stream_path + ": " + error);
     return kCannotOpen;
   }
   const std::vector<base::PrintedPage> pages = base::printed_pages(stream);
   if (pages.empty()) {
-    std::fprintf(stderr, "kithly-tool: %s: no page was printed\n", stream_path.c_str());
+    say(stream_path + ": no page was printed");
     return kNotConsistent;
   }
   std::string pdf;
   if (!platform::make_pdf(pages, platform::this_machines_paper(), pdf, error)) {
-    std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
+    say(error);
     return kCannotOpen;
   }
   if (!write_whole_file(files, pdf_path, pdf, error)) {
-    std::fprintf(stderr, "kithly-tool: %s: %s\n", pdf_path.c_str(), error.c_str());
+    say(pdf_path + ": " + error);
     return kCannotOpen;
   }
   std::printf("kithly-tool: %s\n", counted(pages.size(), "page", "pages").c_str());

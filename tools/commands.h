@@ -15,9 +15,10 @@ int export_csv(const std::string& directory);
 // `printed` is a printer stream, or a folder whose KITHLY.PRN is read.
 int print_pdf(const std::string& printed, const std::string& pdf_path);
 struct ImportOptions {
-  bool transliterate = false;   // vCard: the nearest code page 437 letters, each change listed
+  bool verbose = false;         // each text replaced to fit code page 437 is listed
   bool ignore_unknown = false;  // CSV: columns that are not fields of NAMES are left out
   bool skip_existing = false;   // people already in the book are left out
+  bool vcard = false;           // the file must be a vCard file
   bool all_or_nothing = false;  // vCard: a card that cannot be read and no one is imported
 };
 // A vCard file (by its content) or else a CSV file, read once; "-" is standard input.

@@ -7,9 +7,11 @@
 
 #include "command_table.h"
 #include "platform/data_folder.h"
+#include "say.h"
 
 namespace {
 
+using kithly::tool::say;
 using kithly::tool::ToolCommand;
 using kithly::tool::usage_line;
 
@@ -25,9 +27,9 @@ const char* const kOptionsHelp =
     "  -h, --help      show this help, or with a COMMAND its help, and exit\n"
     "  -V, --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 done; 1 the files or the CSV are not as they should be, or an\n"
-    "import left cards out; 2 a file cannot be opened, read or written, or the command\n"
-    "line is wrong.\n";
+    "Exit status: 0 done; 1 the files or the input (the CSV or vCard file, the mail)\n"
+    "are not as they should be, an import left cards out, or nothing matched; 2 a file\n"
+    "cannot be opened, read or written, or the command line is wrong.\n";
 
 void print_help() {
   std::string text =
@@ -45,7 +47,8 @@ void print_help() {
 }
 
 int wrong(const std::string& message) {
-  std::fprintf(stderr, "kithly-tool: %s\nTry 'kithly-tool --help'.\n", message.c_str());
+  say(message);
+  std::fputs("Try 'kithly-tool --help'.\n", stderr);
   return kWrongCommandLine;
 }
 
@@ -59,7 +62,8 @@ const ToolCommand* find_command(const std::string& name) {
 int wrong_for(int argc, char* argv[], const std::string& message) {
   for (int i = 1; i < argc; ++i) {
     if (const ToolCommand* command = find_command(argv[i])) {
-      std::fprintf(stderr, "kithly-tool: %s\n%s", message.c_str(), usage_line(*command).c_str());
+      say(message);
+      std::fputs(usage_line(*command).c_str(), stderr);
       return kWrongCommandLine;
     }
   }
@@ -74,6 +78,7 @@ int main(int argc, char* argv[]) {
     kVcardVersion,
     kIcs,
     kTransliterate,
+    kVerbose,
     kNoHeader,
     kDays,
     kIgnoreUnknown,
@@ -87,6 +92,7 @@ int main(int argc, char* argv[]) {
                                     {"vcard-version", required_argument, nullptr, kVcardVersion},
                                     {"ics", no_argument, nullptr, kIcs},
                                     {"transliterate", no_argument, nullptr, kTransliterate},
+                                    {"verbose", no_argument, nullptr, kVerbose},
                                     {"no-header", no_argument, nullptr, kNoHeader},
                                     {"days", required_argument, nullptr, kDays},
                                     {"ignore-unknown", no_argument, nullptr, kIgnoreUnknown},
@@ -122,7 +128,10 @@ int main(int argc, char* argv[]) {
         options.ics = true;
         break;
       case kTransliterate:
-        options.transliterate = true;
+        // Import always writes text in the letters the book holds; old scripts still say so.
+        break;
+      case kVerbose:
+        options.verbose = true;
         break;
       case kNoHeader:
         options.no_header = true;
@@ -166,8 +175,8 @@ int main(int argc, char* argv[]) {
   if (command == nullptr) return wrong("unknown command " + operands.front());
   operands.erase(operands.begin());
   if (!kithly::tool::takes_options(*command, options)) {
-    std::fprintf(stderr, "kithly-tool: %s does not take %s\n%s", std::string(command->name).c_str(),
-                 options.given.front().c_str(), usage_line(*command).c_str());
+    say(std::string(command->name) + " does not take " + options.given.front());
+    std::fputs(usage_line(*command).c_str(), stderr);
     return kWrongCommandLine;
   }
   if (help) {
@@ -182,15 +191,15 @@ int main(int argc, char* argv[]) {
     operands.erase(operands.begin());
   }
   if (operands.size() != command->operand_count) {
-    std::fprintf(stderr, "kithly-tool: wrong arguments for %s\n%s",
-                 std::string(command->name).c_str(), usage_line(*command).c_str());
+    say("wrong arguments for " + std::string(command->name));
+    std::fputs(usage_line(*command).c_str(), stderr);
     return kWrongCommandLine;
   }
   std::string error;
   if (folder.empty()) folder = kithly::platform::default_data_folder(error);
   if (folder.empty()) return wrong(error);
   if (command->makes_folder && !kithly::platform::make_data_folder(folder, error)) {
-    std::fprintf(stderr, "kithly-tool: %s\n", error.c_str());
+    say(error);
     return kCannotOpen;
   }
   return command->run(folder, operands, options);

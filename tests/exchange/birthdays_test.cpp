@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "exchange/birthday_calendar.h"
 #include "exchange/birthdays_ahead.h"
 
@@ -63,6 +64,43 @@ TEST(BirthdayCalendar, AYearlyAllDayEventForEachBirthday) {
   for (std::size_t at = 0; (at = calendar.find("BEGIN:VEVENT", at)) != std::string::npos; ++at)
     ++events;
   EXPECT_EQ(events, 3u);
+}
+
+// RFC 5545 lines are at most 75 octets; a fold goes before a character, never inside one.
+TEST(BirthdayCalendar, ALongSummaryIsFoldedAt75OctetsBetweenCharacters) {
+  const std::string names[] = {
+      "ÃÃ¤Ã¶Ã¼Ã©Ã§Ã±Ã¡Ã­Ã³ "
+      "Ã. ÃÃºÃ±Ã©z-MÃ¼lÃ©rÃ§Ã Ã¨"
+      "Ã¬Ã²Ã¹Ã¢Ãª",  // Åäöüéçñáíó É. Ñúñéz-Mülérçàèìòùâê
+      "å±±ç°å¤ªé ãã "
+      "æ±äº¬é½åä»£ç°åº "
+      "ä¸¸ã®åä¸ä¸ç® ð",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string calendar =
+        birthday_calendar({{name, base::to_day_number(1970, 3, 15)}}, "20261220T080000Z");
+    const std::string summary = "SUMMARY:Birthday: " + name + " (1970)";
+    std::size_t folds = 0;
+    std::string unfolded;
+    for (std::size_t at = 0; at < calendar.size();) {
+      const std::size_t end = calendar.find("\r\n", at);
+      ASSERT_NE(end, std::string::npos);
+      std::string_view line(calendar.data() + at, end - at);
+      EXPECT_LE(line.size(), 75u) << line;
+      for (std::string_view rest = line; !rest.empty();)
+        ASSERT_TRUE(base::utf8::take(rest)) << "a character cut in " << line;
+      if (line.starts_with(' ')) {
+        ++folds;
+        unfolded += line.substr(1);
+      } else {
+        unfolded += "\n" + std::string(line);
+      }
+      at = end + 2;
+    }
+    EXPECT_GE(folds, 1u);
+    EXPECT_NE(unfolded.find("\n" + summary + "\n"), std::string::npos) << unfolded;
+  }
 }
 
 }  // namespace

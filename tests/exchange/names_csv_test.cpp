@@ -145,10 +145,9 @@ TEST(NamesCsv, RowsThatDoNotFitNameLineAndColumn) {
       {header + "Smith,1990-02-30,,,\n", std::string("line 2, column 2 (BDAY): ") + kNotADate},
       {header + "Smith,1800-12-31,,,\n", std::string("line 2, column 2 (BDAY): ") + kNotADate},
       {header + "Smith,31/12/1990,,,\n", std::string("line 2, column 2 (BDAY): ") + kNotADate},
-      {header + "Smith,--02-29,,,\n", std::string("line 2, column 2 (BDAY): ") + kNotADate},
+      {header + "Smith,--02-30,,,\n", std::string("line 2, column 2 (BDAY): ") + kNotADate},
       {header + "Smith,,AB,,\n", "line 2, column 3 (MNAME): longer than its 1 characters"},
-      {header + "Sm€th,,,,\n",
-       "line 2, column 1 (LNAME): the character U+20AC is not in code page 437"},
+      {header + "Sm\xC3th,,,,\n", "line 2, column 1 (LNAME): not valid UTF-8"},
       {header + "Smith,,,June,\n",
        "line 2, column 4 (MONTH): not a whole number from -32768 to 32767"},
       {header + "Smith,,,,\"" + twenty_one + "\"\n",
@@ -210,6 +209,46 @@ TEST(NamesCsv, ABirthdayWithoutAYearIsStoredInTheYear1900) {
   ASSERT_EQ(people.size(), 1u);
   EXPECT_EQ(base::from_day_number(people[0].first.BDAY), (base::Date{1900, 7, 4}));
   EXPECT_EQ(people[0].first.MO_NAME.clip(), "July");
+}
+
+TEST(NamesCsv, TextInAnyScriptIsStoredInTheCodePagesLettersEachChangeToldWhenAsked) {
+  const std::string csv = "LNAME,FNAME,MEMO\nПетров,Иван,\"Müller's 🎉\nok\"\nSmith,Al,\n";
+  for (bool told : {false, true}) {
+    std::vector<std::string> changes;
+    NamesCsvOptions options;
+    if (told) options.changed = [&](const std::string& change) { changes.push_back(change); };
+    std::vector<ImportError> errors;
+    auto people = read_all(csv, errors, options);
+    ASSERT_TRUE(errors.empty()) << errors[0].text();
+    ASSERT_EQ(people.size(), 2u);
+    EXPECT_EQ(people[0].first.FULL_NAME.clip(), "Ivan Petrov");
+    EXPECT_EQ(memo_lines(people[0].first.MEMO), (std::vector<std::string>{"M\x81ller's ?", "ok"}));
+    EXPECT_EQ(changes,
+              (told ? std::vector<std::string>{"line 2, column 1 (LNAME): Петров as Petrov",
+                                               "line 2, column 2 (FNAME): Иван as Ivan",
+                                               "line 2, column 3 (MEMO): 🎉 as ?"}
+                    : std::vector<std::string>{}));
+  }
+}
+
+// The year 1900 that stands for an unknown year has no 29 February.
+TEST(NamesCsv, TwentyNinthOfFebruaryWithoutAYearIsKeptInTheMemo) {
+  std::vector<ImportError> errors;
+  auto people = read_all("MEMO,LNAME,BDAY\nnote,Smith,--02-29\n", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].text();
+  ASSERT_EQ(people.size(), 1u);
+  EXPECT_EQ(people[0].first.BDAY.get(), 0);
+  EXPECT_EQ(people[0].first.MONTH.get(), 0);
+  EXPECT_EQ(memo_lines(people[0].first.MEMO),
+            (std::vector<std::string>{"note", "Birthday: --02-29"}));
+
+  std::string full;
+  for (int i = 0; i < 20; ++i) full += "line\n";
+  EXPECT_TRUE(read_all("LNAME,BDAY,MEMO\nSmith,--02-29,\"" + full + "\"\n", errors).empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text(),
+            "line 2, column 2 (BDAY): 29 February without a year is kept in the memo as "
+            "\"Birthday: --02-29\", and the memo has no room for it");
 }
 
 TEST(NamesCsv, ColumnsThatAreNotFieldsAreLeftOutWhenAskedAndNamed) {

@@ -117,6 +117,29 @@ for line in "Nickname: Dee" "Middle name: Quinn" "E-mail: dana@example.com" "E-m
   check "memo of the peers' cards" "$work/peers-lines" "$line"
 done
 
+# Cards in Chinese and Greek, as khard and abook write them, come in in the book's letters,
+# and query finds them by their own capitals.
+khard_book "$work/khard-chinese"
+mkdir -p "$work/khard-chinese" "$work/scripts"
+khard new -a book --vcard-version 4.0 -i "$samples/peer-khard-chinese.yaml" > /dev/null 2>&1
+abook --convert --informat abook --infile "$samples/peer-greek.abook" --outformat vcard \
+  --outfile "$work/greek.vcf" > /dev/null 2>&1
+for card in "$work"/khard-chinese/*.vcf "$work/greek.vcf"; do
+  "$tool" import "$work/scripts" "$card" > /dev/null
+done
+"$tool" export "$work/scripts" > "$work/scripts.csv"
+check_start "khard card in Chinese" "$work/scripts.csv" "Xiao Ming Wang,Xiao Ming,,Wang,"
+check_start "abook card in Greek" "$work/scripts.csv" "Sophia Papadopoulou,Sophia,,Papadopoulou,"
+tr -d '\r' < "$work/scripts.csv" | sed 's/^.*,"//' > "$work/scripts-lines"
+for line in "Mobile: 138 0013 8000" "E-mail: xiaoming@example.cn" "Da Xue Tong Xue ?\"" \
+  "E-mail: sofia@example.gr" "Phile apo ten Athena\""; do
+  check "memo of the cards in Chinese and Greek" "$work/scripts-lines" "$line"
+done
+"$tool" query "$work/scripts" ΣΟΦΊΑ > "$work/query-greek"
+check "query in Greek capitals" "$work/query-greek" "sofia@example.gr	Sophia Papadopoulou	"
+"$tool" query "$work/scripts" 王 > "$work/query-chinese"
+check "query in Chinese" "$work/query-chinese" "xiaoming@example.cn	Xiao Ming Wang	"
+
 # mutt's query format: a first line, then address, name and other, tab-separated.
 "$tool" query "$work/book" SMITH > "$work/query"
 check "query" "$work/query" "anne@example.org	Anne B. Smith	Acme"
@@ -151,6 +174,21 @@ khal list --format "{start-date} {title}" 2031-02-28 1d > "$work/feb" 2>&1
 check "khal birthday" "$work/feb" "2031-02-28 Birthday: Anne B. Smith (1970)"
 khal list --format "{start-date} {title}" 2031-07-04 1d > "$work/jul" 2>&1
 check "khal birthday without a year" "$work/jul" "2031-07-04 Birthday: Bob Jones"
+
+# A summary longer than a line of 75 octets, folded between two letters, read back whole.
+long_name="Åäöüéçñáíó É. Ñúñéz-Mülérçàèìòùâê"
+printf 'FNAME,MNAME,LNAME,BDAY\nÅäöüéçñáíó,É,Ñúñéz-Mülérçàèìòùâê,1970-03-15\n' > "$work/long.csv"
+"$tool" import "$work/long" "$work/long.csv" > /dev/null
+"$tool" export "$work/long" --ics > "$work/long.ics"
+checks=$((checks + 1))
+if [ "$(grep -c '^ ' "$work/long.ics")" -ne 1 ]; then
+  echo "FAIL calendar folding: the summary is not folded once:"
+  cat "$work/long.ics"
+  failures=$((failures + 1))
+fi
+khal import --batch -a birthdays "$work/long.ics" > /dev/null 2>&1
+khal list --format "{start-date} {title}" 2031-03-15 1d > "$work/mar" 2>&1
+check "khal folded summary" "$work/mar" "2031-03-15 Birthday: $long_name (1970)"
 
 echo "peers: $((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

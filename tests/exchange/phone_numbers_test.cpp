@@ -9,22 +9,53 @@
 namespace kithly::exchange {
 namespace {
 
-TEST(PhoneNumbers, CommonSpellingsOfATenDigitNumberTakeThePicturesForm) {
-  for (const char* spelling :
-       {"202-555-0147", "(202) 555-0147", "(202)555-0147", "202.555.0147", "+1 202 555 0147",
-        "+1-202-555-0147", "1 202 555 0147", "2025550147", "12025550147"}) {
-    std::optional<std::string> stored = phone_in_picture(spelling);
-    ASSERT_TRUE(stored) << spelling;
-    EXPECT_EQ(*stored, "(202)555-0147") << spelling;
-  }
-}
-
-TEST(PhoneNumbers, OtherNumbersHaveNoPlaceInThePicture) {
-  for (const char* number :
-       {"020 7946 0019", "+44 20 7946 0019", "+33 1 23 45 67 89", "202-555-0147 x12",
-        "202-555-0147 ext. 3", "555-0147", "0123456789", "(202 555-0147", "2025-550-147",
-        "202/555/0147", "(012)555-0147", ""}) {
-    EXPECT_FALSE(phone_in_picture(number)) << number;
+TEST(PhoneNumbers, OnlyTheCommonSpellingsOfARealNorthAmericanNumberTakeThePicturesForm) {
+  struct Case {
+    const char* spelling;
+    const char* stored;  // nullptr: no place in the picture
+  };
+  const Case cases[] = {
+      {"202-555-0147", "(202)555-0147"},
+      {"(202) 555-0147", "(202)555-0147"},
+      {"(202)555-0147", "(202)555-0147"},
+      {"202.555.0147", "(202)555-0147"},
+      {"202 555 0147", "(202)555-0147"},
+      {"+1 202 555 0147", "(202)555-0147"},
+      {"+1-202-555-0147", "(202)555-0147"},
+      {"+12025550147", "(202)555-0147"},
+      {"1 202 555 0147", "(202)555-0147"},
+      {"2025550147", "(202)555-0147"},
+      {"12025550147", "(202)555-0147"},
+      {"(800) 999-2000", "(800)999-2000"},
+      // The form the field stores, whatever its digits: KITHLY's own numbers come back.
+      {"( 12)055-0147", "( 12)055-0147"},
+      {"123-555-0147", nullptr},  // an area code starts with 2 to 9
+      {"023-555-0147", nullptr},
+      {"202-055-0147", nullptr},  // and so does an exchange
+      {"202-155-0147", nullptr},
+      {"+1 202 155 0147", nullptr},
+      {"22025550147", nullptr},  // eleven digits are 1 and ten more
+      {"+122025550147", nullptr},
+      {"202 (555) 0147", nullptr},  // parentheses only around the area code
+      {"(202 555-0147", nullptr},
+      {"020 7946 0019", nullptr},
+      {"+44 20 7946 0019", nullptr},
+      {"+33 1 23 45 67 89", nullptr},
+      {"202-555-0147 x12", nullptr},
+      {"202-555-0147 ext. 3", nullptr},
+      {"555-0147", nullptr},
+      {"0123456789", nullptr},
+      {"2025-550-147", nullptr},
+      {"202/555/0147", nullptr},
+      {"(012)555-0147", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> stored = phone_in_picture(c.spelling);
+    if (c.stored)
+      EXPECT_EQ(stored, std::optional<std::string>(c.stored)) << c.spelling;
+    else
+      EXPECT_FALSE(stored) << c.spelling << " as " << *stored;
   }
 }
 
@@ -32,7 +63,7 @@ TEST(PhoneNumbers, OtherNumbersHaveNoPlaceInThePicture) {
 TEST(PhoneNumbers, TheStoredFormIsOneThePictureKeeps) {
   screen::Picture picture = screen::Picture::pattern("P(<<<)###-####PB");
   for (const char* spelling :
-       {"202-555-0147", "+1 999 000 0000", "(800) 555-0100", "( 12)555-0147", "(   )555-0147"}) {
+       {"202-555-0147", "+1 999 200 0000", "(800) 555-0100", "( 12)555-0147", "(   )555-0147"}) {
     base::Text<13> field(*phone_in_picture(spelling));
     std::string stored = field.str();
     picture.read(picture.format(screen::Var(field)), screen::Var(field), 2026);

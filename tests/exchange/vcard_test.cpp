@@ -7,13 +7,14 @@
 #include "exchange/names_csv.h"
 #include "exchange/vcard_export.h"
 #include "exchange/vcard_import.h"
+#include "support/kept_cards.h"
 #include "support/vcard_people.h"
 
 namespace kithly::exchange {
 namespace {
 
-VcardPeople read(const std::string& text, bool transliterate = false) {
-  TextConversion conversion{transliterate, {}};
+VcardPeople read(const std::string& text, bool note_changes = false) {
+  TextConversion conversion{note_changes, {}};
   return read_vcard_people(text, conversion);
 }
 
@@ -328,38 +329,78 @@ TEST(VcardImport, EveryCardOfAFileInFileOrder) {
   EXPECT_EQ(got.people[2].LNAME.clip(), "Baker");
 }
 
-TEST(VcardImport, TextOutsideTheCodePageIsTransliteratedOrLeftOutNeverRefused) {
+TEST(VcardImport, TextInAnyScriptIsWrittenInTheCodePagesLettersAndCutBetweenCharacters) {
   const std::string file =
       card("4.0", "FN:Łukasz Wałęsa\r\nN:Wałęsa;Łukasz;;;\r\nNOTE:costs 5 €\r\n") +
-      card("4.0", "N:Chatzikonstantinou€;Al;;;\r\n");
-  VcardPeople kept = read(file + card("4.0", "N:Adams;Al;;;\r\nX-PHONETIC-FIRST-NAME:はなこ\r\n"));
-  ASSERT_TRUE(kept.errors.empty());
-  // A value of which nothing converts makes no memo line.
-  EXPECT_EQ(memo_text(kept.people[2]), "");
-  EXPECT_EQ(owners_of(kept.cards[2]), "n-");
-  ASSERT_EQ(kept.people.size(), 3u);
-  EXPECT_EQ(fields_of(kept.people[0]), "LNAME=Wasa|FNAME=ukasz|");
-  EXPECT_EQ(memo_text(kept.people[0]), "costs 5|");
-  EXPECT_EQ(kept.notices[0],
-            "card 1 (Łukasz Wałęsa), line 4, N: the character U+0142 is not in code page 437, "
-            "left out");
+      card("4.0", "N:Chatzikonstantinou€;王小明明;;;\r\nX-SPACE:\u200b\u200d\r\n");
+  VcardPeople quiet = read(file);
+  EXPECT_TRUE(quiet.notices.empty());
+  VcardPeople got = read(file, true);
+  ASSERT_TRUE(got.errors.empty()) << got.errors[0];
+  ASSERT_EQ(got.people.size(), 2u);
+  EXPECT_EQ(fields_of(got.people[0]), "LNAME=Walesa|FNAME=Lukasz|");
+  EXPECT_EQ(memo_text(got.people[0]), "costs 5 EUR|");
   // The card keeps the text as it came.
-  EXPECT_EQ(content_line(kept.cards[0].properties[1]), "N:Wałęsa;Łukasz;;;");
+  EXPECT_EQ(content_line(got.cards[0].properties[1]), "N:Wałęsa;Łukasz;;;");
+  // A value is cut between the characters it came as, never inside one's letters; what
+  // converts to nothing makes no memo line.
+  EXPECT_EQ(fields_of(got.people[1]), "LNAME=Chatzikonstantinou|FNAME=Wang Xiao|");
+  EXPECT_EQ(memo_text(got.people[1]),
+            "Last name: ChatzikonstantinouEUR|First name: Wang Xiao Ming Ming|");
+  EXPECT_EQ(owners_of(got.cards[1]), "n-");
+  // Each change once a card.
+  EXPECT_EQ(got.notices,
+            (std::vector<std::string>{
+                "card 1 (Łukasz Wałęsa), line 4, N: łę as le",
+                "card 1 (Łukasz Wałęsa), line 4, N: Ł as L",
+                "card 1 (Łukasz Wałęsa), line 5, NOTE: € as EUR",
+                "card 2 (王小明明 Chatzikonstantinou€), line 9, N: € as EUR",
+                "card 2 (王小明明 Chatzikonstantinou€), line 9, N: 王小明明 as Wang Xiao Ming Ming",
+                "card 2 (王小明明 Chatzikonstantinou€), line 10, X-SPACE: \u200b\u200d as "}));
+}
 
-  VcardPeople replaced = read(file, true);
-  ASSERT_EQ(replaced.people.size(), 2u);
-  EXPECT_EQ(fields_of(replaced.people[0]), "LNAME=Walesa|FNAME=Lukasz|");
-  EXPECT_EQ(memo_text(replaced.people[0]), "costs 5 EUR|");
-  EXPECT_EQ(replaced.notices,
-            (std::vector<std::string>{"card 1 (Łukasz Wałęsa), line 4, N: ł as l",
-                                      "card 1 (Łukasz Wałęsa), line 4, N: ę as e",
-                                      "card 1 (Łukasz Wałęsa), line 4, N: Ł as L",
-                                      "card 1 (Łukasz Wałęsa), line 5, NOTE: € as EUR",
-                                      "card 2 (Al Chatzikonstantinou€), line 9, N: € as EUR",
-                                      "card 2 (Al Chatzikonstantinou€), line 9, N: € as EUR"}));
-  // A value is cut between the characters it came as, never inside one's letters.
-  EXPECT_EQ(fields_of(replaced.people[1]), "LNAME=Chatzikonstantinou|FNAME=Al|");
-  EXPECT_EQ(memo_text(replaced.people[1]), "Last name: ChatzikonstantinouEUR|");
+// A card as programs write it, imported, exported, imported into a new book and exported
+// again: the two exports are the same bytes, and the person is the same.
+TEST(VcardImport, ACardGoesRoundToTheSameBytes) {
+  std::string emails;
+  for (int i = 1; i <= 22; ++i) emails += "EMAIL:p" + std::to_string(i) + "@example.org\r\n";
+  const std::string cards[] = {
+      android_phone_card_text(),
+      iphone_card_text(),
+      card("3.0",
+           "FN:Maximiliane Wolfeschlegelsteinhausen\r\n"
+           "N:Wolfeschlegelsteinhausen;Maximiliane;Theresia;Dr.;\r\n"
+           "ORG:Worldwide Consolidated Holdings;Research\r\n"
+           "ADR:PO Box 7;Suite 5;1 Main St;Springfield;Illinois;62701;USA\r\n"
+           "URL:https://example.org/" +
+               std::string(80, 'a') + "\r\nNOTE:to\tthe end\r\n"),
+      card("3.0", "N:Adams;Al;;;\r\n" + emails + "NOTE:a note\r\nBDAY:--02-29\r\n"),
+      card("2.1",
+           "N;CHARSET=windows-1252;ENCODING=QUOTED-PRINTABLE:Fran=E7ois;Ren=E9e\r\n"
+           "LABEL;ENCODING=QUOTED-PRINTABLE:1 Main St=0D=0ASpringfield\r\n"
+           "ADR:;;1 Main St;Springfield;;;\r\nX-MS-OL-DESIGN:<card/>\r\n"),
+      card("4.0", "FN:Acme Inc\r\nORG:Acme Inc\r\nTEL;TYPE=work:+44 20 7946 0019\r\n"),
+      card("4.0", "FN:王小明\r\nN:王;小明;;;\r\nNOTE:大学同学 🎓\r\n"),
+  };
+  for (const std::string& text : cards) {
+    SCOPED_TRACE(text);
+    std::string exported[2];
+    book::NamesBuffer people[2];
+    std::string card_text = text;
+    for (int round = 0; round < 2; ++round) {
+      VcardPeople got = read(card_text);
+      ASSERT_EQ(got.cards.size(), 1u);
+      StoredCard stored = got.cards[0];
+      if (stored.uid.empty()) stored.uid = "kithly-1";
+      std::string problem;
+      std::optional<StoredCard> kept = parse_stored_card(stored_card_payload(stored), problem);
+      ASSERT_TRUE(kept) << problem;
+      people[round] = got.people[0];
+      exported[round] = card_text = vcard_of(got.people[0], VcardVersion::v4_0, kept->uid, &*kept);
+    }
+    EXPECT_EQ(exported[1], exported[0]);
+    EXPECT_EQ(names_csv_values(people[1]), names_csv_values(people[0]));
+  }
 }
 
 book::NamesBuffer anne() {
@@ -393,28 +434,29 @@ book::NamesBuffer anne() {
 }
 
 TEST(VcardExport, ThePersonAsACardOfEitherVersion) {
-  EXPECT_EQ(vcard_of(anne(), VcardVersion::v4_0, 7),
-            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:kithly-7-a80b3e52\r\nFN:Anne B. Smith\r\n"
+  EXPECT_EQ(vcard_of(anne(), VcardVersion::v4_0, "kithly-7", nullptr),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:kithly-7\r\nFN:Anne B. Smith\r\n"
             "N:Smith;Anne;B;;\r\nADR;TYPE=home:;;1 Main St\\, Apt 2;Springfield;IL;62701;USA\r\n"
             "TEL;TYPE=home,voice:(202)555-0147\r\nitem1.TEL;TYPE=voice:(202)555-0111\r\n"
-            "item1.X-ABLabel:Grandma's\r\nTEL;TYPE=cell:(202)555-0122\r\n"
+            "item1.X-ABLABEL:Grandma's\r\nTEL;TYPE=cell:(202)555-0122\r\n"
             "EMAIL;TYPE=internet:anne@example.org\r\nTEL;TYPE=cell:+44 7700 900123\r\n"
             "ORG:Acme\\; Sons\r\nCATEGORIES:FRIENDS\r\nBDAY:--0228\r\n"
             "NOTE:Likes tea\\, not coffee\r\nEND:VCARD\r\n");
-  std::string three = vcard_of(anne(), VcardVersion::v3_0, 7);
+  std::string three = vcard_of(anne(), VcardVersion::v3_0, "kithly-7", nullptr);
   EXPECT_NE(three.find("VERSION:3.0\r\n"), std::string::npos);
   EXPECT_NE(three.find("BDAY:--02-28\r\n"), std::string::npos);
   book::NamesBuffer known_year = anne();
   known_year.BDAY = base::to_day_number(1970, 2, 28);
-  EXPECT_NE(vcard_of(known_year, VcardVersion::v4_0, 7).find("BDAY:19700228\r\n"),
+  EXPECT_NE(vcard_of(known_year, VcardVersion::v4_0, "kithly-7", nullptr).find("BDAY:19700228\r\n"),
             std::string::npos);
-  EXPECT_NE(vcard_of(known_year, VcardVersion::v3_0, 7).find("BDAY:1970-02-28\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      vcard_of(known_year, VcardVersion::v3_0, "kithly-7", nullptr).find("BDAY:1970-02-28\r\n"),
+      std::string::npos);
 }
 
 TEST(VcardExport, ACardReadBackIsThePersonAgain) {
   for (VcardVersion version : {VcardVersion::v3_0, VcardVersion::v4_0}) {
-    VcardPeople got = read(vcard_of(anne(), version, 1));
+    VcardPeople got = read(vcard_of(anne(), version, "kithly-1", nullptr));
     ASSERT_TRUE(got.errors.empty()) << got.errors[0];
     ASSERT_EQ(got.people.size(), 1u);
     book::NamesBuffer expected = anne();
@@ -443,7 +485,7 @@ TEST(VcardExport, TheRoundTripDoesNotGrow) {
     for (VcardVersion version : {VcardVersion::v3_0, VcardVersion::v4_0}) {
       book::NamesBuffer again = person;
       for (int round = 0; round < 3; ++round) {
-        VcardPeople got = read(vcard_of(again, version, 1));
+        VcardPeople got = read(vcard_of(again, version, "kithly-1", nullptr));
         ASSERT_EQ(got.people.size(), 1u);
         again = got.people[0];
       }

@@ -52,6 +52,11 @@ for library in libncursesw6 libasound2 libcairo2 libstdc++6 libc6 fonts-dejavu-c
     *) fail "Depends does not name $library: $depends" ;;
   esac
 done
+# ICU's library carries its version in its name.
+case "$depends" in
+  *libicu[0-9]*) ;;
+  *) fail "Depends does not name ICU's library: $depends" ;;
+esac
 dpkg-deb -f "$deb" Maintainer | grep -q '^.* <.*@.*>$' || fail "no maintainer with an address"
 dpkg-deb -f "$deb" Description | grep -q '^ \.$' || fail "the description has no long part"
 echo "package: ok ($(basename "$deb"))"

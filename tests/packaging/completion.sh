@@ -1,6 +1,6 @@
 #!/bin/bash
 # Completes kithly-tool command lines as bash does and checks what is offered: the
-# commands from the tool's own help, the options, folders for DIR, files for import.
+# commands from the tool's own help, the options of each, folders for DIR, files for import.
 set -u
 tool="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 . /usr/share/bash-completion/bash_completion
@@ -35,13 +35,25 @@ expect() {
   fi
 }
 
-expect "birthdays check export find import pdf query rebuild " ""
+expect "add-email birthdays check export find import pdf query rebuild " ""
 expect "check " "ch"
-expect "birthdays check export find import pdf query rebuild " "-d" "book" ""
+expect "add-email birthdays check export find import pdf query rebuild " "-d" "book" ""
 expect "--dir= --help --version " "--"
 expect "book " "-d" ""
 expect "book " "check" ""
 expect "book " "--dir" "book" "export" ""
+expect "book " "add-email" ""
 expect "book people.csv " "import" ""
+# Each command's own options, from its usage line, and the values it names.
+expect "--all-or-nothing --dir= --help --ignore-unknown --skip-existing --vcard --verbose --version " "import" "--"
+expect "--verbose --version " "import" "people.csv" "--ve"
+expect "--dir= --help --ics --vcard --vcard-version --version " "export" "--"
+expect "--dir= --help --no-header --version " "query" "smith" "--"
+expect "--vcard --verbose --version " "import" "book" "people.csv" "--v"
+expect "--days --dir= " "birthdays" "--d"
+expect "3.0 4.0 " "export" "--vcard" "--vcard-version" ""
+expect "4.0 " "export" "--vcard-version" "4"
+expect " " "birthdays" "--days" ""  # N is only named
+expect "book people.csv " "import" "--skip-existing" ""
 [ "$status" -eq 0 ] && echo "completion: ok"
 exit "$status"

@@ -68,26 +68,65 @@ TEST_F(ContactCommands, ImportedCardsAnswerQueryFindAndExport) {
   EXPECT_NE(three.out.find("VERSION:3.0\r\n"), std::string::npos);
 }
 
-TEST_F(ContactCommands, ACharacterOutsideTheCodePageIsLeftOutOfTheFieldUnlessTransliterated) {
-  std::string cards = write("polish.vcf",
-                            "BEGIN:VCARD\nVERSION:4.0\nN:Adams;Al;;;\nEND:VCARD\n"
-                            "BEGIN:VCARD\nVERSION:4.0\nN:Nowak;Łucja;;;\nEND:VCARD\n");
-  ToolRun kept = tool("import " + dir() + " " + cards);
-  EXPECT_EQ(kept.exit_code, 0) << kept.out;
-  EXPECT_EQ(kept.out, "kithly-tool: " + cards +
-                          ": card 2 (Łucja Nowak), line 7, N: the character U+0141 is not in "
-                          "code page 437, left out\n"
-                          "kithly-tool: 2 people imported, 0 categories added\n");
-  EXPECT_NE(tool("export " + dir()).out.find("ucja Nowak,ucja,,Nowak"), std::string::npos);
+// As phones export them: 2.1 in quoted-printable UTF-8, and 3.0.
+const char* const kChineseCards =
+    "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+    "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B;=E5=B0=8F=E6=98=8E;;;\r\n"
+    "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E7=8E=8B=E5=B0=8F=E6=98=8E\r\n"
+    "TEL;CELL:138 0013 8000\r\nEMAIL;HOME:xiaoming@example.cn\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.0//EN\r\n"
+    "N:李;娜;;;\r\nFN:李娜\r\nORG:北京大学;\r\n"
+    "TEL;type=CELL;type=VOICE;type=pref:+86 139 1234 5678\r\n"
+    "item1.ADR;type=HOME;type=pref:;;海淀区颐和园路5号;北京;;100871;中国\r\n"
+    "item1.X-ABADR:cn\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:张;伟;;;\r\nFN:张伟\r\nNOTE:大学同学 🎓\r\n"
+    "CATEGORIES:朋友\r\nEND:VCARD\r\n";
 
-  fs::create_directories(dir_ / "other");
-  ToolRun replaced = tool("import " + dir() + "/other " + cards + " --transliterate");
-  EXPECT_EQ(replaced.exit_code, 0) << replaced.out;
-  EXPECT_EQ(replaced.out, "kithly-tool: " + cards +
-                              ": card 2 (Łucja Nowak), line 7, N: Ł as L\n"
-                              "kithly-tool: 2 people imported, 0 categories added\n");
-  EXPECT_NE(tool("export " + dir() + "/other").out.find("Lucja Nowak,Lucja,,Nowak"),
-            std::string::npos);
+TEST_F(ContactCommands, CardsInChineseComeInWholeInTheCodePagesLetters) {
+  ToolRun import = tool("import " + dir() + " " + write("contacts.vcf", kChineseCards));
+  ASSERT_EQ(import.exit_code, 0) << import.out;
+  EXPECT_EQ(import.out, "kithly-tool: 3 people imported, 1 category added\n");
+  const std::string people = tool("export " + dir(), "2>/dev/null").out;
+  for (const char* stored :
+       {"Xiao Ming Wang,Xiao Ming,,Wang,", "Na Li,Na,,Li,", "Hai Dian Qu Yi He Yuan Lu 5 Ha",
+        ",Bei Jing,,100871,", "Bei Jing Da Xue", "Wei Zhang,Wei,,Zhang,", "PENG YOU",
+        "Da Xue Tong Xue ?"})
+    EXPECT_NE(people.find(stored), std::string::npos) << stored << " in\n" << people;
+  EXPECT_EQ(tool("query " + dir() + " 王 --no-header").out,
+            "xiaoming@example.cn\tXiao Ming Wang\t\n");
+}
+
+// The changes are listed only when asked, for vCard and CSV alike; --transliterate, which
+// old scripts give, changes nothing.
+TEST_F(ContactCommands, VerboseListsEachChangeCardByCardAndRowByRow) {
+  const std::string cards = write("polish.vcf",
+                                  "BEGIN:VCARD\nVERSION:4.0\nN:Adams;Al;;;\nEND:VCARD\n"
+                                  "BEGIN:VCARD\nVERSION:4.0\nN:Nowak;Łucja;;;\nEND:VCARD\n");
+  const std::string rows = write("polish.csv", "LNAME,FNAME\nNowak,Łucja\n");
+  const std::string imported = "kithly-tool: 2 people imported, 0 categories added\n";
+  const struct {
+    std::string file, options, out;
+  } cases[] = {
+      {cards, "", imported},
+      {cards, " --transliterate", imported},
+      {cards, " --verbose",
+       "kithly-tool: " + cards + ": card 2 (Łucja Nowak), line 7, N: Ł as L\n" + imported},
+      {rows, "", "kithly-tool: 1 person imported, 0 categories added\n"},
+      {rows, " --verbose",
+       "kithly-tool: " + rows +
+           ": line 2, column 2 (FNAME): Ł as L\n"
+           "kithly-tool: 1 person imported, 0 categories added\n"},
+  };
+  int folder = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + c.options);
+    const std::string book = dir() + "/book" + std::to_string(++folder);
+    fs::create_directories(book);
+    ToolRun run = tool("import " + book + " " + c.file + c.options);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_NE(tool("export " + book).out.find("Lucja Nowak,Lucja,,Nowak"), std::string::npos);
+  }
 }
 
 // Lines 20 to 25 of the file, after kCards; a card whose line 24 cannot be read.

@@ -242,13 +242,15 @@ TEST_F(KithlyTool, HelpVersionAndWrongCommandLines) {
       {"-h", 0, "usage: kithly-tool [-d DIR] COMMAND"},
       {"check --help", 0, "usage: kithly-tool [-d DIR] check [DIR]\n"},
       {"--help import", 0,
-       "usage: kithly-tool [-d DIR] import [DIR] FILE [--skip-existing] [--ignore-unknown] "
-       "[--transliterate] [--all-or-nothing]\n"},
+       "usage: kithly-tool [-d DIR] import [DIR] FILE [--vcard] [--skip-existing] "
+       "[--ignore-unknown] [--verbose] [--all-or-nothing]\n"},
       {"--version", 0, "kithly-tool "},
       {"", 2, "kithly-tool: no command given\n"},
       {"frobnicate", 2, "kithly-tool: unknown command frobnicate\n"},
       {"--bogus check", 2, "kithly-tool: unknown option --bogus\n"},
       {"-x check", 2, "kithly-tool: unknown option -x\n"},
+      {"check --verbose", 2, "kithly-tool: check does not take --verbose\n"},
+      {"query x --transliterate", 2, "kithly-tool: query does not take --transliterate\n"},
       {"check -d", 2, "kithly-tool: -d needs a folder\n"},
       {"check one two", 2, "kithly-tool: wrong arguments for check\n"},
       {"import", 2, "kithly-tool: wrong arguments for import\n"},

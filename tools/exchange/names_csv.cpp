@@ -9,14 +9,19 @@
 #include "base/dates.h"
 #include "book/derived_fields.h"
 #include "exchange/csv.h"
+#include "exchange/memo_labels.h"
 #include "exchange/memo_text.h"
 #include "exchange/phone_numbers.h"
+#include "exchange/transliteration.h"
 
 namespace kithly::exchange {
 
 namespace {
 
 constexpr const char* kMemoColumn = "MEMO";
+// A birthday without a year is stored in the year 1900, which has no 29 February: that one
+// is kept in the memo, and the field stays empty.
+constexpr std::string_view kLeapDayWithoutYear = "--02-29";
 
 std::string clip(std::string_view text) {
   std::size_t end = text.size();
@@ -85,14 +90,18 @@ struct Column {
 
 class RowReader {
  public:
-  RowReader(const std::vector<Column>& columns, std::vector<ImportError>& errors)
-      : columns_(columns), errors_(errors) {}
+  RowReader(const std::vector<Column>& columns, const NamesCsvOptions& options,
+            std::vector<ImportError>& errors)
+      : columns_(columns), options_(options), errors_(errors) {
+    conversion_.note_changes = static_cast<bool>(options.changed);
+  }
 
   // The person of one row, or nullopt after adding the row's errors.
   std::optional<book::NamesBuffer> read(const CsvRow& row) {
     line_ = row.line;
     failed_ = false;
     phones_.clear();
+    leap_day_column_.reset();
     if (row.fields.size() != columns_.size()) {
       error(0, "the row has " + std::to_string(row.fields.size()) + " values, the header " +
                    std::to_string(columns_.size()));
@@ -109,6 +118,7 @@ class RowReader {
     }
     if (failed_) return std::nullopt;
     place_phones(person);
+    place_leap_day(person);
     if (failed_) return std::nullopt;
     book::NamesBuffer derived = person;
     book::derive_all_fields(derived);
@@ -134,8 +144,11 @@ class RowReader {
 
   std::optional<std::string> to_cp437(std::size_t c, std::string_view value) {
     std::string problem;
-    std::optional<std::string> bytes = base::utf8_to_cp437(value, &problem);
+    std::optional<std::string> bytes = exchange::to_cp437(value, conversion_, problem);
     if (!bytes) error(c + 1, problem);
+    for (const std::string& change : conversion_.changes)
+      options_.changed(ImportError{line_, c + 1, columns_[c].name, change}.text());
+    conversion_.changes.clear();
     return bytes;
   }
 
@@ -158,6 +171,10 @@ class RowReader {
       std::fill_n(bytes, def.width, ' ');
       std::copy(clipped.begin(), clipped.end(), bytes);
     } else if (def.name == "BDAY") {
+      if (value == kLeapDayWithoutYear) {
+        leap_day_column_ = c + 1;
+        return;
+      }
       std::optional<std::int32_t> day = parse_date(value);
       if (!day) {
         error(c + 1,
@@ -211,6 +228,14 @@ class RowReader {
               "not a number of the form (999)999-9999, and the memo has no room for it");
   }
 
+  void place_leap_day(book::NamesBuffer& person) {
+    if (leap_day_column_ &&
+        !add_memo_line(person.MEMO, labelled_line("Birthday", kLeapDayWithoutYear)))
+      error(*leap_day_column_,
+            "29 February without a year is kept in the memo as \"Birthday: --02-29\", and the "
+            "memo has no room for it");
+  }
+
   std::optional<std::size_t> given_column(std::string_view name) const {
     for (std::size_t c = 0; c < columns_.size(); ++c)
       if (columns_[c].field && book::names_def().fields[*columns_[c].field].name == name) return c;
@@ -231,8 +256,11 @@ class RowReader {
   };
 
   const std::vector<Column>& columns_;
+  const NamesCsvOptions& options_;
   std::vector<ImportError>& errors_;
+  TextConversion conversion_;
   std::vector<GivenPhone> phones_;
+  std::optional<std::size_t> leap_day_column_;
   std::size_t line_ = 0;
   bool failed_ = false;
 };
@@ -358,7 +386,7 @@ NamesCsvOutcome read_names_csv(
   bool header_fits = errors.empty();
   // The errors of the rows that do not fit, beyond those kept, are only counted.
   std::vector<ImportError> row_errors;
-  RowReader rows(columns, row_errors);
+  RowReader rows(columns, options, row_errors);
   auto keep = [&outcome](std::vector<ImportError>& more) {
     for (ImportError& e : more)
       if (outcome.errors.size() < NamesCsvOutcome::kErrorsKept)

@@ -31,6 +31,9 @@ struct ImportError {
 
 struct NamesCsvOptions {
   bool ignore_unknown = false;  // columns that are not fields of NAMES are left out, not wrong
+  // When set, is told each text replaced to fit code page 437 (transliteration.h), as
+  // "line 2, column 1 (LNAME): Ł as L".
+  std::function<void(const std::string&)> changed = nullptr;
 };
 
 struct NamesCsvOutcome {
@@ -46,7 +49,8 @@ struct NamesCsvOutcome {
 // come in any order; a missing column leaves its field blank. FULL_NAME, CSZ, MONTH, DAY,
 // MO_NAME and PAUSE are worked out from their sources as the names form works them out, and
 // a given value that disagrees is an error. BDAY is YYYY-MM-DD, or --MM-DD for a birthday
-// whose year is unknown (stored as year 1900). The category is stored in capitals; memo
+// whose year is unknown (stored as year 1900; --02-29, which 1900 lacks, goes to the memo
+// as "Birthday: --02-29" and leaves BDAY empty). The category is stored in capitals; memo
 // lines longer than a memo line are wrapped at a word. The text is read once, a row at a
 // time; a failure to read it to its end is an error too.
 NamesCsvOutcome read_names_csv(

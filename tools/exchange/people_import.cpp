@@ -37,7 +37,10 @@ bool PeopleBatch::begin() {
     if (file->is_open()) continue;
     bool made = false;
     if (book::open_or_create(*file, &made) != store::error::kNone) {
-      fail(*file, "cannot open");
+      if (file->error_detail() == store::kHeldByAnotherProgram)
+        outcome_.file_error = "KITHLY has the folder open: close it and import again";
+      else
+        fail(*file, "cannot open");
       unmake_new_files();
       return false;
     }

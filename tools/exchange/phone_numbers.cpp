@@ -76,9 +76,9 @@ std::optional<std::string> phone_in_picture(std::string_view number) {
   for (const std::string& group : groups) digits += group;
   bool grouped = groups.size() == 1 || (groups.size() == 3 && groups[0].size() == 3 &&
                                         groups[1].size() == 3 && groups[2].size() == 4);
-  // An area code starting with 0 or 1 is no North American one, and the picture would
-  // blank its leading zero.
-  if (!grouped || digits.size() != 10 || digits[0] < '2') return std::nullopt;
+  // Neither a North American area code nor its exchange starts with 0 or 1: any other
+  // number is kept as it was given, never made a wrong one.
+  if (!grouped || digits.size() != 10 || digits[0] < '2' || digits[3] < '2') return std::nullopt;
   return "(" + digits.substr(0, 3) + ")" + digits.substr(3, 3) + "-" + digits.substr(6);
 }
 

@@ -11,8 +11,9 @@ namespace kithly::exchange {
 
 // `number` in the picture's form when it is one of the common spellings of a ten-digit
 // North American number ("202-555-0147", "(202) 555-0147", "202.555.0147",
-// "+1 202 555 0147", "2025550147"), or already in the form the field stores; nullopt for
-// any other number, which the picture would cut or change.
+// "+1 202 555 0147", "2025550147"), whose area code and exchange start with 2 to 9, or
+// already in the form the field stores; nullopt for any other number, which the picture
+// would cut or change.
 std::optional<std::string> phone_in_picture(std::string_view number);
 
 enum class PhoneField { home, work, first, second };

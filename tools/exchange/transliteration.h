@@ -5,22 +5,21 @@
 #include <string_view>
 #include <vector>
 
-// Text for the data files when it holds characters that code page 437 lacks.
+// Text for the data files, which hold code page 437, from text in any script.
 namespace kithly::exchange {
 
-// The nearest code page 437 letters for a character the code page lacks, in UTF-8 (Ł as
-// "L", € as "EUR"); nullopt when there are none.
-std::optional<std::string_view> nearest_letters(char32_t c);
-
 struct TextConversion {
-  bool transliterate = false;        // replace what the code page lacks, else refuse it
-  std::vector<std::string> changes;  // "Ł as L", one entry per character replaced
+  bool note_changes = false;  // each replacement is noted in `changes`
+  // "王小明 as Wang Xiao Ming", one entry per run replaced; control characters as \x1b.
+  std::vector<std::string> changes;
 };
 
-// `utf8` in code page 437. A character the code page lacks is refused, or, when
-// `conversion.transliterate` is set and it has nearest letters, replaced and its change
-// noted. Nullopt, with `problem` saying why, for text that is not UTF-8 or a character
-// refused.
+// `utf8` in code page 437. What the code page has stays as it is (é, ü, ñ, £); each run of
+// characters it lacks is replaced by Latin letters (Łukasz as Lukasz, Иван as Ivan, 王小明
+// as Wang Xiao Ming, € as EUR), white space by blanks, and what no script gives letters for
+// (emoji, symbols) by a question mark. A Greek text is written in Latin letters whole
+// (Σοφία as Sophia), although the code page has some Greek letters. Nullopt, with
+// `problem` saying why, only for text that is not UTF-8.
 std::optional<std::string> to_cp437(std::string_view utf8, TextConversion& conversion,
                                     std::string& problem);
 

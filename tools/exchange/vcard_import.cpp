@@ -93,10 +93,6 @@ class CardReader {
         has_name_property_ = true;
       } else if (p.name == "ORG" && company_.empty()) {
         company_ = one_line(split_vcard_value(p.value, ';')[0]);
-      } else if (p.name == "EMAIL" || p.name == "TEL") {
-        std::string value = one_line(unescape_vcard_text(p.value));
-        if (value.starts_with("tel:")) value.erase(0, 4);
-        contact_values_.push_back(std::move(value));
       } else if (p.name == "UID" && stored_.uid.empty()) {
         stored_.uid = trimmed_text(p.value);
       }
@@ -104,13 +100,21 @@ class CardReader {
     if (!full_name_.empty()) shown_name_ = full_name_;
   }
 
-  // Whether FN names a person: not the company, an e-mail address or a phone number, as
-  // cards of a company or of a number without a name give it.
+  // Whether FN names a person: not an e-mail address or a phone number, nor what another
+  // property says (the company, a line of the note, the UID), as cards without a name give
+  // it, an export of KITHLY's among them.
   bool names_a_person(const std::string& name) const {
     if (name.empty() || name == company_ || looks_like_email_address(name) ||
         looks_like_phone_number(name))
       return false;
-    return std::find(contact_values_.begin(), contact_values_.end(), name) == contact_values_.end();
+    for (const VcardProperty& p : card_.properties) {
+      if (p.embedded || p.name == "FN" || p.name == "N") continue;
+      const std::string text = unescape_vcard_text(p.value);
+      for (const std::string& line : split_lines(text))
+        if (trimmed_text(line) == name) return false;
+      if (p.name == "TEL" && one_line(text) == "tel:" + name) return false;
+    }
+    return true;
   }
 
   std::string card_name() const {
@@ -118,10 +122,12 @@ class CardReader {
     return shown_name_.empty() ? name : name + " (" + shown_name_ + ")";
   }
 
-  void notice(std::size_t from, const std::string& text) const {
+  // Each notice once a card: a value cut at its field is converted for its memo line too.
+  void notice(std::size_t from, const std::string& text) {
     const VcardProperty& p = card_.properties[from];
-    if (to_.notice)
-      to_.notice(card_name() + ", line " + std::to_string(p.line) + ", " + p.name + ": " + text);
+    std::string notice =
+        card_name() + ", line " + std::to_string(p.line) + ", " + p.name + ": " + text;
+    if (to_.notice && noticed_.insert(notice).second) to_.notice(notice);
   }
 
   // Code page 437 for the record; what does not convert is left out and said.
@@ -443,9 +449,9 @@ class CardReader {
   std::vector<bool> memo_kind_;  // shown only in the memo
   std::string full_name_, company_;
   std::optional<std::size_t> full_name_from_;
-  std::vector<std::string> contact_values_;  // the card's e-mail addresses and phone numbers
-  std::string shown_name_;                   // FN, else the first and last name of N
-  std::set<std::string> name_words_;         // of the names as the card gives them, before any cut
+  std::string shown_name_;  // FN, else the first and last name of N
+  std::set<std::string> noticed_;
+  std::set<std::string> name_words_;  // of the names as the card gives them, before any cut
   bool has_name_property_ = false;
   bool took_address_ = false, took_company_ = false, took_categories_ = false;
   bool took_birthday_ = false;

@@ -32,6 +32,11 @@ struct VcardImportOutcome {
   static constexpr std::size_t kErrorsKept = 50;
 
   std::size_t left_out() const { return cards_left_out + lines_left_out; }
+  // Whether every card came in.
+  bool ok() const {
+    return left_out() == 0 && read_failure.empty() && rejects_failure.empty() &&
+           added.file_error.empty();
+  }
 };
 
 // Reads the file once, adding each person as their card is read, with the card as the card

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf8.h"
+#include "exchange/legacy_charsets.h"
 #include "exchange/memo_text.h"
 
 namespace kithly::exchange {
@@ -73,30 +74,6 @@ std::optional<std::string> decode_quoted_printable(std::string_view text) {
     if (high < 0 || low < 0) return std::nullopt;
     out += static_cast<char>(high * 16 + low);
     i += 2;
-  }
-  return out;
-}
-
-// The characters 0x80-0x9F of Windows-1252; 0 where it has none.
-constexpr char32_t kWindows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::optional<std::string> to_utf8(std::string_view bytes, std::string_view charset) {
-  std::string name = upper_case(charset);
-  if (name.empty() || name == "UTF-8" || name == "US-ASCII" || name == "ASCII")
-    return std::string(bytes);
-  bool latin1 = name == "ISO-8859-1" || name == "LATIN1";
-  bool windows = name == "WINDOWS-1252" || name == "CP1252";
-  if (!latin1 && !windows) return std::nullopt;
-  std::string out;
-  for (char b : bytes) {
-    auto byte = static_cast<unsigned char>(b);
-    char32_t c = byte;
-    if (windows && byte >= 0x80 && byte < 0xA0) c = kWindows1252High[byte - 0x80];
-    if (c == 0 && byte != 0) return std::nullopt;
-    base::utf8::append(out, c);
   }
   return out;
 }
@@ -176,7 +153,7 @@ ParsedLine parse_property(std::string_view text, std::size_t line) {
   }
   if (raw.substr(0, 5) == "data:" || raw.substr(0, 5) == "DATA:") p.embedded = true;
   if (!p.embedded) {
-    std::optional<std::string> utf8 = to_utf8(value, charset);
+    std::optional<std::string> utf8 = charset_to_utf8(value, charset);
     if (!utf8) {
       parsed.error = p.name + ": the character set " + charset + " cannot be read";
       return parsed;
@@ -209,6 +186,33 @@ std::size_t held_bytes(const VcardProperty& p) {
   return bytes;
 }
 
+// The properties of vCard 2.1, 3.0 and 4.0.
+constexpr std::string_view kPropertyNames[] = {
+    "ADR",         "AGENT",   "ANNIVERSARY",  "BDAY",    "BEGIN",   "CALADRURI", "CALURI",
+    "CATEGORIES",  "CLASS",   "CLIENTPIDMAP", "EMAIL",   "END",     "FBURL",     "FN",
+    "GENDER",      "GEO",     "IMPP",         "KEY",     "KIND",    "LABEL",     "LANG",
+    "LOGO",        "MAILER",  "MEMBER",       "N",       "NAME",    "NICKNAME",  "NOTE",
+    "ORG",         "PHOTO",   "PRODID",       "PROFILE", "RELATED", "REV",       "ROLE",
+    "SORT-STRING", "SOUND",   "SOURCE",       "TEL",     "TITLE",   "TZ",        "UID",
+    "URL",         "VERSION", "XML"};
+
+bool is_name_char(char c) {
+  return (c >= '0' && c <= '9') || (upper(c) >= 'A' && upper(c) <= 'Z') || c == '-';
+}
+
+// A line of a card, "[group.]NAME[;parameters]:value", of a property that vCard knows or
+// of an extension (X-...); a CSV header has no such first line.
+bool is_vcard_line(std::string_view line) {
+  const std::size_t colon = find_unquoted(line, ':');
+  if (colon == std::string_view::npos) return false;
+  std::string_view name = line.substr(0, std::min(colon, line.find(';')));
+  if (std::size_t dot = name.find('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  if (name.empty() || !std::all_of(name.begin(), name.end(), is_name_char)) return false;
+  const std::string known = upper_case(name);
+  return known.starts_with("X-") || std::find(std::begin(kPropertyNames), std::end(kPropertyNames),
+                                              known) != std::end(kPropertyNames);
+}
+
 }  // namespace
 
 std::vector<std::string> VcardProperty::parameter(std::string_view key) const {
@@ -230,7 +234,7 @@ bool is_vcard_file(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   for (const std::string& line : split_lines(text)) {
     std::string_view t = trimmed(line);
-    if (!t.empty()) return same_word(t, "BEGIN:VCARD");
+    if (!t.empty()) return is_vcard_line(t);
   }
   return false;
 }

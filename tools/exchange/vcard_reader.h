@@ -42,7 +42,9 @@ struct VcardFileError {
   std::size_t card = 0;  // the line of BEGIN:VCARD of the card left out; 0 for a line outside one
 };
 
-// Whether `text` is a vCard file: its first line that is not blank is BEGIN:VCARD.
+// Whether `text` is a vCard file: its first line that is not blank is a line of a card
+// (BEGIN:VCARD, and also END:VCARD, VERSION:3.0 or any property), so that a broken card
+// gets the errors of a card, never those of a CSV file.
 bool is_vcard_file(std::string_view text);
 
 // The cards of a vCard file in file order, read once, a card at a time, holding no more of
