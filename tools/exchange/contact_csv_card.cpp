@@ -45,13 +45,13 @@ ContactRow::ContactRow(std::vector<std::string> header) : header_(std::move(head
     columns_.emplace(column, c);  // a repeated name: the first
     // "<kind> N - <part>"
     const std::size_t dash = column.find(" - ");
-    const std::size_t blank = column.rfind(' ', dash == std::string::npos ? 0 : dash - 1);
-    if (dash == std::string::npos || dash == 0 || blank == std::string::npos || blank == 0)
-      continue;
+    if (dash == std::string::npos || dash == 0) continue;
+    const std::size_t space = column.rfind(' ', dash - 1);
+    if (space == std::string::npos || space == 0) continue;
     int n = 0;
-    auto [end, ec] = std::from_chars(column.data() + blank + 1, column.data() + dash, n);
+    auto [end, ec] = std::from_chars(column.data() + space + 1, column.data() + dash, n);
     if (ec == std::errc() && end == column.data() + dash && n > 0)
-      numbers_[column.substr(0, blank)].push_back(n);
+      numbers_[column.substr(0, space)].push_back(n);
   }
   for (auto& [kind, numbers] : numbers_) {
     std::sort(numbers.begin(), numbers.end());
@@ -92,10 +92,10 @@ std::vector<int> ContactRow::numbers(std::string_view kind) const {
   return found == numbers_.end() ? std::vector<int>{} : found->second;
 }
 
-bool ContactRow::fits_header() const {
-  if (fields_->size() < header_.size()) return false;
-  for (std::size_t c = header_.size(); c < fields_->size(); ++c)
-    if (!blank((*fields_)[c])) return false;
+bool ContactRow::fits_header(const std::vector<std::string>& fields) const {
+  if (fields.size() < header_.size()) return false;
+  for (std::size_t c = header_.size(); c < fields.size(); ++c)
+    if (!blank(fields[c])) return false;
   return true;
 }
 

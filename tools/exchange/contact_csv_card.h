@@ -33,8 +33,8 @@ class ContactRow {
   void drop(std::string_view column, std::string_view nothing);
   // The numbers N of the header's columns named "<kind> N - ...", from the lowest.
   std::vector<int> numbers(std::string_view kind) const;
-  // Whether the row has a value for each column, and none beyond them that is not blank.
-  bool fits_header() const;
+  // Whether a row has a value for each column, and none beyond them that is not blank.
+  bool fits_header(const std::vector<std::string>& fields) const;
 
   // The columns not taken whose values are not blank, as X-CSV, in the header's order.
   std::vector<VcardProperty> left_over() const;

@@ -71,14 +71,14 @@ void read_contact_csv_people(TextSource& text, ContactCsvFormat format, TextConv
       to.row_error(error);
       continue;
     }
-    columns.start(row.fields, row.line);
-    if (!columns.fits_header()) {
+    if (!columns.fits_header(row.fields)) {
       to.row_error(ImportError{row.line, 0, "",
                                "the row has " + std::to_string(row.fields.size()) +
                                    " values, the header " + std::to_string(header.size())}
                        .text());
       continue;
     }
+    columns.start(row.fields, row.line);
     RowCard made = contact_csv_card(format, columns);
     if (!made.names_someone) {
       to.row_error(
