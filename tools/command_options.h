@@ -16,6 +16,7 @@ struct CommandOptions {
   bool skip_existing = false;
   std::optional<std::string> vcard_version;
   std::optional<std::string> days;
+  std::optional<std::string> from;
   std::vector<std::string> given;  // each option as typed, for the check of what a command takes
 };
 

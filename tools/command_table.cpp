@@ -53,6 +53,14 @@ int run_birthdays(const std::string& folder, const Operands&, const CommandOptio
   return birthdays(folder, days);
 }
 
+int run_import(const std::string& folder, const Operands& operands, const CommandOptions& options) {
+  if (options.from && *options.from != "abook")
+    return wrong("import", "--from takes abook, for abook's csv export");
+  return import_file(folder, operands[0],
+                     {options.verbose, options.ignore_unknown, options.skip_existing, options.vcard,
+                      options.from.has_value()});
+}
+
 }  // namespace
 
 const std::vector<ToolCommand>& tool_commands() {
@@ -81,27 +89,29 @@ const std::vector<ToolCommand>& tool_commands() {
        "card they came with, in its own version, with what was changed in KITHLY\n"
        "since laid over it.\n",
        run_export},
-      {"import", " FILE", " [--vcard] [--skip-existing] [--ignore-unknown] [--verbose]", 1, true,
+      {"import", " FILE",
+       " [--vcard] [--skip-existing] [--ignore-unknown] [--verbose] [--from abook]", 1, true,
        "add the people of a CSV or vCard file",
        "Adds the people of a CSV file with a header of field names, or of a vCard file\n"
        "(2.1, 3.0 or 4.0, told by its content), or nothing at all when one is wrong; the\n"
        "error names its line and column, or its card. FILE may be - for standard input.\n"
        "With --vcard the file must be a vCard file.\n"
+       "The CSV exports of Google Contacts (either header), Outlook and Thunderbird are\n"
+       "told by their header rows, and --from abook reads abook's csv export, which has\n"
+       "none: each row comes in as the card it stands for, every column kept, and a row\n"
+       "that cannot be read or names no one (no name, company or phone) is left out and\n"
+       "named while the others come in.\n"
        "Text in any script is stored in the letters of the PC character set: what it\n"
        "has stays (é, ü, ñ), the rest is written in Latin letters (Иван as Ivan, 王小明\n"
        "as Wang Xiao Ming), and emoji and signs without letters as ?. --verbose lists\n"
        "each change, card by card or row by row. --skip-existing leaves out people\n"
        "already in the book (same last name, first name and birthday) and repeats of\n"
-       "one given earlier in the file; --ignore-unknown the CSV columns that are not\n"
-       "fields of NAMES. --transliterate, which older versions needed for this, is\n"
-       "still taken and does nothing.\n"
+       "one given earlier in the file; --ignore-unknown keeps the columns of a CSV file\n"
+       "with field names that are not fields of NAMES in the card store instead of\n"
+       "refusing them. --transliterate, which older versions needed for this, is still\n"
+       "taken and does nothing.\n"
        "Creates the data files, and the data folder, when they do not exist.\n",
-       [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
-         return import_file(
-             folder, operands[0],
-             {options.verbose, options.ignore_unknown, options.skip_existing, options.vcard});
-       },
-       "--transliterate"},
+       run_import, "--transliterate"},
       {"add-email", "", "", 0, true, "add the sender of the mail on standard input",
        "Reads one mail on standard input and adds its sender, named as the From: header\n"
        "names them and with an E-mail: memo line, unless a person of the book has that\n"

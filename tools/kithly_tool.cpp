@@ -82,7 +82,8 @@ int main(int argc, char* argv[]) {
     kNoHeader,
     kDays,
     kIgnoreUnknown,
-    kSkipExisting
+    kSkipExisting,
+    kFrom
   };
   static const option kOptions[] = {{"dir", required_argument, nullptr, 'd'},
                                     {"help", no_argument, nullptr, 'h'},
@@ -96,6 +97,7 @@ int main(int argc, char* argv[]) {
                                     {"days", required_argument, nullptr, kDays},
                                     {"ignore-unknown", no_argument, nullptr, kIgnoreUnknown},
                                     {"skip-existing", no_argument, nullptr, kSkipExisting},
+                                    {"from", required_argument, nullptr, kFrom},
                                     {nullptr, 0, nullptr, 0}};
   std::string folder;
   bool help = false;
@@ -142,6 +144,9 @@ int main(int argc, char* argv[]) {
         break;
       case kSkipExisting:
         options.skip_existing = true;
+        break;
+      case kFrom:
+        options.from = optarg;
         break;
       case ':':
         return wrong_for(argc, argv,

@@ -104,7 +104,8 @@ bool PeopleBatch::same_person_in_book(const book::NamesBuffer& person) {
   return false;
 }
 
-void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which) {
+void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which,
+                      [[maybe_unused]] const std::string& payload) {
   if (!outcome_.file_error.empty() || (!begun_ && !begin())) return;
   store::KeyedFile& names = files_.names();
   store::KeyedFile& category = files_.category();

@@ -35,9 +35,11 @@ class PeopleBatch {
   PeopleBatch(const PeopleBatch&) = delete;
   PeopleBatch& operator=(const PeopleBatch&) = delete;
 
-  // `which` names the person in an error ("line 4", "person 3"). Nothing more is added
+  // `which` names the person in an error ("line 4", "person 3"); `payload` is their entry of
+  // the card store (stored_card.h), "" for one of a new UID only. Nothing more is added
   // after a file error.
-  void add(const book::NamesBuffer& person, const std::string& which);
+  void add(const book::NamesBuffer& person, const std::string& which,
+           const std::string& payload = "");
   // Commits when `keep` and nothing failed, else rolls back; the outcome is final.
   const AddOutcome& finish(bool keep);
   const AddOutcome& outcome() const { return outcome_; }
