@@ -17,6 +17,7 @@ struct CommandOptions {
   bool all_or_nothing = false;
   std::optional<std::string> vcard_version;
   std::optional<std::string> days;
+  std::optional<std::string> from;
   std::vector<std::string> given;  // each option as typed, for the check of what a command takes
 };
 

@@ -53,6 +53,14 @@ int run_birthdays(const std::string& folder, const Operands&, const CommandOptio
   return birthdays(folder, days);
 }
 
+int run_import(const std::string& folder, const Operands& operands, const CommandOptions& options) {
+  if (options.from && *options.from != "abook")
+    return wrong("import", "--from takes abook, for abook's csv export");
+  return import_file(folder, operands[0],
+                     {options.verbose, options.ignore_unknown, options.skip_existing, options.vcard,
+                      options.from.has_value(), options.all_or_nothing});
+}
+
 }  // namespace
 
 const std::vector<ToolCommand>& tool_commands() {
@@ -82,12 +90,18 @@ const std::vector<ToolCommand>& tool_commands() {
        "since laid over it.\n",
        run_export},
       {"import", " FILE",
-       " [--vcard] [--skip-existing] [--ignore-unknown] [--verbose] [--all-or-nothing]", 1, true,
-       "add the people of a CSV or vCard file",
+       " [--vcard] [--skip-existing] [--ignore-unknown] [--verbose] [--from abook]"
+       " [--all-or-nothing]",
+       1, true, "add the people of a CSV or vCard file",
        "Adds the people of a CSV file with a header of field names (nothing at all when a\n"
        "row is wrong; the error names its line and column), or of a vCard file (2.1, 3.0\n"
        "or 4.0, told by its content). FILE may be - for standard input. With --vcard the\n"
        "file must be a vCard file.\n"
+       "The CSV exports of Google Contacts (either header), Outlook and Thunderbird are\n"
+       "told by their header rows, and --from abook reads abook's csv export, which has\n"
+       "none: each row comes in as the card it stands for, every column kept, and a row\n"
+       "that cannot be read or names no one (no name, company or phone) is left out and\n"
+       "named while the others come in.\n"
        "Every vCard that can be read comes in: a value longer than its field is cut at\n"
        "the field's width and goes whole to a labelled memo line, as does what the record\n"
        "has no field for, while the memo has room. A card that cannot be read, and a line\n"
@@ -100,16 +114,12 @@ const std::vector<ToolCommand>& tool_commands() {
        "as Wang Xiao Ming), and emoji and signs without letters as ?. --verbose lists\n"
        "each change, card by card or row by row. --skip-existing leaves out people\n"
        "already in the book (same last name, first name and birthday) and repeats of\n"
-       "one given earlier in the file; --ignore-unknown the CSV columns that are not\n"
-       "fields of NAMES. --transliterate, which older versions needed for this, is\n"
-       "still taken and does nothing.\n"
+       "one given earlier in the file; --ignore-unknown keeps the columns of a CSV file\n"
+       "with field names that are not fields of NAMES in the card store instead of\n"
+       "refusing them. --transliterate, which older versions needed for this, is still\n"
+       "taken and does nothing.\n"
        "Creates the data files, and the data folder, when they do not exist.\n",
-       [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
-         return import_file(folder, operands[0],
-                            {options.verbose, options.ignore_unknown, options.skip_existing,
-                             options.vcard, options.all_or_nothing});
-       },
-       "--transliterate"},
+       run_import, "--transliterate"},
       {"add-email", "", "", 0, true, "add the sender of the mail on standard input",
        "Reads one mail on standard input and adds its sender, named as the From: header\n"
        "names them and with an E-mail: memo line, unless a person of the book has that\n"

@@ -1,10 +1,12 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -17,6 +19,8 @@
 #include "book/program_files.h"
 #include "exchange/birthday_calendar.h"
 #include "exchange/birthdays_ahead.h"
+#include "exchange/contact_csv_formats.h"
+#include "exchange/contact_csv_import.h"
 #include "exchange/csv.h"
 #include "exchange/names_csv.h"
 #include "exchange/names_import.h"
@@ -188,6 +192,18 @@ int report_added(const exchange::AddOutcome& added, bool skip_existing) {
   return kDone;
 }
 
+// A new identity for a person: a random UUID (version 4), as the card store keeps it.
+std::string new_person_uid(platform::FileSystem& files) {
+  const std::uint64_t high = files.new_identity(), low = files.new_identity();
+  char text[40];
+  std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx",
+                static_cast<unsigned>(high >> 32), static_cast<unsigned>(high >> 16) & 0xFFFF,
+                static_cast<unsigned>(high) & 0x0FFF,
+                (static_cast<unsigned>(low >> 48) & 0x3FFF) | 0x8000,
+                static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFULL));
+  return text;
+}
+
 // Adds the people of a CSV stream as it is read; nothing when a row is wrong.
 int import_csv(const std::string& directory, const std::string& path, exchange::TextSource& csv,
                const ImportOptions& options) {
@@ -196,13 +212,13 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
   exchange::NamesCsvOptions reading{options.ignore_unknown, nullptr};
   if (options.verbose)
     reading.changed = [&path](const std::string& change) { say(path + ": " + change); };
-  exchange::ImportOutcome outcome =
-      exchange::import_names(program, csv, reading, options.skip_existing);
-  if (!outcome.read.ignored_columns.empty()) {
+  exchange::ImportOutcome outcome = exchange::import_names(
+      program, csv, reading, options.skip_existing, [&files] { return new_person_uid(files); });
+  if (!outcome.read.unknown_columns.empty()) {
     std::string names;
-    for (const std::string& name : outcome.read.ignored_columns)
+    for (const std::string& name : outcome.read.unknown_columns)
       names += (names.empty() ? "" : ", ") + name;
-    say(path + ": left out the columns that are not fields of NAMES: " + names);
+    say(path + ": kept the columns that are not fields of NAMES in the card store: " + names);
   }
   for (const exchange::ImportError& error : outcome.read.errors) say(path + ": " + error.text());
   if (outcome.read.errors_left_off > 0)
@@ -254,6 +270,29 @@ int report_vcard_import(const std::string& path, const exchange::VcardImportOutc
   return kNotConsistent;
 }
 
+// Adds the people of a contacts export as it is read; the rows that cannot be read are left
+// out and named, and make the exit status 1.
+int import_contacts(const std::string& directory, const std::string& path,
+                    exchange::TextSource& input, exchange::ContactCsvFormat format,
+                    const ImportOptions& options) {
+  tell(path + ": read as " + std::string(exchange::format_name(format)));
+  exchange::TextConversion conversion{options.verbose, {}};
+  platform::PosixFileSystem files;
+  book::ProgramFiles program(files, directory);
+  exchange::ContactCsvImportOutcome outcome = exchange::import_contact_csv(
+      program, input, format, conversion, options.skip_existing,
+      [&path](const std::string& notice) { say(path + ": " + notice); });
+  report_errors(path, outcome.errors, outcome.left_out);
+  if (!outcome.read_failure.empty()) {
+    say(path + ": " + outcome.read_failure + "; nothing was imported");
+    return kCannotOpen;
+  }
+  const int exit_code = report_added(outcome.added, options.skip_existing);
+  if (exit_code != kDone || outcome.left_out == 0) return exit_code;
+  say(path + ": " + counted(outcome.left_out, "row was", "rows were") + " left out");
+  return kNotConsistent;
+}
+
 // The start of a stream, enough to tell a vCard file from a CSV file.
 constexpr std::size_t kLookAhead = 64 * 1024;
 
@@ -276,11 +315,19 @@ int import_file(const std::string& directory, const std::string& path,
     return kCannotOpen;
   }
   const bool vcard = exchange::is_vcard_file(head);
+  if (vcard && options.from_abook) {
+    say(path + ": --from abook is for abook's csv export, not a vCard file");
+    return kNotConsistent;
+  }
+  const std::optional<exchange::ContactCsvFormat> contacts =
+      options.from_abook ? exchange::ContactCsvFormat::abook
+                         : exchange::contact_csv_format_of(head);
   StreamText input(stream, std::move(head));
   if (!vcard && options.vcard) {
     say(path + ": not a vCard file (--vcard): its first line is not a line of a card");
     return kNotConsistent;
   }
+  if (!vcard && contacts) return import_contacts(directory, path, input, *contacts, options);
   if (!vcard) return import_csv(directory, path, input, options);
   if (options.ignore_unknown) {
     say(path + ": --ignore-unknown is for CSV files");

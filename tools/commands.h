@@ -16,12 +16,14 @@ int export_csv(const std::string& directory);
 int print_pdf(const std::string& printed, const std::string& pdf_path);
 struct ImportOptions {
   bool verbose = false;         // each text replaced to fit code page 437 is listed
-  bool ignore_unknown = false;  // CSV: columns that are not fields of NAMES are left out
+  bool ignore_unknown = false;  // CSV: columns that are not fields of NAMES are kept apart
   bool skip_existing = false;   // people already in the book are left out
   bool vcard = false;           // the file must be a vCard file
+  bool from_abook = false;      // the file is abook's csv export, which has no header row
   bool all_or_nothing = false;  // vCard: a card that cannot be read and no one is imported
 };
-// A vCard file (by its content) or else a CSV file, read once; "-" is standard input.
+// A vCard file (by its content), a contacts export (by its header row, or abook's by
+// `from_abook`) or else KITHLY's own CSV, read once; "-" is standard input.
 int import_file(const std::string& directory, const std::string& path,
                 const ImportOptions& options);
 int export_vcard(const std::string& directory, exchange::VcardVersion version);

@@ -83,6 +83,7 @@ int main(int argc, char* argv[]) {
     kDays,
     kIgnoreUnknown,
     kSkipExisting,
+    kFrom,
     kAllOrNothing
   };
   static const option kOptions[] = {{"dir", required_argument, nullptr, 'd'},
@@ -97,6 +98,7 @@ int main(int argc, char* argv[]) {
                                     {"days", required_argument, nullptr, kDays},
                                     {"ignore-unknown", no_argument, nullptr, kIgnoreUnknown},
                                     {"skip-existing", no_argument, nullptr, kSkipExisting},
+                                    {"from", required_argument, nullptr, kFrom},
                                     {"all-or-nothing", no_argument, nullptr, kAllOrNothing},
                                     {nullptr, 0, nullptr, 0}};
   std::string folder;
@@ -144,6 +146,9 @@ int main(int argc, char* argv[]) {
         break;
       case kSkipExisting:
         options.skip_existing = true;
+        break;
+      case kFrom:
+        options.from = optarg;
         break;
       case kAllOrNothing:
         options.all_or_nothing = true;

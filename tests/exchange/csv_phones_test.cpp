@@ -9,9 +9,10 @@ namespace {
 std::vector<book::NamesBuffer> read(const std::string& csv, std::vector<ImportError>& errors) {
   std::vector<book::NamesBuffer> people;
   TextInMemory text(csv);
-  errors = read_names_csv(text, {}, [&](const book::NamesBuffer& p, std::size_t) {
-             people.push_back(p);
-           }).errors;
+  errors = read_names_csv(text, {},
+                          [&](const book::NamesBuffer& p, std::size_t,
+                              const std::vector<UnknownValue>&) { people.push_back(p); })
+               .errors;
   return people;
 }
 

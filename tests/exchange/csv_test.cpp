@@ -69,6 +69,21 @@ TEST(Csv, MalformedRowsNameLineAndColumn) {
   }
 }
 
+// A broken row is named and the rows after it are still read; a quote never closed ends the
+// reading, as there is no row after it to find.
+TEST(Csv, ReadingGoesOnAtTheLineAfterABrokenRow) {
+  CsvReader reader("h1,h2\nx\"y,1\n\"a\"b,2\n\"two\nlines\",3\nok,4\n\"open,5\nnever,6\n");
+  CsvRow row;
+  std::vector<std::string> seen;
+  for (CsvReader::Result r; (r = reader.next(row)) != CsvReader::Result::end;)
+    seen.push_back(r == CsvReader::Result::row ? row.fields[0] + "@" + std::to_string(row.line)
+                                               : "error@" + std::to_string(reader.error_line()) +
+                                                     ": " + reader.error_message());
+  EXPECT_EQ(seen, (Fields{"h1@1", "error@2: a quote inside a value that is not quoted",
+                          "error@3: text follows the closing quote of a value", "two\nlines@4",
+                          "ok@6", "error@7: a quoted value is not closed"}));
+}
+
 // A source that hands out its text a few bytes at a time, as a pipe may, and counts how much
 // of it was read.
 class Trickle : public TextSource {

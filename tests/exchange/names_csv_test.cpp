@@ -35,9 +35,10 @@ std::vector<std::pair<book::NamesBuffer, std::size_t>> read_all(const std::strin
                                                                 NamesCsvOptions options = {}) {
   std::vector<std::pair<book::NamesBuffer, std::size_t>> people;
   TextInMemory text(csv);
-  errors = read_names_csv(text, options, [&](const book::NamesBuffer& p, std::size_t line) {
-             people.emplace_back(p, line);
-           }).errors;
+  errors = read_names_csv(text, options,
+                          [&](const book::NamesBuffer& p, std::size_t line,
+                              const std::vector<UnknownValue>&) { people.emplace_back(p, line); })
+               .errors;
   return people;
 }
 
@@ -251,18 +252,26 @@ TEST(NamesCsv, TwentyNinthOfFebruaryWithoutAYearIsKeptInTheMemo) {
             "\"Birthday: --02-29\", and the memo has no room for it");
 }
 
-TEST(NamesCsv, ColumnsThatAreNotFieldsAreLeftOutWhenAskedAndNamed) {
-  const std::string csv = "LNAME,Nickname,FNAME,E-mail address\nSmith,Al,Alan,al@example.org\n";
+TEST(NamesCsv, ColumnsThatAreNotFieldsAreKeptApartWhenAskedAndNamed) {
+  const std::string csv =
+      "LNAME,Nickname,FNAME,E-mail address\nSmith,Al,Alan,al@example.org\nJones, ,Bo,\n";
   TextInMemory text(csv);
   std::vector<book::NamesBuffer> people;
-  NamesCsvOutcome outcome =
-      read_names_csv(text, {.ignore_unknown = true},
-                     [&](const book::NamesBuffer& p, std::size_t) { people.push_back(p); });
+  std::vector<std::vector<UnknownValue>> kept;
+  NamesCsvOutcome outcome = read_names_csv(
+      text, {.ignore_unknown = true},
+      [&](const book::NamesBuffer& p, std::size_t, const std::vector<UnknownValue>& unknown) {
+        people.push_back(p);
+        kept.push_back(unknown);
+      });
   ASSERT_TRUE(outcome.errors.empty()) << outcome.errors[0].text();
-  EXPECT_EQ(outcome.ignored_columns, (std::vector<std::string>{"Nickname", "E-mail address"}));
-  ASSERT_EQ(people.size(), 1u);
+  EXPECT_EQ(outcome.unknown_columns, (std::vector<std::string>{"Nickname", "E-mail address"}));
+  ASSERT_EQ(people.size(), 2u);
   EXPECT_EQ(people[0].FULL_NAME.clip(), "Alan Smith");
   EXPECT_TRUE(people[0].MEMO.blank());
+  EXPECT_EQ(kept[0],
+            (std::vector<UnknownValue>{{"Nickname", "Al"}, {"E-mail address", "al@example.org"}}));
+  EXPECT_TRUE(kept[1].empty());  // blank values are nothing to keep
   // A repeated field is still wrong.
   std::vector<ImportError> errors;
   read_all("LNAME,lname,Extra\nA,B,C\n", errors, {.ignore_unknown = true});
@@ -270,11 +279,28 @@ TEST(NamesCsv, ColumnsThatAreNotFieldsAreLeftOutWhenAskedAndNamed) {
   EXPECT_EQ(errors[0].column, 2u);
 }
 
+// The CSV of another program, with or without --ignore-unknown, is one error, never rows of
+// blank people.
+TEST(NamesCsv, AHeaderWithoutAnyFieldIsOneError) {
+  for (bool ignore_unknown : {false, true}) {
+    SCOPED_TRACE(ignore_unknown);
+    std::vector<ImportError> errors;
+    std::vector<std::pair<book::NamesBuffer, std::size_t>> people = read_all(
+        "Name,E-mail,Phone\nAl,al@example.org,555\n", errors, {.ignore_unknown = ignore_unknown});
+    EXPECT_TRUE(people.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(),
+              "line 1: no column is a field of NAMES (LNAME, FNAME, ...), and the header is not "
+              "that of a contacts export that import knows");
+  }
+}
+
 TEST(NamesCsv, TheErrorsOfManyBadRowsAreCountedBeyondThoseKept) {
   std::string csv = "LNAME,BDAY\n";
   for (int i = 0; i < 1000; ++i) csv += "Smith,never\n";
   TextInMemory text(csv);
-  NamesCsvOutcome outcome = read_names_csv(text, {}, [](const book::NamesBuffer&, std::size_t) {});
+  NamesCsvOutcome outcome = read_names_csv(
+      text, {}, [](const book::NamesBuffer&, std::size_t, const std::vector<UnknownValue>&) {});
   EXPECT_EQ(outcome.errors.size(), NamesCsvOutcome::kErrorsKept);
   EXPECT_EQ(outcome.errors_left_off, 1000 - NamesCsvOutcome::kErrorsKept);
   EXPECT_EQ(outcome.errors.back().line, NamesCsvOutcome::kErrorsKept + 1);

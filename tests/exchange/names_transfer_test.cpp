@@ -6,6 +6,7 @@
 #include "book/program_files.h"
 #include "exchange/names_export.h"
 #include "exchange/names_import.h"
+#include "exchange/stored_card.h"
 #include "platform/memory_file_system.h"
 #include "support/book_in_memory.h"
 
@@ -16,7 +17,7 @@ class NamesTransfer : public testing::BookInMemory {
  protected:
   ImportOutcome import(const std::string& csv, bool skip_existing = false) {
     TextInMemory text(csv);
-    return import_names(*files_, text, {}, skip_existing);
+    return import_names(*files_, text, {}, skip_existing, [] { return std::string(); });
   }
 
   std::string exported() {
@@ -129,6 +130,37 @@ TEST_F(NamesTransfer, AFailedWriteImportsNothing) {
   SetUp();
   EXPECT_EQ(book::NAMES().record_count(), 0u);
   EXPECT_EQ(book::CATEGORY().record_count(), 0u);
+}
+
+// With --ignore-unknown the values of the other columns are kept in the card store: a
+// person whose row had any gets an entry of their own, under a new UID.
+TEST_F(NamesTransfer, TheValuesOfColumnsThatAreNotFieldsAreKeptInTheCardStore) {
+  TextInMemory text("LNAME,Nickname,FNAME,Url\nSmith,Al,Alan,https://example.org/al\nRoe,,,\n");
+  int uids = 0;
+  ImportOutcome outcome = import_names(*files_, text, {.ignore_unknown = true}, false,
+                                       [&uids] { return "uid-" + std::to_string(++uids); });
+  ASSERT_TRUE(outcome.ok());
+  EXPECT_EQ(outcome.added.people, 2u);
+  EXPECT_EQ(uids, 1);  // Roe's row had nothing to keep
+
+  book::NamesBuffer person;
+  person.LNAME = "Smith";
+  person.FNAME = "Alan";
+  std::string problem;
+  std::optional<StoredCard> card = parse_stored_card(
+      unknown_columns_payload(person, {{"Nickname", "Al"}, {"Url", "https://example.org/al"}}, 2,
+                              "uid-1"),
+      problem);
+  ASSERT_TRUE(card) << problem;
+  EXPECT_EQ(card->uid, "uid-1");
+  EXPECT_EQ(card->version, "4.0");
+  EXPECT_EQ(card->seen, group_sums(person));
+  std::vector<std::string> lines;
+  for (const VcardProperty& p : card->properties) lines.push_back(content_line(p));
+  EXPECT_EQ(lines, (std::vector<std::string>{"X-CSV;X-COLUMN=Nickname:Al",
+                                             "X-CSV;X-COLUMN=Url:https://example.org/al"}));
+  EXPECT_EQ(card->owners, std::vector<FieldGroup>(2, FieldGroup::none));
+  EXPECT_TRUE(card->memo.empty());
 }
 
 }  // namespace

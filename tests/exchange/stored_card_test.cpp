@@ -43,10 +43,11 @@ TEST(StoredCard, PayloadGivesBackTheCardWhereItsPropertiesWentAndTheMemo) {
   StoredCard stored = stored_card_of(card_of(
       "BEGIN:VCARD\r\nVERSION:4.0\r\nitem1.TEL;TYPE=\"voice,cell\":+1 202 555 0147\r\n"
       "item1.X-ABLabel:Boat\r\nEMAIL:a@example.org\r\nPHOTO:data:image/png;base64,iVBORw0K\r\n"
-      "ADR;LABEL=\"1 Main St; Springfield\":;;1 Main St;Springfield;;;\r\nEND:VCARD\r\n"));
+      "ADR;LABEL=\"1 Main St; Springfield\":;;1 Main St;Springfield;;;\r\n"
+      "ADR;TYPE=home,pref;LABEL=\"2 Hill Rd, Bristol\":;;2 Hill Rd;Bristol;;;\r\nEND:VCARD\r\n"));
   stored.uid = "urn:uuid:4f7a";
-  stored.owners = {FieldGroup::phones, FieldGroup::phones, FieldGroup::memo, FieldGroup::none,
-                   FieldGroup::address};
+  stored.owners = {FieldGroup::phones, FieldGroup::phones,  FieldGroup::memo,
+                   FieldGroup::none,   FieldGroup::address, FieldGroup::memo};
   stored.seen = {1, 2, 3, 4, 5, 6, 0xFFFFFFFF};
   stored.memo = {{"E-mail: a@example.org", 2}, {"", std::nullopt}, {"a; b, c\\d", std::nullopt}};
   const std::string payload = stored_card_payload(stored);
@@ -61,6 +62,8 @@ TEST(StoredCard, PayloadGivesBackTheCardWhereItsPropertiesWentAndTheMemo) {
   EXPECT_EQ(back->owners, stored.owners);
   EXPECT_EQ(lines_of(*back), lines_of(stored));
   EXPECT_TRUE(back->properties[3].embedded);
+  EXPECT_EQ(content_line(back->properties[5]),
+            "ADR;TYPE=home,pref;LABEL=\"2 Hill Rd, Bristol\":;;2 Hill Rd;Bristol;;;");
   ASSERT_EQ(back->memo.size(), 3u);
   EXPECT_EQ(back->memo[0].text, "E-mail: a@example.org");
   EXPECT_EQ(back->memo[0].from, 2u);

@@ -181,7 +181,7 @@ TEST_F(KithlyToolFiles, ImportSaysWhoWasThereAndLeavesOutWhatItIsTold) {
   ToolRun ignored = tool("import " + dir() + " - --ignore-unknown < " + extra);
   EXPECT_EQ(ignored.exit_code, 0) << ignored.out;
   EXPECT_EQ(ignored.out,
-            "kithly-tool: -: left out the columns that are not fields of NAMES: "
+            "kithly-tool: -: kept the columns that are not fields of NAMES in the card store: "
             "Nickname, Url\nkithly-tool: 1 person imported, 0 categories added\n");
 }
 

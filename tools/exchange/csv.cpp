@@ -54,12 +54,23 @@ CsvReader::CsvReader(TextSource& source) : source_(source) {}
 CsvReader::CsvReader(std::string_view text)
     : owned_(std::make_unique<TextInMemory>(text)), source_(*owned_) {}
 
-CsvReader::Result CsvReader::fail(std::size_t line, std::size_t column, std::string message) {
+CsvReader::Result CsvReader::fail(std::size_t line, std::size_t column, std::string message,
+                                  bool final) {
   error_line_ = line;
   error_column_ = column;
   error_message_ = std::move(message);
   failed_ = true;
+  ended_ = final;
   return Result::error;
+}
+
+void CsvReader::skip_rest_of_line() {
+  while (peek() != -1 && peek() != '\n') {
+    ++pos_;
+    row_start_ = pos_;
+  }
+  skip_line_end();
+  row_start_ = pos_;
 }
 
 bool CsvReader::read_more() {
@@ -92,7 +103,11 @@ void CsvReader::skip_line_end() {
 }
 
 CsvReader::Result CsvReader::next(CsvRow& row) {
-  if (failed_) return Result::end;
+  if (ended_) return Result::end;
+  if (failed_) {
+    failed_ = false;
+    skip_rest_of_line();
+  }
   if (!started_) {
     started_ = true;
     if (peek(0) == 0xEF && peek(1) == 0xBB && peek(2) == 0xBF) pos_ = 3;
@@ -120,8 +135,8 @@ CsvReader::Result CsvReader::next(CsvRow& row) {
     if (peek() == '"') {
       ++pos_;
       while (true) {
-        if (peek() == -1) return fail(start_line, column, "a quoted value is not closed");
-        if (row_too_long()) return fail(start_line, column, too_long());
+        if (peek() == -1) return fail(start_line, column, "a quoted value is not closed", true);
+        if (row_too_long()) return fail(start_line, column, too_long(), true);
         char c = buffer_[pos_++];
         if (c == '"') {
           if (peek() == '"') {
@@ -138,7 +153,7 @@ CsvReader::Result CsvReader::next(CsvRow& row) {
         return fail(line_, column, "text follows the closing quote of a value");
     } else {
       while (!at_line_end() && peek() != ',') {
-        if (row_too_long()) return fail(line_, column, too_long());
+        if (row_too_long()) return fail(line_, column, too_long(), true);
         char c = buffer_[pos_];
         if (c == '"') return fail(line_, column, "a quote inside a value that is not quoted");
         if (c == '\r')

@@ -28,7 +28,9 @@ struct CsvRow {
 
 // Reads rows one at a time, holding no more of the text than the row being read. Rows may
 // also end with a bare LF; a UTF-8 byte-order mark at the start is skipped, and so are empty
-// lines.
+// lines. After an error inside a line the reading goes on at the next line, so that the rows
+// after a broken one can still be read; a quoted value that is never closed, or a row too
+// long to hold, ends it.
 class CsvReader {
  public:
   explicit CsvReader(TextSource& source);
@@ -46,7 +48,8 @@ class CsvReader {
   const std::string& error_message() const { return error_message_; }
 
  private:
-  Result fail(std::size_t line, std::size_t column, std::string message);
+  Result fail(std::size_t line, std::size_t column, std::string message, bool final = false);
+  void skip_rest_of_line();
   // The byte `ahead` bytes past the position, reading on as needed; -1 past the end.
   int peek(std::size_t ahead = 0);
   bool read_more();
@@ -61,6 +64,7 @@ class CsvReader {
   std::size_t pos_ = 0;        // in buffer_
   bool started_ = false;
   bool failed_ = false;
+  bool ended_ = false;  // by an error that nothing can be read after
   std::size_t line_ = 1;
   std::size_t error_line_ = 0;
   std::size_t error_column_ = 0;

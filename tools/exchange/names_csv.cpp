@@ -102,6 +102,7 @@ class RowReader {
     failed_ = false;
     phones_.clear();
     leap_day_column_.reset();
+    unknown_.clear();
     if (row.fields.size() != columns_.size()) {
       error(0, "the row has " + std::to_string(row.fields.size()) + " values, the header " +
                    std::to_string(columns_.size()));
@@ -109,7 +110,11 @@ class RowReader {
     }
     book::NamesBuffer person;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-      if (columns_[c].ignored) continue;
+      if (columns_[c].ignored) {
+        if (row.fields[c].find_first_not_of(" \t\r\n") != std::string::npos)
+          unknown_.push_back({columns_[c].name, row.fields[c]});
+        continue;
+      }
       if (columns_[c].field) {
         set_field(person, c, *columns_[c].field, row.fields[c]);
       } else {
@@ -130,6 +135,9 @@ class RowReader {
     if (failed_) return std::nullopt;
     return derived;
   }
+
+  // The values of the last row read in columns that are not fields of NAMES.
+  const std::vector<UnknownValue>& unknown() const { return unknown_; }
 
  private:
   void error(std::size_t column, std::string message) {
@@ -261,6 +269,7 @@ class RowReader {
   TextConversion conversion_;
   std::vector<GivenPhone> phones_;
   std::optional<std::size_t> leap_day_column_;
+  std::vector<UnknownValue> unknown_;
   std::size_t line_ = 0;
   bool failed_ = false;
 };
@@ -294,7 +303,7 @@ std::vector<Column> read_header(const CsvRow& header, const NamesCsvOptions& opt
     };
     if (!naming && options.ignore_unknown) {
       column.ignored = true;
-      outcome.ignored_columns.push_back(name);
+      outcome.unknown_columns.push_back(name);
     } else if (!naming) {
       fail("not a column of NAMES");
     } else if (Naming& n = namings[*naming]; ++n.times == 1) {
@@ -309,6 +318,14 @@ std::vector<Column> read_header(const CsvRow& header, const NamesCsvOptions& opt
     if (n.times > 2)
       errors[n.error].message = "the column is named " + std::to_string(n.times) +
                                 " times (first as column " + std::to_string(n.first_column) + ")";
+  // A file of another program: one error for its header rather than one for each column.
+  if (std::none_of(namings.begin(), namings.end(), [](const Naming& n) { return n.times > 0; })) {
+    errors.clear();
+    outcome.unknown_columns.clear();
+    errors.push_back({header.line, 0, "",
+                      "no column is a field of NAMES (LNAME, FNAME, ...), and the header is not "
+                      "that of a contacts export that import knows"});
+  }
   return columns;
 }
 
@@ -371,7 +388,8 @@ std::string ImportError::text() const {
 
 NamesCsvOutcome read_names_csv(
     TextSource& csv, const NamesCsvOptions& options,
-    const std::function<void(const book::NamesBuffer&, std::size_t line)>& take) {
+    const std::function<void(const book::NamesBuffer&, std::size_t line,
+                             const std::vector<UnknownValue>& unknown)>& take) {
   NamesCsvOutcome outcome;
   std::vector<ImportError>& errors = outcome.errors;
   CsvReader reader(csv);
@@ -402,7 +420,7 @@ NamesCsvOutcome read_names_csv(
     last_line = row.line;
     std::optional<book::NamesBuffer> person = rows.read(row);
     keep(row_errors);
-    if (person) take(*person, row.line);
+    if (person) take(*person, row.line, rows.unknown());
   }
   if (result == CsvReader::Result::error) {
     std::size_t column = reader.error_column();

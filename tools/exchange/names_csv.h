@@ -30,7 +30,7 @@ struct ImportError {
 };
 
 struct NamesCsvOptions {
-  bool ignore_unknown = false;  // columns that are not fields of NAMES are left out, not wrong
+  bool ignore_unknown = false;  // columns that are not fields of NAMES are kept apart, not wrong
   // When set, is told each text replaced to fit code page 437 (transliteration.h), as
   // "line 2, column 1 (LNAME): Ł as L".
   std::function<void(const std::string&)> changed = nullptr;
@@ -40,8 +40,17 @@ struct NamesCsvOutcome {
   // In file order, the first kErrorsKept of them; errors_left_off counts the rest.
   std::vector<ImportError> errors;
   std::size_t errors_left_off = 0;
-  std::vector<std::string> ignored_columns;  // as named in the header, in its order
+  // With ignore_unknown, the columns that are not fields of NAMES, as named in the header, in
+  // its order.
+  std::vector<std::string> unknown_columns;
   static constexpr std::size_t kErrorsKept = 50;
+};
+
+// A value of a row in a column that is not a field of NAMES.
+struct UnknownValue {
+  std::string column;  // as the header names it
+  std::string value;
+  bool operator==(const UnknownValue&) const = default;
 };
 
 // Reads the people of such a file in file order, each as the names form would store it,
@@ -51,10 +60,13 @@ struct NamesCsvOutcome {
 // a given value that disagrees is an error. BDAY is YYYY-MM-DD, or --MM-DD for a birthday
 // whose year is unknown (stored as year 1900; --02-29, which 1900 lacks, goes to the memo
 // as "Birthday: --02-29" and leaves BDAY empty). The category is stored in capitals; memo
-// lines longer than a memo line are wrapped at a word. The text is read once, a row at a
-// time; a failure to read it to its end is an error too.
+// lines longer than a memo line are wrapped at a word. With ignore_unknown each person comes
+// with the values of the row that are not blank in the columns that are not fields of NAMES,
+// in the header's order. A header in which no column is a field of NAMES is an error. The
+// text is read once, a row at a time; a failure to read it to its end is an error too.
 NamesCsvOutcome read_names_csv(
     TextSource& csv, const NamesCsvOptions& options,
-    const std::function<void(const book::NamesBuffer&, std::size_t line)>& take);
+    const std::function<void(const book::NamesBuffer&, std::size_t line,
+                             const std::vector<UnknownValue>& unknown)>& take);
 
 }  // namespace kithly::exchange

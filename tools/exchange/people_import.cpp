@@ -105,7 +105,7 @@ bool PeopleBatch::same_person_in_book(const book::NamesBuffer& person) {
 }
 
 void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which,
-                      const std::string&) {
+                      [[maybe_unused]] const std::string& payload) {
   if (!outcome_.file_error.empty() || (!begun_ && !begin())) return;
   store::KeyedFile& names = files_.names();
   store::KeyedFile& category = files_.category();

@@ -35,7 +35,8 @@ class PeopleBatch {
   PeopleBatch(const PeopleBatch&) = delete;
   PeopleBatch& operator=(const PeopleBatch&) = delete;
 
-  // `which` names the person in an error ("line 4", "person 3"). Nothing more is added
+  // `which` names the person in an error ("line 4", "person 3"); `payload` is their entry of
+  // the card store (stored_card.h), "" for one of a new UID only. Nothing more is added
   // after a file error.
   void add(const book::NamesBuffer& person, const std::string& which,
            const std::string& payload = "");

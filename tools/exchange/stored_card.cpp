@@ -57,8 +57,11 @@ std::string without_blanks(std::string_view value) {
   return out;
 }
 
+// A list (TYPE=home,voice) has no blanks; a text with a comma (a LABEL) is quoted, so that
+// other readers do not take it for a list.
 bool needs_quotes(std::string_view value) {
-  return value.find_first_of(":;") != std::string_view::npos;
+  return value.find_first_of(":;") != std::string_view::npos ||
+         (value.find(',') != std::string_view::npos && value.find(' ') != std::string_view::npos);
 }
 
 std::string hex(std::uint32_t value) {
