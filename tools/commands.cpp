@@ -192,17 +192,26 @@ int report_added(const exchange::AddOutcome& added, bool skip_existing) {
   return kDone;
 }
 
-// A new identity for a person: a random UUID (version 4), as the card store keeps it.
-std::string new_person_uid(platform::FileSystem& files) {
-  const std::uint64_t high = files.new_identity(), low = files.new_identity();
-  char text[40];
-  std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx",
-                static_cast<unsigned>(high >> 32), static_cast<unsigned>(high >> 16) & 0xFFFF,
-                static_cast<unsigned>(high) & 0x0FFF,
-                (static_cast<unsigned>(low >> 48) & 0x3FFF) | 0x8000,
-                static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFULL));
-  return text;
-}
+// New identities for people: random UUIDs (RFC 9562, version 4), as the card store keeps
+// them, drawn from a generator seeded once from the system's randomness, so that a million
+// cards do not each wait for it.
+class PersonUids {
+ public:
+  explicit PersonUids(platform::FileSystem& files) : random_(files.new_identity()) {}
+  std::string operator()() {
+    const std::uint64_t high = random_(), low = random_();
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx",
+                  static_cast<unsigned>(high >> 32), static_cast<unsigned>(high >> 16) & 0xFFFF,
+                  static_cast<unsigned>(high) & 0x0FFF,
+                  (static_cast<unsigned>(low >> 48) & 0x3FFF) | 0x8000,
+                  static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFULL));
+    return text;
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
 
 // Adds the people of a CSV stream as it is read; nothing when a row is wrong.
 int import_csv(const std::string& directory, const std::string& path, exchange::TextSource& csv,
@@ -212,8 +221,9 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
   exchange::NamesCsvOptions reading{options.ignore_unknown, nullptr};
   if (options.verbose)
     reading.changed = [&path](const std::string& change) { say(path + ": " + change); };
+  PersonUids uids(files);
   exchange::ImportOutcome outcome = exchange::import_names(
-      program, csv, reading, options.skip_existing, [&files] { return new_person_uid(files); });
+      program, csv, reading, options.skip_existing, [&uids] { return uids(); });
   if (!outcome.read.unknown_columns.empty()) {
     std::string names;
     for (const std::string& name : outcome.read.unknown_columns)
@@ -228,18 +238,6 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
     return kNotConsistent;
   }
   return report_added(outcome.added, options.skip_existing);
-}
-
-// A UID for a card that has none: a random UUID (RFC 9562, version 4), drawn from a
-// generator seeded once from the system's randomness.
-std::string new_card_uid(std::mt19937_64& random) {
-  const std::uint64_t high = random(), low = random();
-  char text[40];
-  std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx",
-                static_cast<unsigned>(high >> 32), static_cast<unsigned>((high >> 16) & 0xFFFF),
-                static_cast<unsigned>(high & 0xFFF), static_cast<unsigned>(0x8000 | (low >> 50)),
-                static_cast<unsigned long long>(low & 0xFFFFFFFFFFFF));
-  return text;
 }
 
 // Says what a vCard import did: 1 when cards or lines were left out, and where they are.
@@ -279,8 +277,9 @@ int import_contacts(const std::string& directory, const std::string& path,
   exchange::TextConversion conversion{options.verbose, {}};
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
+  PersonUids uids(files);
   exchange::ContactCsvImportOutcome outcome = exchange::import_contact_csv(
-      program, input, format, conversion, options.skip_existing,
+      program, input, format, conversion, options.skip_existing, [&uids] { return uids(); },
       [&path](const std::string& notice) { say(path + ": " + notice); });
   report_errors(path, outcome.errors, outcome.left_out);
   if (!outcome.read_failure.empty()) {
@@ -337,12 +336,12 @@ int import_file(const std::string& directory, const std::string& path,
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   exchange::RejectsFile rejects(files, exchange::rejects_path(path, stream.named_file()));
-  std::mt19937_64 random(files.new_identity());
+  PersonUids uids(files);
   exchange::VcardImportOutcome outcome = exchange::import_vcards(
       program, input, conversion,
       {.skip_existing = options.skip_existing,
        .all_or_nothing = options.all_or_nothing,
-       .new_uid = [&random] { return new_card_uid(random); },
+       .new_uid = [&uids] { return uids(); },
        .notice = [&path](const std::string& notice) { say(path + ": " + notice); }},
       &rejects);
   return report_vcard_import(path, outcome, rejects.path(), options);

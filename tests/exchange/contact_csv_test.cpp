@@ -45,14 +45,15 @@ Read read_export(const std::string& text, ContactCsvFormat format) {
   Read read;
   TextInMemory source(text);
   TextConversion conversion{false, {}};
-  read_contact_csv_people(source, format, conversion,
-                          {.person =
-                               [&](const book::NamesBuffer& person, std::size_t line) {
-                                 read.people.push_back(person);
-                                 read.lines.push_back(line);
-                               },
-                           .notice = [](const std::string&) {},
-                           .row_error = [&](const std::string& e) { read.errors.push_back(e); }});
+  read_contact_csv_people(
+      source, format, conversion,
+      {.person =
+           [&](const book::NamesBuffer& person, const StoredCard&, std::size_t line) {
+             read.people.push_back(person);
+             read.lines.push_back(line);
+           },
+       .notice = [](const std::string&) {},
+       .row_error = [&](const std::string& e) { read.errors.push_back(e); }});
   return read;
 }
 
