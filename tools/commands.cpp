@@ -11,6 +11,7 @@
 
 #include "base/cp437_text.h"
 #include "base/printed_pages.h"
+#include "book/card_entries_check.h"
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
@@ -368,7 +369,7 @@ int birthdays(const std::string& directory, int days) {
 
 const std::vector<const store::FileDef*>& program_file_defs() {
   static const std::vector<const store::FileDef*> defs{&book::names_def(), &book::category_def(),
-                                                       &book::setup_def()};
+                                                       &book::setup_def(), &book::cards_def()};
   return defs;
 }
 
@@ -396,7 +397,7 @@ int rebuild(const std::string& directory) {
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   int exit_code = kDone;
-  for (store::KeyedFile* file : {&program.names(), &program.category()}) {
+  for (store::KeyedFile* file : {&program.names(), &program.category(), &program.cards()}) {
     if (made_at_next_start(file->def(), files, directory)) {
       say_made_at_next_start(file->name());
       continue;
@@ -514,6 +515,27 @@ int check_derived_fields(const std::string& directory) {
   return kNotConsistent;
 }
 
+// The entries of the card store whose parts do not make a whole entry, as an exit code.
+int check_card_entries(const std::string& directory) {
+  platform::PosixFileSystem files;
+  book::CardEntriesFound found;
+  const char* cards = book::cards_def().name.c_str();
+  store::Status status = book::check_card_entries(files, directory, kErrorsShown, found);
+  if (!status.ok()) {
+    std::printf("kithly-tool: %s: cannot read the entries (%s)\n", cards,
+                store::error_text_of(status.code, status.detail).c_str());
+    return kCannotOpen;
+  }
+  if (found.broken == 0) return kDone;
+  std::printf("kithly-tool: %s: %s not whole\n", cards,
+              counted(found.broken, "entry", "entries").c_str());
+  for (const std::string& problem : found.problems)
+    std::printf("kithly-tool: %s: %s\n", cards, problem.c_str());
+  if (found.broken > found.problems.size())
+    std::printf("kithly-tool: %s: and %zu more\n", cards, found.broken - found.problems.size());
+  return kNotConsistent;
+}
+
 int check(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
@@ -537,6 +559,8 @@ int check(const std::string& directory) {
       exit_code = kNotConsistent;
     if (def == &book::names_def() && result.outcome == store::CheckResult::Outcome::consistent)
       exit_code = std::max(exit_code, check_derived_fields(directory));
+    if (def == &book::cards_def() && result.outcome == store::CheckResult::Outcome::consistent)
+      exit_code = std::max(exit_code, check_card_entries(directory));
   }
   return exit_code;
 }
