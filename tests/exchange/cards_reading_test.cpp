@@ -60,6 +60,14 @@ TEST_F(CardsReadingTest, EntriesAndIdentitiesOfThePeopleBesideTheProgram) {
   ASSERT_TRUE(reading.open(disk_, "/data").ok());
   EXPECT_EQ(reading.uid(1), "new");
   EXPECT_TRUE(reading.error().ok());
+
+  // The same with the program gone, its saves checkpointed into the files.
+  book::remove_program_files();
+  ASSERT_TRUE(reading.open(disk_, "/data").ok());
+  EXPECT_EQ(reading.payload(1), long_entry("new"));
+  EXPECT_EQ(reading.uid(2), book::derived_uid(names_identity(), 2));
+  EXPECT_EQ(reading.uid(3), "carter");
+  SetUp();
 }
 
 TEST_F(CardsReadingTest, AnEntryThatIsNotWholeIsNamed) {
