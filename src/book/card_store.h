@@ -20,7 +20,8 @@ namespace kithly::book {
 
 class CardStore {
  public:
-  // `cards` is open and bound to the record buffer CRD, as ProgramFiles binds it.
+  // `cards` is bound to the record buffer CRD, as ProgramFiles binds it, and open when the
+  // operations below are called.
   explicit CardStore(store::KeyedFile& cards);
 
   // The entry of `person`; nullopt when there is none, and when it cannot be read, with

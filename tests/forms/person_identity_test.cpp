@@ -8,6 +8,7 @@
 #include "book/card_store.h"
 #include "forms/form_session.h"
 #include "forms/procedures.h"
+#include "store/file_check.h"
 
 // A person keeps one identity from the save that adds them: the names form and the memo
 // give it in the card store, an edit leaves it, a delete takes it away; screens never show it.
@@ -33,7 +34,10 @@ class PersonIdentity : public FormSession {
   // The entry of `person` holds a new identity and nothing else: its UID.
   std::string new_identity_of(std::uint32_t person) {
     const std::optional<std::string> held = entry(person);
-    if (!held) return "no entry";
+    if (!held) {
+      ADD_FAILURE() << "person " << person << " has no entry";
+      return {};
+    }
     const std::string uid = book::uid_of_payload(*held);
     static const std::regex uuid(
         "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
@@ -98,6 +102,25 @@ TEST_F(PersonIdentity, AnEntryLeftForTheRecordIsReplacedByTheAdd) {
   add_anne();
   EXPECT_NE(new_identity_of(1), "stale");
   s.with_files([] { EXPECT_EQ(book::CARDS().record_count(), 1u); });
+}
+
+// Keys of the card store found damaged while the program runs are rebuilt, and the person
+// still gets their entry.
+TEST_F(PersonIdentity, DamagedKeysOfTheCardStoreAreRebuiltForTheAdd) {
+  store_categories({"FRIENDS"});
+  s.with_files([] {
+    book::CardStore store(book::CARDS());
+    EXPECT_TRUE(store.write(7, book::uid_payload("someone else")));
+  });
+  std::vector<std::uint8_t> keys = *s.files.contents("data/CARDS.K01");
+  ASSERT_GT(keys.size(), 4096u + 100u);
+  keys[4096 + 100] ^= 0x01;  // the root page, which the open does not read
+  s.files.set_contents("data/CARDS.K01", keys);
+  add_anne();
+  new_identity_of(1);
+  EXPECT_EQ(entry(7), book::uid_payload("someone else"));
+  store::CheckResult check = store::check_file(book::cards_def(), s.files, "data");
+  EXPECT_EQ(check.outcome, store::CheckResult::Outcome::consistent) << check.summary;
 }
 
 // A card store that cannot be opened keeps no one from the book: people are added, changed
