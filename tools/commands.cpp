@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,11 +13,13 @@
 #include "base/cp437_text.h"
 #include "base/printed_pages.h"
 #include "book/card_entries_check.h"
+#include "book/card_identity.h"
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "exchange/birthday_calendar.h"
 #include "exchange/birthdays_ahead.h"
+#include "exchange/cards_reading.h"
 #include "exchange/csv.h"
 #include "exchange/names_csv.h"
 #include "exchange/names_import.h"
@@ -293,10 +296,34 @@ int write_vcards(const std::string& directory, exchange::VcardVersion version,
 }  // namespace
 
 int export_vcard(const std::string& directory, exchange::VcardVersion version) {
-  // A person's UID is made of their record number, which an edit does not change.
-  return write_vcards(directory, version, [](std::uint32_t record) {
-    return exchange::KeptCard{"kithly-" + std::to_string(record), std::nullopt};
+  platform::PosixFileSystem files;
+  exchange::CardsReading cards;
+  // Read at the first person, once the pass over NAMES is made, so that a person saved just
+  // before it is found with the entry that the save gave them.
+  std::optional<store::Status> opened;
+  bool unread = false;
+  const int code = write_vcards(directory, version, [&](std::uint32_t record) {
+    if (!opened) {
+      opened = cards.open(files, directory);
+      if (!opened->ok()) {
+        std::fprintf(stderr,
+                     "kithly-tool: %s: cannot be read (%s); everyone exported from the fields "
+                     "of NAMES alone\n",
+                     book::cards_def().name.c_str(),
+                     store::error_text_of(opened->code, opened->detail).c_str());
+        unread = true;
+      }
+    }
+    std::optional<std::string> payload = cards.payload(record);
+    if (!cards.error().ok()) {
+      std::fprintf(stderr, "kithly-tool: %s; exported from the fields of NAMES alone\n",
+                   cards.error().detail.c_str());
+      unread = true;
+    }
+    return exchange::KeptCard{payload ? book::uid_of_payload(*payload) : cards.uid(record),
+                              std::move(payload)};
   });
+  return code == kDone && unread ? kNotConsistent : code;
 }
 
 int export_ics(const std::string& directory) {

@@ -56,7 +56,8 @@ TEST_F(CardsReadingTest, EntriesAndIdentitiesOfThePeopleBesideTheProgram) {
   EXPECT_EQ(reading.payload(1), std::nullopt);
   EXPECT_EQ(reading.error().detail,
             "CARDS.DAT: person 1: CARDS.DAT changed while it was read; read it again");
-  EXPECT_EQ(reading.uid(1), "");
+  EXPECT_EQ(reading.uid(1), book::derived_uid(names_identity(), 1));
+  EXPECT_FALSE(reading.error().ok());
   ASSERT_TRUE(reading.open(disk_, "/data").ok());
   EXPECT_EQ(reading.uid(1), "new");
   EXPECT_TRUE(reading.error().ok());

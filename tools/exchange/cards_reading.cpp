@@ -22,7 +22,9 @@ store::Status CardsReading::open(platform::FileSystem& files, const std::string&
   index_.emplace();
   // The records are read again as each is asked for, and must be as the pass found them:
   // none is handed on from a state the file has left since.
-  return index_->open(files, directory, def, book::CRD_BY_PERSON, 0);
+  status = index_->open(files, directory, def, book::CRD_BY_PERSON, 0);
+  if (!status.ok()) index_.reset();
+  return status;
 }
 
 template <typename Enough>
@@ -70,11 +72,10 @@ std::string CardsReading::uid(std::uint32_t person) {
   std::string payload;
   bool found = false;
   // The UID line is all that is wanted of an entry that may hold megabytes.
-  if (!read_parts(person, payload, found, [](const std::string& so_far) {
-        return so_far.find("\r\n") != std::string::npos;
-      }))
-    return {};
-  return found ? book::uid_of_payload(payload) : book::derived_uid(names_identity_, person);
+  const bool read = read_parts(person, payload, found, [](const std::string& so_far) {
+    return so_far.find("\r\n") != std::string::npos;
+  });
+  return read && found ? book::uid_of_payload(payload) : book::derived_uid(names_identity_, person);
 }
 
 }  // namespace kithly::exchange

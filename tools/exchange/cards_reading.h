@@ -19,7 +19,8 @@ namespace kithly::exchange {
 class CardsReading {
  public:
   // Reads which entries there are. Errors: the card store or the header of NAMES.DAT cannot
-  // be read, or CARDS.DAT is missing beside a log that holds saves of it.
+  // be read, or CARDS.DAT is missing beside a log that holds saves of it; the reading then
+  // has no entries.
   store::Status open(platform::FileSystem& files, const std::string& directory);
 
   // The entry of `person` (a NAMES record number); nullopt when there is none, and when it
@@ -27,7 +28,8 @@ class CardsReading {
   // since open() (the reading is then to be made again).
   std::optional<std::string> payload(std::uint32_t person);
   // The identity of `person`: the one their entry begins with, else the one derived from
-  // the record number; "" when the entry cannot be read, error() then saying why.
+  // the record number, which is also given when the entry cannot be read (error() then
+  // saying why), so that the person can still be named.
   std::string uid(std::uint32_t person);
 
   // Of the last payload() or uid(); ok after one that succeeded.
