@@ -12,7 +12,10 @@ Status CommittedIndex::open(platform::FileSystem& files, const std::string& dire
   if (key < 1 || static_cast<std::size_t>(key) > def.keys.size())
     return Status::error(error::kInvalidKey, def.name);
   name_ = def.name;
-  layout_.emplace(def, def.keys[static_cast<std::size_t>(key - 1)]);
+  const KeyDef& key_def = def.keys[static_cast<std::size_t>(key - 1)];
+  layout_.emplace(def, key_def);
+  widths_.clear();
+  for (std::size_t field : key_def.components) widths_.push_back(def.fields[field].width);
   int passes = 0;
   Status status = settled_committed_pass(files, directory, def, key, kept_bytes, order_, passes);
   order_.found.records = static_cast<std::uint32_t>(order_.order.size());
@@ -31,6 +34,12 @@ std::size_t CommittedIndex::seek(std::span<const std::uint8_t> record) {
                            compared) < 0;
       });
   return static_cast<std::size_t>(at - order_.order.begin());
+}
+
+bool CommittedIndex::has_sought(std::size_t place, std::size_t components) const {
+  std::size_t compared = 1;
+  for (std::size_t c = 0; c < components && c < widths_.size(); ++c) compared += widths_[c];
+  return std::memcmp(order_.entry(place), wanted_.data(), compared) == 0;
 }
 
 Status CommittedIndex::read(std::size_t place, std::span<std::uint8_t> record,

@@ -33,6 +33,11 @@ class CommittedIndex {
   // The place of the first record whose key value is not lower than that of `record` (its
   // key fields set); end() when there is none.
   std::size_t seek(std::span<const std::uint8_t> record);
+  // Whether the record at `place` (below end()) has, in the first `components` components
+  // of the key, the value that the last seek() was given; found from the pass's key values,
+  // without reading the record. The records that share those components lie together from
+  // the place seek() gave.
+  bool has_sought(std::size_t place, std::size_t components) const;
   // Copies the record at `place` (below end()) to `record` and its memo to `memo` (blanks
   // when it has none), as the pass found it. An I/O error saying so when a save changed it
   // since the pass, with `record` as it was: the reading is then to be made again.
@@ -45,6 +50,7 @@ class CommittedIndex {
  private:
   std::string name_;
   std::optional<KeyLayout> layout_;
+  std::vector<std::size_t> widths_;  // of the key's components, in order
   CommittedOrder order_;
   SlotBuffers buffers_;
   std::vector<std::uint8_t> wanted_;

@@ -72,6 +72,15 @@ TEST(CommittedIndex, FindsARecordByItsKeyValue) {
   EXPECT_EQ(book.look_up(index, "Zulu", "Z"), "the end");
   EXPECT_EQ(book.look_up(index, "", "", 4), "the end");  // no key value, after every value
   EXPECT_EQ(index.findings().records, 4u);
+  // The records that share a last name lie together, told from the pass's key values.
+  PeopleBuffers same;
+  same.set("same", "A");
+  const std::size_t at = index.seek(same.record());
+  ASSERT_EQ(at + 2, index.end());
+  EXPECT_TRUE(index.has_sought(at, 1) && index.has_sought(at + 1, 1));
+  EXPECT_FALSE(index.has_sought(at, 2));
+  same.set("Charlie", "C");
+  EXPECT_FALSE(index.has_sought(index.seek(same.record()) + 1, 1));
 }
 
 // The program saves after the pass. A record read again must be as the pass found it; one

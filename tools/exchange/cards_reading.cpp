@@ -39,14 +39,11 @@ bool CardsReading::read_parts(std::uint32_t person, std::string& payload, bool& 
         code, book::cards_def().name + ": person " + std::to_string(person) + ": " + why);
     return false;
   };
-  // The person's records lie from their part 0 up to the next person's.
-  const auto place_of = [&](std::uint32_t who) {
-    record_.PERSON = static_cast<std::int32_t>(who);
-    record_.PART = 0;
-    return index_->seek(book::record_bytes(record_));
-  };
-  const std::size_t end = person < 0x7FFFFFFF ? place_of(person + 1) : index_->end();
-  for (std::size_t place = place_of(person); place < end && !enough(parts.payload()); ++place) {
+  record_.PERSON = static_cast<std::int32_t>(person);
+  record_.PART = 0;
+  // The person's records lie together from their part 0 on, all with their PERSON.
+  for (std::size_t place = index_->seek(book::record_bytes(record_));
+       place < index_->end() && index_->has_sought(place, 1) && !enough(parts.payload()); ++place) {
     store::Status status = index_->read(place, book::record_bytes(record_), {});
     if (!status.ok()) return fail(status.code, status.detail);
     if (!parts.take(record_))
