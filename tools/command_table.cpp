@@ -66,17 +66,19 @@ int run_import(const std::string& folder, const Operands& operands, const Comman
 const std::vector<ToolCommand>& tool_commands() {
   static const std::vector<ToolCommand> commands = {
       {"check", "", "", 0, false, "check the data files, reading only",
-       "Reads every record, key and memo of NAMES, CATEGORY and SETUP and says for each\n"
-       "file whether it is consistent. Nothing of the book is written; on a large file\n"
-       "the key entries are sorted through a work file beside it (NAMES.SRT), removed at\n"
-       "the end. While KITHLY has the folder open, the records and memos are checked as\n"
-       "the last save left them and the key files are not read. The exit status is 0\n"
-       "when all are consistent, 1 when one is not, 2 when one cannot be opened.\n",
+       "Reads every record, key and memo of NAMES, CATEGORY, SETUP and the card store\n"
+       "CARDS and says for each file whether it is consistent, and names the people\n"
+       "whose entry in the card store is not whole. Nothing of the book is written; on a\n"
+       "large file the key entries are sorted through a work file beside it (NAMES.SRT),\n"
+       "removed at the end. While KITHLY has the folder open, the records and memos are\n"
+       "checked as the last save left them and the key files are not read. The exit\n"
+       "status is 0 when all are consistent, 1 when one is not, 2 when one cannot be\n"
+       "opened.\n",
        [](const std::string& folder, const Operands&, const CommandOptions&) {
          return check(folder);
        }},
       {"rebuild", "", "", 0, false, "write new key files from the data files",
-       "Writes the key files of NAMES and CATEGORY anew from their data files.\n",
+       "Writes the key files of NAMES, CATEGORY and CARDS anew from their data files.\n",
        [](const std::string& folder, const Operands&, const CommandOptions&) {
          return rebuild(folder);
        }},

@@ -7,18 +7,20 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/cp437_text.h"
 #include "base/printed_pages.h"
+#include "book/card_entries_check.h"
+#include "book/card_identity.h"
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "exchange/birthday_calendar.h"
 #include "exchange/birthdays_ahead.h"
+#include "exchange/cards_reading.h"
 #include "exchange/contact_csv_formats.h"
 #include "exchange/contact_csv_import.h"
 #include "exchange/csv.h"
@@ -192,27 +194,6 @@ int report_added(const exchange::AddOutcome& added, bool skip_existing) {
   return kDone;
 }
 
-// New identities for people: random UUIDs (RFC 9562, version 4), as the card store keeps
-// them, drawn from a generator seeded once from the system's randomness, so that a million
-// cards do not each wait for it.
-class PersonUids {
- public:
-  explicit PersonUids(platform::FileSystem& files) : random_(files.new_identity()) {}
-  std::string operator()() {
-    const std::uint64_t high = random_(), low = random_();
-    char text[40];
-    std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx",
-                  static_cast<unsigned>(high >> 32), static_cast<unsigned>(high >> 16) & 0xFFFF,
-                  static_cast<unsigned>(high) & 0x0FFF,
-                  (static_cast<unsigned>(low >> 48) & 0x3FFF) | 0x8000,
-                  static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFULL));
-    return text;
-  }
-
- private:
-  std::mt19937_64 random_;
-};
-
 // Adds the people of a CSV stream as it is read; nothing when a row is wrong.
 int import_csv(const std::string& directory, const std::string& path, exchange::TextSource& csv,
                const ImportOptions& options) {
@@ -221,9 +202,8 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
   exchange::NamesCsvOptions reading{options.ignore_unknown, nullptr};
   if (options.verbose)
     reading.changed = [&path](const std::string& change) { say(path + ": " + change); };
-  PersonUids uids(files);
-  exchange::ImportOutcome outcome = exchange::import_names(
-      program, csv, reading, options.skip_existing, [&uids] { return uids(); });
+  exchange::ImportOutcome outcome =
+      exchange::import_names(program, csv, reading, options.skip_existing, book::new_uid);
   if (!outcome.read.unknown_columns.empty()) {
     std::string names;
     for (const std::string& name : outcome.read.unknown_columns)
@@ -277,9 +257,8 @@ int import_contacts(const std::string& directory, const std::string& path,
   exchange::TextConversion conversion{options.verbose, {}};
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
-  PersonUids uids(files);
   exchange::ContactCsvImportOutcome outcome = exchange::import_contact_csv(
-      program, input, format, conversion, options.skip_existing, [&uids] { return uids(); },
+      program, input, format, conversion, options.skip_existing, book::new_uid,
       [&path](const std::string& notice) { say(path + ": " + notice); });
   report_errors(path, outcome.errors, outcome.left_out);
   if (!outcome.read_failure.empty()) {
@@ -336,12 +315,11 @@ int import_file(const std::string& directory, const std::string& path,
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   exchange::RejectsFile rejects(files, exchange::rejects_path(path, stream.named_file()));
-  PersonUids uids(files);
   exchange::VcardImportOutcome outcome = exchange::import_vcards(
       program, input, conversion,
       {.skip_existing = options.skip_existing,
        .all_or_nothing = options.all_or_nothing,
-       .new_uid = [&uids] { return uids(); },
+       .new_uid = book::new_uid,
        .notice = [&path](const std::string& notice) { say(path + ": " + notice); }},
       &rejects);
   return report_vcard_import(path, outcome, rejects.path(), options);
@@ -376,10 +354,34 @@ int write_vcards(const std::string& directory, exchange::VcardVersion version,
 }  // namespace
 
 int export_vcard(const std::string& directory, exchange::VcardVersion version) {
-  // A person's UID is made of their record number, which an edit does not change.
-  return write_vcards(directory, version, [](std::uint32_t record) {
-    return exchange::KeptCard{"kithly-" + std::to_string(record), std::nullopt};
+  platform::PosixFileSystem files;
+  exchange::CardsReading cards;
+  // Read at the first person, once the pass over NAMES is made, so that a person saved just
+  // before it is found with the entry that the save gave them.
+  std::optional<store::Status> opened;
+  bool unread = false;
+  const int code = write_vcards(directory, version, [&](std::uint32_t record) {
+    if (!opened) {
+      opened = cards.open(files, directory);
+      if (!opened->ok()) {
+        std::fprintf(stderr,
+                     "kithly-tool: %s: cannot be read (%s); everyone exported from the fields "
+                     "of NAMES alone\n",
+                     book::cards_def().name.c_str(),
+                     store::error_text_of(opened->code, opened->detail).c_str());
+        unread = true;
+      }
+    }
+    std::optional<std::string> payload = cards.payload(record);
+    if (!cards.error().ok()) {
+      std::fprintf(stderr, "kithly-tool: %s; exported from the fields of NAMES alone\n",
+                   cards.error().detail.c_str());
+      unread = true;
+    }
+    return exchange::KeptCard{payload ? book::uid_of_payload(*payload) : cards.uid(record),
+                              std::move(payload)};
   });
+  return code == kDone && unread ? kNotConsistent : code;
 }
 
 int export_ics(const std::string& directory) {
@@ -452,7 +454,7 @@ int birthdays(const std::string& directory, int days) {
 
 const std::vector<const store::FileDef*>& program_file_defs() {
   static const std::vector<const store::FileDef*> defs{&book::names_def(), &book::category_def(),
-                                                       &book::setup_def()};
+                                                       &book::setup_def(), &book::cards_def()};
   return defs;
 }
 
@@ -480,7 +482,7 @@ int rebuild(const std::string& directory) {
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   int exit_code = kDone;
-  for (store::KeyedFile* file : {&program.names(), &program.category()}) {
+  for (store::KeyedFile* file : {&program.names(), &program.category(), &program.cards()}) {
     if (made_at_next_start(file->def(), files, directory)) {
       say_made_at_next_start(file->name());
       continue;
@@ -598,6 +600,27 @@ int check_derived_fields(const std::string& directory) {
   return kNotConsistent;
 }
 
+// The entries of the card store whose parts do not make a whole entry, as an exit code.
+int check_card_entries(const std::string& directory) {
+  platform::PosixFileSystem files;
+  book::CardEntriesFound found;
+  const char* cards = book::cards_def().name.c_str();
+  store::Status status = book::check_card_entries(files, directory, kErrorsShown, found);
+  if (!status.ok()) {
+    std::printf("kithly-tool: %s: cannot read the entries (%s)\n", cards,
+                store::error_text_of(status.code, status.detail).c_str());
+    return kCannotOpen;
+  }
+  if (found.broken == 0) return kDone;
+  std::printf("kithly-tool: %s: %s not whole\n", cards,
+              counted(found.broken, "entry", "entries").c_str());
+  for (const std::string& problem : found.problems)
+    std::printf("kithly-tool: %s: %s\n", cards, problem.c_str());
+  if (found.broken > found.problems.size())
+    std::printf("kithly-tool: %s: and %zu more\n", cards, found.broken - found.problems.size());
+  return kNotConsistent;
+}
+
 int check(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
@@ -621,6 +644,8 @@ int check(const std::string& directory) {
       exit_code = kNotConsistent;
     if (def == &book::names_def() && result.outcome == store::CheckResult::Outcome::consistent)
       exit_code = std::max(exit_code, check_derived_fields(directory));
+    if (def == &book::cards_def() && result.outcome == store::CheckResult::Outcome::consistent)
+      exit_code = std::max(exit_code, check_card_entries(directory));
   }
   return exit_code;
 }

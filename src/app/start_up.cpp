@@ -34,6 +34,15 @@ void tell_damaged_records(const store::KeyedFile& file, const std::string& name)
                " left out of " + name + ": see kithly-tool check");
 }
 
+// The card store keeps each person's identity beside NAMES, out of sight. One that cannot be
+// opened (or made, or its keys rebuilt) never keeps the user from the book: the program goes
+// on without it, its people keeping the identities derived from their record numbers, and
+// kithly-tool check says what is wrong with it.
+void open_card_store() {
+  store::KeyedFile& cards = book::CARDS();
+  if (book::open_or_create(cards) != store::error::kNone) cards.close();
+}
+
 }  // namespace
 
 [[noreturn]] void stop_for_good(const std::string& text, const std::string& explanation) {
@@ -58,6 +67,7 @@ void G_OPENFILES() {
   G_OPENFILES2(book::NAMES());
   G_OPENFILES2(book::CATEGORY());
   G_OPENFILES2(book::SETUP());
+  open_card_store();
   screen::blank();
 }
 

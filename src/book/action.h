@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "book/globals.h"
+#include "store/keyed_file.h"
 
 namespace kithly::book {
 
@@ -18,5 +19,9 @@ std::int16_t call_keeping_action(Procedure&& procedure, std::optional<std::int16
   ACTION = kept;
   return outcome;
 }
+
+// Stores the file's record buffer as ACTION asks (1 add, 2 put, 3 remove; nothing for any
+// other value); the file's error code.
+int write_as_action(store::KeyedFile& file);
 
 }  // namespace kithly::book

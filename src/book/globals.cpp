@@ -13,6 +13,7 @@ std::int16_t RPT_PAGE = 0;
 NamesBuffer NAM;
 CategoryRecord CAT;
 SetupRecord SET;
+CardRecord CRD;
 
 void reset_globals() {
   ACTION = kDone;
@@ -24,6 +25,7 @@ void reset_globals() {
   NAM = decltype(NAM)();
   CAT = decltype(CAT)();
   SET = decltype(SET)();
+  CRD = decltype(CRD)();
   screen::reset_program_today();
 }
 

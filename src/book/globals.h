@@ -36,6 +36,7 @@ extern std::int16_t RPT_PAGE;
 extern NamesBuffer NAM;
 extern CategoryRecord CAT;
 extern SetupRecord SET;
+extern CardRecord CRD;
 
 // Puts every global above back to its value at the start of the program, and the program's
 // today back to the computer's date.

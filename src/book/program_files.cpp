@@ -10,7 +10,8 @@ ProgramFiles::ProgramFiles(platform::FileSystem& files, const std::string& direc
     : names_(book::names_def(), record_bytes<NamesRecord>(NAM), memo_chars(NAM.MEMO), files,
              directory),
       category_(book::category_def(), record_bytes(CAT), {}, files, directory),
-      setup_(book::setup_def(), record_bytes(SET), {}, files, directory) {}
+      setup_(book::setup_def(), record_bytes(SET), {}, files, directory),
+      cards_(book::cards_def(), record_bytes(CRD), {}, files, directory) {}
 
 namespace {
 
@@ -56,6 +57,9 @@ store::KeyedFile& CATEGORY() {
 }
 store::KeyedFile& SETUP() {
   return current().setup();
+}
+store::KeyedFile& CARDS() {
+  return current().cards();
 }
 
 }  // namespace kithly::book

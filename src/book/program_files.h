@@ -9,8 +9,8 @@ namespace kithly::platform {
 class FileSystem;
 }
 
-// The three data files of the program, bound to the global record buffers NAM, CAT and
-// SET. Start-up installs them for the working directory; tests install a fresh set on a
+// The data files of the program, bound to the global record buffers NAM, CAT, SET and CRD.
+// Start-up installs them for the working directory; tests install a fresh set on a
 // directory of their own.
 namespace kithly::book {
 
@@ -21,11 +21,14 @@ class ProgramFiles {
   store::KeyedFile& names() { return names_; }
   store::KeyedFile& category() { return category_; }
   store::KeyedFile& setup() { return setup_; }
+  // The card store beside NAMES (card_store.h).
+  store::KeyedFile& cards() { return cards_; }
 
  private:
   store::KeyedFile names_;
   store::KeyedFile category_;
   store::KeyedFile setup_;
+  store::KeyedFile cards_;
 };
 
 // Replaces the installed set (closing its files) by a new one, not yet opened.
@@ -42,5 +45,7 @@ int open_or_create(store::KeyedFile& file, bool* made = nullptr);
 store::KeyedFile& NAMES();
 store::KeyedFile& CATEGORY();
 store::KeyedFile& SETUP();
+// Closed while the program goes on without its card store (start_up.cpp).
+store::KeyedFile& CARDS();
 
 }  // namespace kithly::book

@@ -87,6 +87,20 @@ store::FileDef make_setup_def() {
   return def;
 }
 
+store::FileDef make_cards_def() {
+  store::FileDef def;
+  def.name = "CARDS.DAT";
+  def.record_size = sizeof(CardRecord);
+  def.fields = {
+      KITHLY_FIELD(CardRecord, PERSON),
+      KITHLY_FIELD(CardRecord, PART),
+      KITHLY_FIELD(CardRecord, LENGTH),
+      KITHLY_FIELD(CardRecord, BYTES),
+  };
+  def.keys = {key(def.fields, "BY_PERSON", {"PERSON", "PART"})};
+  return def;
+}
+
 #undef KITHLY_FIELD
 
 }  // namespace
@@ -103,6 +117,11 @@ const store::FileDef& category_def() {
 
 const store::FileDef& setup_def() {
   static const store::FileDef def = make_setup_def();
+  return def;
+}
+
+const store::FileDef& cards_def() {
+  static const store::FileDef def = make_cards_def();
   return def;
 }
 

@@ -8,8 +8,8 @@
 #include "base/field_types.h"
 #include "store/file_def.h"
 
-// The record images of the three data files, field by field as they lie in the file, and
-// their file descriptions.
+// The record images of the data files, field by field as they lie in the file, and their
+// file descriptions.
 namespace kithly::book {
 
 struct NamesRecord {
@@ -70,6 +70,16 @@ struct SetupRecord {
   base::Text<3> SHO_TAB;
 };
 
+// A piece of what the card store keeps of a person (card_store.h): the person's record
+// number in NAMES, the piece's place among the person's pieces from 0, and its bytes, so
+// that a slot is 512 bytes.
+struct CardRecord {
+  base::Long PERSON;
+  base::Short PART;
+  base::Short LENGTH;  // bytes of BYTES in use
+  base::Text<492> BYTES;
+};
+
 static_assert(sizeof(NamesRecord) == 331 && alignof(NamesRecord) == 1);
 static_assert(offsetof(NamesRecord, FNAME) == 34);
 static_assert(offsetof(NamesRecord, MNAME) == 44);
@@ -101,6 +111,10 @@ static_assert(offsetof(SetupRecord, ADDR1) == 31);
 static_assert(offsetof(SetupRecord, ADDR2) == 61);
 static_assert(offsetof(SetupRecord, SOUND) == 91);
 static_assert(offsetof(SetupRecord, SHO_TAB) == 94);
+static_assert(sizeof(CardRecord) == 500 && alignof(CardRecord) == 1);
+static_assert(offsetof(CardRecord, PART) == 4);
+static_assert(offsetof(CardRecord, LENGTH) == 6);
+static_assert(offsetof(CardRecord, BYTES) == 8);
 
 // Key numbers, in declaration order.
 inline constexpr int NAM_BY_LNAME = 1;
@@ -108,10 +122,12 @@ inline constexpr int NAM_BY_MONTH = 2;
 inline constexpr int NAM_BY_CATEGORY = 3;
 inline constexpr int NAM_BY_COMPANY = 4;
 inline constexpr int CAT_BY_CATEGORY = 1;
+inline constexpr int CRD_BY_PERSON = 1;
 
 const store::FileDef& names_def();
 const store::FileDef& category_def();
 const store::FileDef& setup_def();
+const store::FileDef& cards_def();
 
 // The bytes of a record image, as the keyed files take them.
 template <typename Record>

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "book/action.h"
 #include "book/globals.h"
 #include "book/keys_repair.h"
 #include "screen/screen.h"
@@ -79,28 +80,11 @@ std::string what_was_done(int action, const std::string& file_name) {
   }
 }
 
-int write(store::KeyedFile& file) {
-  switch (ACTION) {
-    case book::kAdd:
-      file.add();
-      break;
-    case book::kChange:
-      file.put();
-      break;
-    case book::kDelete:
-      file.remove();
-      break;
-    default:
-      break;
-  }
-  return file.error_code();
-}
-
 enum class AfterSave { go_on, leave };
 
 AfterSave save(const Form& form) {
   store::KeyedFile& file = form.file();
-  int code = form.write ? form.write(file) : write(file);
+  int code = form.write ? form.write(file) : book::write_as_action(file);
   // The record is stored; its keys, found damaged, are rebuilt before anything reads them.
   if (code == store::error::kRebuildKeys && book::rebuild_keys_now(file)) code = 0;
   const std::string text =

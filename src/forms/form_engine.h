@@ -52,7 +52,8 @@ struct Form {
   store::KeyedFile& (*file)() = nullptr;  // written at the save stop
   std::string file_name = {};             // as the write-error texts name it: "NAMES"
   // Stores the record as ACTION asks, in place of the file's add, put or remove; the error
-  // code of the write. Empty for the file's own: tests give the outcomes a file cannot.
+  // code of the write. Empty for the file's own. The forms of a person keep the card store
+  // beside NAMES this way; tests give the outcomes a file cannot.
   std::function<int(store::KeyedFile&)> write = {};
   std::vector<KeyAction> keys = {};
   std::vector<FieldAction> fields = {};

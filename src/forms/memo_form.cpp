@@ -1,4 +1,5 @@
 #include "book/globals.h"
+#include "book/person_write.h"
 #include "book/program_files.h"
 #include "book/sound_cues.h"
 #include "forms/form_engine.h"
@@ -63,6 +64,7 @@ void MEMO() {
       .screen = memo_form_screen(),
       .file = book::NAMES,
       .file_name = "NAMES",
+      .write = book::write_person,
       .fields = {{2, book::three_tone_cue}},
       .may_save = person_may_be_added,
   });

@@ -4,6 +4,7 @@
 #include "book/age_text.h"
 #include "book/derived_fields.h"
 #include "book/globals.h"
+#include "book/person_write.h"
 #include "book/program_files.h"
 #include "forms/form_engine.h"
 #include "forms/names_form_screen.h"
@@ -88,6 +89,7 @@ void NAMES_FRM() {
       .screen = names_form_screen(texts),
       .file = book::NAMES,
       .file_name = "NAMES",
+      .write = book::write_person,
       .keys = {{key::kF5, open_memo}},
       .fields =
           {

@@ -356,4 +356,56 @@ Status committed_pass(platform::FileSystem& files, const std::string& directory,
   return Pass(files, directory, def, key, kept_bytes, out).run(settled, unsettled);
 }
 
+// Checkpoints come at most once per few megabytes of saves, so a pass seldom has to be made
+// again.
+constexpr int kMostPasses = 64;
+
+Status settled_committed_pass(platform::FileSystem& files, const std::string& directory,
+                              const FileDef& def, int key, std::uint64_t kept_bytes,
+                              CommittedOrder& out, int& passes) {
+  Status unsettled;
+  while (passes < kMostPasses) {
+    ++passes;
+    bool settled = false;
+    Status status = committed_pass(files, directory, def, key, kept_bytes, out, settled, unsettled);
+    if (!status.ok() || settled) return status;
+  }
+  return unsettled;
+}
+
+Status read_entry(const CommittedOrder& order, const std::uint8_t* entry,
+                  std::span<std::uint8_t> record, std::span<char> memo, SlotBuffers& buffers,
+                  bool& moved) {
+  const std::uint32_t data_size = order.slot_size[0];
+  const std::uint32_t memo_size = order.slot_size[1];
+  const std::uint8_t* data = nullptr;
+  bool data_reread = false;
+  Status status = order.slot(Store::data, order.record_of(entry), buffers.data, data, data_reread);
+  if (!status.ok()) return status;
+  // Images and kept bytes are the pass's own; only a slot read again may have changed.
+  moved = data == nullptr || (data_reread && !slot_valid(data, data_size));
+  const std::uint32_t link = moved ? 0 : slot_link(data);
+  const std::uint8_t* text = nullptr;
+  bool text_reread = false;
+  if (link != 0) {
+    status = order.slot(Store::memo, link, buffers.memo, text, text_reread);
+    if (!status.ok()) return status;
+    moved = text == nullptr || (text_reread && !slot_valid(text, memo_size));
+  }
+  if (moved || ((data_reread || text_reread) &&
+                record_fingerprint(base::get_u32(data), text ? base::get_u32(text) : 0) !=
+                    order.fingerprint_of(entry))) {
+    moved = true;
+    return {};
+  }
+  std::memcpy(record.data(), slot_payload(data),
+              std::min<std::size_t>(record.size(), data_size - kSlotOverhead));
+  if (text != nullptr)
+    std::memcpy(memo.data(), slot_payload(text),
+                std::min<std::size_t>(memo.size(), memo_size - kSlotOverhead));
+  else
+    std::fill(memo.begin(), memo.end(), ' ');
+  return {};
+}
+
 }  // namespace kithly::store

@@ -66,4 +66,21 @@ Status committed_pass(platform::FileSystem& files, const std::string& directory,
                       int key, std::uint64_t kept_bytes, CommittedOrder& out, bool& settled,
                       Status& unsettled);
 
+// Makes passes until one settles, `passes` counting them across calls: a file that keeps
+// changing under every pass is reported rather than read forever.
+Status settled_committed_pass(platform::FileSystem& files, const std::string& directory,
+                              const FileDef& def, int key, std::uint64_t kept_bytes,
+                              CommittedOrder& out, int& passes);
+
+// Where the slots read again from the files go.
+struct SlotBuffers {
+  std::vector<std::uint8_t> data, memo;
+};
+
+// Copies the record of `entry` as the pass has it to `record` and its memo to `memo` (blanks
+// when it has none); `moved`, with nothing copied, when a save changed it since the pass.
+Status read_entry(const CommittedOrder& order, const std::uint8_t* entry,
+                  std::span<std::uint8_t> record, std::span<char> memo, SlotBuffers& buffers,
+                  bool& moved);
+
 }  // namespace kithly::store

@@ -13,23 +13,6 @@ namespace kithly::store {
 
 namespace {
 
-// Checkpoints come at most once per few megabytes of saves, so a pass seldom has to be made
-// again; a file that keeps changing under every pass is reported rather than read forever.
-constexpr int kMostPasses = 64;
-
-Status settled_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
-                    int key, std::uint64_t kept_bytes, CommittedOrder& order, int& passes) {
-  Status unsettled;
-  while (passes < kMostPasses) {
-    ++passes;
-    bool settled = false;
-    Status status =
-        committed_pass(files, directory, def, key, kept_bytes, order, settled, unsettled);
-    if (!status.ok() || settled) return status;
-  }
-  return unsettled;
-}
-
 // The entries of the first `count` records to hand on, taken together.
 std::uint32_t digest_of(const CommittedOrder& order, std::size_t count) {
   std::uint32_t digest = 0;
@@ -44,40 +27,12 @@ Status hand_on(const CommittedOrder& order, std::span<std::uint8_t> record, std:
                const std::function<void(std::uint32_t)>& take, std::size_t& handed,
                std::uint32_t& digest, bool& moved) {
   moved = false;
-  std::vector<std::uint8_t> data_buffer, memo_buffer;
-  const std::uint32_t data_size = order.slot_size[0];
-  const std::uint32_t memo_size = order.slot_size[1];
+  SlotBuffers buffers;
   for (; handed < order.order.size(); ++handed) {
     const std::uint8_t* entry = order.entry(handed);
-    const std::uint32_t n = order.record_of(entry);
-    const std::uint8_t* data = nullptr;
-    bool data_reread = false;
-    Status status = order.slot(Store::data, n, data_buffer, data, data_reread);
-    if (!status.ok()) return status;
-    // Images and kept bytes are the pass's own; only a slot read again may have changed.
-    moved = data == nullptr || (data_reread && !slot_valid(data, data_size));
-    const std::uint32_t link = moved ? 0 : slot_link(data);
-    const std::uint8_t* text = nullptr;
-    bool text_reread = false;
-    if (link != 0) {
-      status = order.slot(Store::memo, link, memo_buffer, text, text_reread);
-      if (!status.ok()) return status;
-      moved = text == nullptr || (text_reread && !slot_valid(text, memo_size));
-    }
-    if (moved || ((data_reread || text_reread) &&
-                  record_fingerprint(base::get_u32(data), text ? base::get_u32(text) : 0) !=
-                      order.fingerprint_of(entry))) {
-      moved = true;
-      return {};
-    }
-    std::memcpy(record.data(), slot_payload(data),
-                std::min<std::size_t>(record.size(), data_size - kSlotOverhead));
-    if (text != nullptr)
-      std::memcpy(memo.data(), slot_payload(text),
-                  std::min<std::size_t>(memo.size(), memo_size - kSlotOverhead));
-    else
-      std::fill(memo.begin(), memo.end(), ' ');
-    take(n);
+    Status status = read_entry(order, entry, record, memo, buffers, moved);
+    if (!status.ok() || moved) return status;
+    take(order.record_of(entry));
     digest = base::crc32c(entry, order.entry_size, digest);
   }
   return {};
@@ -102,7 +57,7 @@ Status read_committed(platform::FileSystem& files, const std::string& directory,
   std::uint32_t digest = 0;
   int passes = 0;
   while (true) {
-    Status status = settled_pass(files, directory, def, key, kept_bytes, order, passes);
+    Status status = settled_committed_pass(files, directory, def, key, kept_bytes, order, passes);
     if (!status.ok()) return status;
     // The records handed on cannot be taken back: the new pass may go on only when it
     // begins with them, unchanged and in the same order.

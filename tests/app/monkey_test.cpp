@@ -135,7 +135,7 @@ TEST(Monkey, ARandomStormOfKeysLeavesConsistentFiles) {
       keys_left = false;
     }
     for (const store::FileDef* def :
-         {&book::names_def(), &book::category_def(), &book::setup_def()}) {
+         {&book::names_def(), &book::category_def(), &book::setup_def(), &book::cards_def()}) {
       store::CheckResult check = store::check_file(*def, files, "data");
       ASSERT_EQ(check.outcome, store::CheckResult::Outcome::consistent)
           << "run " << run << ", seed " << seed << ": " << check.summary;

@@ -49,9 +49,13 @@ TEST(StartUp, MissingFilesAreCreatedInOrderWithTheirStatusLines) {
   EXPECT_EQ(status[2], centred("OPENING FILE: CATEGORY.DAT"));
   EXPECT_EQ(status[3], centred("OPENING FILE: SETUP.DAT"));
   EXPECT_EQ(s.row_history(25)[1].attr, 0x07);
-  for (const char* name : {"NAMES.DAT", "NAMES.K01", "NAMES.K02", "NAMES.K03", "NAMES.K04",
-                           "NAMES.MEM", "CATEGORY.DAT", "CATEGORY.K01", "SETUP.DAT"})
+  for (const char* name :
+       {"NAMES.DAT", "NAMES.K01", "NAMES.K02", "NAMES.K03", "NAMES.K04", "NAMES.MEM",
+        "CATEGORY.DAT", "CATEGORY.K01", "SETUP.DAT", "CARDS.DAT", "CARDS.K01"})
     EXPECT_TRUE(s.has_file(name)) << name;
+  // The card store is made out of sight.
+  for (const std::string& line : texts(s.row_history(25)))
+    EXPECT_EQ(line.find("CARDS"), std::string::npos) << line;
 }
 
 TEST(StartUp, KeysThatMustBeRebuiltAreRebuiltUnderAReverseStatusLine) {

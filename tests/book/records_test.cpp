@@ -57,6 +57,21 @@ TEST(Records, CategoryAndSetupFileDescriptions) {
   EXPECT_EQ(book::setup_def().memo_size, 0u);
 }
 
+// A record of the card store with its slot's 12 bytes of overhead is 512 bytes.
+TEST(Records, CardsFileDescription) {
+  const store::FileDef& def = cards_def();
+  EXPECT_EQ(def.name, "CARDS.DAT");
+  EXPECT_EQ(def.record_size + 12, 512u);
+  EXPECT_EQ(def.memo_size, 0u);
+  EXPECT_EQ(field_names(def), "PERSON PART LENGTH BYTES ");
+  ASSERT_EQ(def.keys.size(), 1u);
+  EXPECT_EQ(key_fields(def, CRD_BY_PERSON - 1), "BY_PERSON: PERSON PART ");
+  EXPECT_EQ(def.fields[0].type, base::FieldType::long_int);
+  EXPECT_EQ(def.fields[1].type, base::FieldType::short_int);
+  EXPECT_EQ(def.fields[2].type, base::FieldType::short_int);
+  EXPECT_EQ(def.fields[3].width, 492u);
+}
+
 TEST(Records, FieldsLieAtTheirBytes) {
   NamesBuffer buffer;
   buffer.LNAME = "Smith";

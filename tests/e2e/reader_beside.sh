@@ -1,7 +1,8 @@
 #!/bin/sh
 # kithly-tool's read-only commands beside the program in a real terminal: with the program
 # open on the folder and a person just saved, find and export see that person while the
-# program still runs, check checks the records and says the key files were not checked, and
+# program still runs, check checks the records (the person's entry in the card store among
+# them) and says the key files were not checked, and
 # a second copy of the program is still refused with ACCESS DENIED.
 set -eu
 . "$(dirname "$0")/lib/tmux.sh"
@@ -39,6 +40,9 @@ grep -qF "NAMES.DAT: records and memos consistent, 1 record" "$out" ||
   e2e_fail "check did not check the records beside the program: $(cat "$out")"
 grep -qF "NAMES.DAT: the key files were not checked: KITHLY has the folder open" "$out" ||
   e2e_fail "check did not say the key files were not checked: $(cat "$out")"
+# The save gave the person an identity in the card store.
+grep -qF "CARDS.DAT: records and memos consistent, 1 record" "$out" ||
+  e2e_fail "check did not find the person's entry in the card store: $(cat "$out")"
 
 second_screen() {
   e2e_tmux capture-pane -p -t app:second

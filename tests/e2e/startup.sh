@@ -21,7 +21,7 @@ e2e_start "$kithly" "$dir"
 trap cleanup EXIT
 e2e_wait_for "Today's date is:"
 for name in NAMES.DAT NAMES.K01 NAMES.K02 NAMES.K03 NAMES.K04 NAMES.MEM CATEGORY.DAT \
-  CATEGORY.K01 SETUP.DAT; do
+  CATEGORY.K01 SETUP.DAT CARDS.DAT CARDS.K01; do
   [ -f "$dir/$name" ] || e2e_fail "$name was not created"
 done
 # Out without answering: the date dialog, the settings form, the main menu.

@@ -47,7 +47,8 @@ split_cards() {  # FILE DIR
   awk -v dir="$2" '/^BEGIN:VCARD/ { n++; file = sprintf("%s/card%d.vcf", dir, n) } { print > file }' "$1"
 }
 
-# Exported cards read by khard and abook.
+# Exported cards read by khard and abook. The people came from a file, so each card comes back
+# as it came (numbers and category as the file spelled them), in its own version.
 "$tool" import "$work/book" "$samples/people.vcf" > /dev/null
 for version in 3.0 4.0; do
   out="$work/khard-$version"
@@ -58,10 +59,10 @@ for version in 3.0 4.0; do
   check "khard $version e-mail" "$out/email" "anne@example.org	Anne B Smith	internet"
   check "khard $version e-mail" "$out/email" "anne.smith@acme.example	Anne B Smith	internet"
   khard phone --parsable > "$out/phone" 2>&1
-  check "khard $version home phone" "$out/phone" "(202)555-0147	Anne B Smith	home, voice"
-  check "khard $version work phone" "$out/phone" "(202)555-0100	Anne B Smith	work, voice"
+  check "khard $version home phone" "$out/phone" "202-555-0147	Anne B Smith	home, voice"
+  check "khard $version work phone" "$out/phone" "(202) 555-0100	Anne B Smith	work"
   check "khard $version mobile" "$out/phone" "+44 7700 900123	Anne B Smith	cell"
-  check "khard $version labelled phone" "$out/phone" "(202)555-0111	Anne B Smith	Grandma, voice"
+  check "khard $version labelled phone" "$out/phone" "202.555.0111	Anne B Smith	Grandma"
   khard postaddress --parsable > "$out/address" 2>&1
   check "khard $version address" "$out/address" "{'box': '', 'extended': 'Apt 2', 'street': '1 Main St', 'code': '62701', 'city': 'Springfield', 'region': 'IL', 'country': 'USA'}	Anne B Smith	home"
   khard birthdays --parsable > "$out/birthdays" 2>&1
@@ -70,7 +71,7 @@ for version in 3.0 4.0; do
   check "khard $version birthday without a year" "$out/show-bob" "    Birthday: --07-04"
   khard show --format yaml Anne > "$out/show" 2>&1
   check "khard $version company" "$out/show" "  -   - Acme"
-  check "khard $version category" "$out/show" "Categories: FRIENDS"
+  check "khard $version category" "$out/show" "Categories: friends"
   check "khard $version web" "$out/show" "Webpage: https://anne.example.org"
   check "khard $version nickname" "$out/show" "Nickname: Annie"
   check "khard $version note" "$out/show" "Note: Likes tea, not coffee"
@@ -81,7 +82,7 @@ abook --convert --informat vcard --infile "$work/export-3.0.vcf" --outformat abo
   --outfile "$work/abook" > /dev/null 2>&1
 for line in "name=Anne B. Smith" "email=anne@example.org,anne.smith@acme.example" \
   "address=1 Main St" "address2=Apt 2" "city=Springfield" "state=IL" "zip=62701" \
-  "country=USA" "phone=(202)555-0147" "workphone=(202)555-0100" "mobile=+44 7700 900123" \
+  "country=USA" "phone=202-555-0147" "workphone=(202) 555-0100" "mobile=+44 7700 900123" \
   "nick=Annie" "url=https://anne.example.org" "anniversary=1970-02-28" "name=Bob Jones" \
   "notes=Year of birth unknown" "anniversary=--07-04"; do
   check "abook" "$work/abook" "$line"

@@ -1,10 +1,11 @@
 // Opens a keyed file whose files hold arbitrary bytes and reads everything in it: every
 // record by number, every key both ways, a rebuild, a save, the check and the check beside
-// the program. Nothing may crash. The input patches a valid set of files (so that the fuzzer
-// gets deep quickly) or, with the first byte's high bit set, replaces one file whole. The set is
-// the one a crash right after two saves leaves: its redo log holds committed entries to replay.
-// With the first byte's bit 6 set the checksums of the patched files are mended afterwards, so that
-// the damage reaches past the first check into recovery, the keys and the records.
+// the program, with its look-ups by key value. Nothing may crash. The input patches a valid set of
+// files (so that the fuzzer gets deep quickly) or, with the first byte's high bit set, replaces one
+// file whole. The set is the one a crash right after two saves leaves: its redo log holds committed
+// entries to replay. With the first byte's bit 6 set the checksums of the patched files are mended
+// afterwards, so that the damage reaches past the first check into recovery, the keys and the
+// records.
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -15,6 +16,7 @@
 #include "base/crc32c.h"
 #include "base/field_types.h"
 #include "platform/memory_file_system.h"
+#include "store/committed_index.h"
 #include "store/file_check.h"
 #include "store/file_def.h"
 #include "store/keyed_file.h"
@@ -139,6 +141,18 @@ void read_everything(store::KeyedFile& file) {
   }
 }
 
+// Each record the reader beside the program finds, looked up again by its key value.
+void look_up_beside(platform::MemoryFileSystem& fs, Row& row, char (&memo)[40]) {
+  store::CommittedIndex index;
+  if (!index.open(fs, "f", row_def(), 1).ok()) return;
+  const std::span<std::uint8_t> record{reinterpret_cast<std::uint8_t*>(&row), sizeof row};
+  for (std::size_t place = 0; place < index.end(); ++place) {
+    if (!index.read(place, record, {memo, sizeof memo}).ok()) continue;
+    const std::size_t found = index.seek(record);
+    if (found < index.end()) static_cast<void>(index.has_sought(found, 1));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -167,9 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, bytes] : files) fs.set_contents("f/" + name, bytes);
   store::check_file(row_def(), fs, "f");
   store::check_committed(row_def(), fs, "f");
-
   Row row;
   char memo[40];
+  look_up_beside(fs, row, memo);
+
   store::KeyedFile file(row_def(), {reinterpret_cast<std::uint8_t*>(&row), sizeof row},
                         {memo, sizeof memo}, fs, "f");
   file.open();

@@ -12,7 +12,8 @@ class BookInMemory : public ::testing::Test {
  protected:
   void SetUp() override {
     files_ = &book::install_program_files(disk_, "/data");
-    for (store::KeyedFile* f : {&files_->names(), &files_->category(), &files_->setup()})
+    for (store::KeyedFile* f :
+         {&files_->names(), &files_->category(), &files_->setup(), &files_->cards()})
       ASSERT_EQ(book::open_or_create(*f), 0) << f->name();
   }
   void TearDown() override { book::remove_program_files(); }

@@ -116,6 +116,8 @@ void Session::with_files(const std::function<void()>& work) {
     if (file->error_code() == store::error::kRebuildKeys) file->rebuild_keys();
     ASSERT_EQ(file->error_code(), 0) << file->name() << ": " << file->error_text();
   }
+  // As the program does, a card store that cannot be opened is gone without.
+  if (book::open_or_create(book::CARDS()) != 0) book::CARDS().close();
   work();
   book::remove_program_files();
 }

@@ -70,7 +70,8 @@ class Session {
   bool has_file(const std::string& name) const;
   void remove_file(const std::string& name);
   // Runs `work` with the program's files installed and opened (created when missing), as
-  // they are during a run; they are closed afterwards.
+  // they are during a run (the card store closed when it cannot be opened); they are closed
+  // afterwards.
   void with_files(const std::function<void()>& work);
 
   static constexpr const char* kDirectory = "data";

@@ -191,7 +191,8 @@ TEST_F(KithlyToolFiles, CheckBesideTheProgramChecksTheRecordsAndSaysTheKeysWereN
   ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
   kithly::platform::PosixFileSystem files;
   kithly::book::ProgramFiles program(files, dir());
-  for (kithly::store::KeyedFile* file : {&program.names(), &program.category(), &program.setup()}) {
+  for (kithly::store::KeyedFile* file :
+       {&program.names(), &program.category(), &program.setup(), &program.cards()}) {
     file->open();
     ASSERT_EQ(file->error_code(), 0) << file->error_detail();
   }
@@ -216,6 +217,9 @@ TEST_F(KithlyToolFiles, CheckBesideTheProgramChecksTheRecordsAndSaysTheKeysWereN
                 not_checked +
                 "kithly-tool: SETUP.DAT: records and memos consistent, 0 records\n"
                 "kithly-tool: SETUP.DAT" +
+                not_checked +
+                "kithly-tool: CARDS.DAT: records and memos consistent, 2 records\n"
+                "kithly-tool: CARDS.DAT" +
                 not_checked);
   kithly::book::derive_csz(kithly::book::NAM);
   program.names().put();

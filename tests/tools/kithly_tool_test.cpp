@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "book/card_parts.h"
+#include "book/card_store.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "platform/posix_file_system.h"
@@ -78,7 +80,8 @@ TEST_F(KithlyTool, ImportCreatesTheFilesAndExportGivesThePeopleBack) {
   EXPECT_EQ(rebuild.exit_code, 0) << rebuild.err;
   EXPECT_EQ(rebuild.out,
             "kithly-tool: NAMES.DAT: keys rebuilt, 2 records\n"
-            "kithly-tool: CATEGORY.DAT: keys rebuilt, 2 records\n");
+            "kithly-tool: CATEGORY.DAT: keys rebuilt, 2 records\n"
+            "kithly-tool: CARDS.DAT: keys rebuilt, 2 records\n");
 }
 
 TEST_F(KithlyTool, ARowThatDoesNotFitIsNamedAndNothingIsImported) {
@@ -107,7 +110,8 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   EXPECT_EQ(good.out,
             "kithly-tool: NAMES.DAT: consistent, 2 records\n"
             "kithly-tool: CATEGORY.DAT: consistent, 2 records\n"
-            "kithly-tool: SETUP.DAT: consistent, 0 records\n");
+            "kithly-tool: SETUP.DAT: consistent, 0 records\n"
+            "kithly-tool: CARDS.DAT: consistent, 2 records\n");
 
   // The last byte of the data file belongs to the last record.
   std::fstream data(dir_ / "NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
@@ -162,6 +166,53 @@ TEST_F(KithlyTool, AFileNotMadeYetIsNotDamage) {
   EXPECT_EQ(tool("check " + dir()).exit_code, 2);
 }
 
+// The card store is checked and rebuilt with the other files; an entry whose records do not
+// make it whole is named. A book from before the card store has none yet, which is no damage.
+TEST_F(KithlyTool, CheckAndRebuildCoverTheCardStore) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  {
+    kithly::platform::PosixFileSystem files;
+    kithly::book::ProgramFiles program(files, dir());
+    kithly::store::KeyedFile& cards = program.cards();
+    cards.open();
+    ASSERT_EQ(cards.error_code(), 0);
+    // Person 2's entry grows a part that does not follow its others.
+    kithly::book::fill_part(kithly::book::CRD, 2, 3, std::string(3000, 'x'));
+    cards.add();
+    ASSERT_EQ(cards.error_code(), 0);
+  }
+  CommandRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 1) << check.out;
+  EXPECT_NE(check.out.find("kithly-tool: CARDS.DAT: consistent, 3 records\n"
+                           "kithly-tool: CARDS.DAT: 1 entry not whole\n"
+                           "kithly-tool: CARDS.DAT: person 2: part 1 is missing\n"),
+            std::string::npos)
+      << check.out;
+  fs::remove(dir_ / "CARDS.K01");
+  CommandRun rebuilt = tool("rebuild " + dir());
+  EXPECT_EQ(rebuilt.exit_code, 0) << rebuilt.err;
+  EXPECT_NE(rebuilt.out.find("kithly-tool: CARDS.DAT: keys rebuilt, 3 records\n"),
+            std::string::npos)
+      << rebuilt.out;
+
+  for (const char* name : {"CARDS.DAT", "CARDS.K01", "CARDS.JNL"}) fs::remove(dir_ / name);
+  check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_NE(
+      check.out.find("kithly-tool: CARDS.DAT: not there yet; the next start of KITHLY makes it"),
+      std::string::npos)
+      << check.out;
+  rebuilt = tool("rebuild " + dir());
+  EXPECT_EQ(rebuilt.exit_code, 0) << rebuilt.err;
+  EXPECT_NE(rebuilt.out.find("kithly-tool: CARDS.DAT: not there yet"), std::string::npos);
+  // The next import makes it, with an entry for each person it adds.
+  ASSERT_EQ(tool("import " + dir() + " " + write("more.csv", "LNAME\nCarter\n")).exit_code, 0);
+  check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_NE(check.out.find("kithly-tool: CARDS.DAT: consistent, 1 record\n"), std::string::npos)
+      << check.out;
+}
+
 TEST_F(KithlyTool, CheckNamesStoredDerivedFieldsThatDisagree) {
   ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
   {
@@ -184,7 +235,8 @@ TEST_F(KithlyTool, CheckNamesStoredDerivedFieldsThatDisagree) {
             "kithly-tool: NAMES.DAT: record 1 (Anne Smith): MONTH disagrees with BDAY\n"
             "kithly-tool: NAMES.DAT: record 1 (Anne Smith): MO_NAME disagrees with BDAY\n"
             "kithly-tool: CATEGORY.DAT: consistent, 2 records\n"
-            "kithly-tool: SETUP.DAT: consistent, 0 records\n");
+            "kithly-tool: SETUP.DAT: consistent, 0 records\n"
+            "kithly-tool: CARDS.DAT: consistent, 2 records\n");
 }
 
 TEST_F(KithlyTool, FilesThatCannotBeOpened) {

@@ -1,5 +1,6 @@
 #include "exchange/people_import.h"
 
+#include "book/card_identity.h"
 #include "book/globals.h"
 
 namespace kithly::exchange {
@@ -22,7 +23,7 @@ void catch_up_keys(store::KeyedFile& file) {
 }  // namespace
 
 PeopleBatch::PeopleBatch(book::ProgramFiles& files, bool skip_existing)
-    : files_(files), skip_existing_(skip_existing) {}
+    : files_(files), cards_(files.cards()), skip_existing_(skip_existing) {}
 
 PeopleBatch::~PeopleBatch() {
   if (begun_) roll_back();
@@ -33,7 +34,8 @@ void PeopleBatch::fail(store::KeyedFile& file, const std::string& what) {
 }
 
 bool PeopleBatch::begin() {
-  for (store::KeyedFile* file : {&files_.names(), &files_.category(), &files_.setup()}) {
+  for (store::KeyedFile* file :
+       {&files_.names(), &files_.category(), &files_.setup(), &files_.cards()}) {
     if (file->is_open()) continue;
     bool made = false;
     if (book::open_or_create(*file, &made) != store::error::kNone) {
@@ -57,6 +59,14 @@ bool PeopleBatch::begin() {
   if (category.error_code() != store::error::kNone) {
     fail(category, "starting the import");
     names.rollback_batch();
+    unmake_new_files();
+    return false;
+  }
+  cards_.begin_batch();
+  if (files_.cards().error_code() != store::error::kNone) {
+    fail(files_.cards(), "starting the import");
+    names.rollback_batch();
+    category.rollback_batch();
     unmake_new_files();
     return false;
   }
@@ -105,7 +115,7 @@ bool PeopleBatch::same_person_in_book(const book::NamesBuffer& person) {
 }
 
 void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which,
-                      [[maybe_unused]] const std::string& payload) {
+                      const std::string& payload) {
   if (!outcome_.file_error.empty() || (!begun_ && !begin())) return;
   store::KeyedFile& names = files_.names();
   store::KeyedFile& category = files_.category();
@@ -118,6 +128,12 @@ void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which,
   names.add();
   if (names.error_code() != store::error::kNone) return fail(names, "adding " + which);
   if (names.pointer() <= highest_before_) reused_.insert(names.pointer());
+  // In place of whatever an entry left for this record number held.
+  if (!cards_.write(names.pointer(),
+                    payload.empty() ? book::uid_payload(book::new_uid()) : payload)) {
+    outcome_.file_error = cards_.error() + " (" + which + ")";
+    return;
+  }
   ++outcome_.people;
   if (person.CATEGORY.blank() || !known_categories_.insert(person.CATEGORY.str()).second) return;
   book::CAT.CATEGORY = person.CATEGORY;
@@ -135,6 +151,7 @@ void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which,
 void PeopleBatch::roll_back() {
   files_.names().rollback_batch();
   files_.category().rollback_batch();
+  cards_.rollback_batch();
   begun_ = false;
   unmake_new_files();
 }
@@ -155,20 +172,30 @@ const AddOutcome& PeopleBatch::finish(bool keep) {
     made_.clear();
     store::KeyedFile& names = files_.names();
     store::KeyedFile& category = files_.category();
-    // The categories first: categories left by a failed save of the people harm nobody,
-    // people whose category is missing would.
+    store::KeyedFile& cards = files_.cards();
+    // The categories and the cards first: what they keep for people that a failed save of
+    // NAMES then leaves out harms nobody (an entry is read only with its live person, and
+    // the next add of its record number replaces it); people whose category or identity is
+    // missing would be harmed.
     category.commit_batch();
     if (!store::saved(category)) {
       fail(category, "saving the new categories");
+      cards_.rollback_batch();
       names.rollback_batch();
     } else {
       catch_up_keys(category);
-      names.commit_batch();
-      if (!store::saved(names)) {
-        fail(names, "saving the people");
-        if (outcome_.categories > 0) outcome_.file_error += " (the new categories were kept)";
+      cards_.commit_batch();
+      if (!store::saved(cards)) {
+        fail(cards, "saving the cards of the people");
+        names.rollback_batch();
+      } else {
+        catch_up_keys(cards);
+        names.commit_batch();
+        if (!store::saved(names)) fail(names, "saving the people");
+        catch_up_keys(names);
       }
-      catch_up_keys(names);
+      if (!outcome_.file_error.empty() && outcome_.categories > 0)
+        outcome_.file_error += " (the new categories were kept)";
     }
   } else if (begun_) {
     roll_back();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "book/card_store.h"
 #include "book/program_files.h"
 #include "book/records.h"
 
@@ -23,8 +24,9 @@ struct AddOutcome {
   std::size_t repeated = 0;
 };
 
-// The people are added in order, with every category that CATEGORY does not hold yet, in
-// one batch per file that finish() commits or rolls back. The files are opened (or made)
+// The people are added in order, with every category that CATEGORY does not hold yet and
+// the card store's entry of each person, in one batch per file that finish() commits or
+// rolls back. The files are opened (or made)
 // with the first person, so that an import that adds no one leaves the folder as it was;
 // files made for an import that then fails are removed again.
 // `files` are bound to the program's record buffers.
@@ -35,9 +37,10 @@ class PeopleBatch {
   PeopleBatch(const PeopleBatch&) = delete;
   PeopleBatch& operator=(const PeopleBatch&) = delete;
 
-  // `which` names the person in an error ("line 4", "person 3"); `payload` is their entry of
-  // the card store (stored_card.h), "" for one of a new UID only. Nothing more is added
-  // after a file error.
+  // `which` names the person in an error ("line 4", "person 3"). `payload` is the card
+  // store's entry of the person (book/card_store.h), beginning with its UID line; empty for
+  // a person who brings nothing but a new identity. Nothing more is added after a file
+  // error.
   void add(const book::NamesBuffer& person, const std::string& which,
            const std::string& payload = "");
   // Commits when `keep` and nothing failed, else rolls back; the outcome is final.
@@ -54,6 +57,7 @@ class PeopleBatch {
   void unmake_new_files();
 
   book::ProgramFiles& files_;
+  book::CardStore cards_;
   bool skip_existing_;
   bool begun_ = false;
   AddOutcome outcome_;

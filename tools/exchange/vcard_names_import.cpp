@@ -18,7 +18,7 @@ VcardImportOutcome import_vcards(book::ProgramFiles& files, TextSource& vcards,
              // All or nothing, nothing is kept after a card left out: the rest is only read.
              if (settings.all_or_nothing && outcome.left_out() > 0) return;
              StoredCard kept = card;
-             if (kept.uid.empty() && settings.new_uid) kept.uid = settings.new_uid();
+             if (kept.uid.empty()) kept.uid = settings.new_uid();
              batch.add(person, "person " + std::to_string(number), stored_card_payload(kept));
            },
        .notice = settings.notice,
