@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/cp437_text.h"
+#include "book/card_identity.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "exchange/mail_sender.h"
@@ -117,11 +118,11 @@ int add_email(const std::string& directory) {
   const std::string card = exchange::sender_card(sender);
   exchange::TextInMemory text(card);
   exchange::TextConversion conversion;
-  exchange::VcardImportOutcome outcome =
-      exchange::import_vcards(program, text, conversion, false, [](const std::string&) {});
+  exchange::VcardImportOutcome outcome = exchange::import_vcards(
+      program, text, conversion, {.all_or_nothing = true, .new_uid = book::new_uid, .notice = {}},
+      nullptr);
   if (!outcome.ok()) {
-    for (const std::string& error : outcome.first_errors(exchange::VcardImportOutcome::kErrorsKept))
-      say("the sender: " + error);
+    for (const std::string& error : outcome.errors) say("the sender: " + error);
     if (!outcome.added.file_error.empty()) say(outcome.added.file_error);
     if (made) names.unmake();
     say("no one was added");

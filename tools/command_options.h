@@ -14,6 +14,7 @@ struct CommandOptions {
   bool no_header = false;
   bool ignore_unknown = false;
   bool skip_existing = false;
+  bool all_or_nothing = false;
   std::optional<std::string> vcard_version;
   std::optional<std::string> days;
   std::optional<std::string> from;

@@ -58,7 +58,7 @@ int run_import(const std::string& folder, const Operands& operands, const Comman
     return wrong("import", "--from takes abook, for abook's csv export");
   return import_file(folder, operands[0],
                      {options.verbose, options.ignore_unknown, options.skip_existing, options.vcard,
-                      options.from.has_value()});
+                      options.from.has_value(), options.all_or_nothing});
 }
 
 }  // namespace
@@ -92,17 +92,25 @@ const std::vector<ToolCommand>& tool_commands() {
        "since laid over it.\n",
        run_export},
       {"import", " FILE",
-       " [--vcard] [--skip-existing] [--ignore-unknown] [--verbose] [--from abook]", 1, true,
-       "add the people of a CSV or vCard file",
-       "Adds the people of a CSV file with a header of field names, or of a vCard file\n"
-       "(2.1, 3.0 or 4.0, told by its content), or nothing at all when one is wrong; the\n"
-       "error names its line and column, or its card. FILE may be - for standard input.\n"
-       "With --vcard the file must be a vCard file.\n"
+       " [--vcard] [--skip-existing] [--ignore-unknown] [--verbose] [--from abook]"
+       " [--all-or-nothing]",
+       1, true, "add the people of a CSV or vCard file",
+       "Adds the people of a CSV file with a header of field names (nothing at all when a\n"
+       "row is wrong; the error names its line and column), or of a vCard file (2.1, 3.0\n"
+       "or 4.0, told by its content). FILE may be - for standard input. With --vcard the\n"
+       "file must be a vCard file.\n"
        "The CSV exports of Google Contacts (either header), Outlook and Thunderbird are\n"
        "told by their header rows, and --from abook reads abook's csv export, which has\n"
        "none: each row comes in as the card it stands for, every column kept, and a row\n"
        "that cannot be read or names no one (no name, company or phone) is left out and\n"
        "named while the others come in.\n"
+       "Every vCard that can be read comes in: a value longer than its field is cut at\n"
+       "the field's width and goes whole to a labelled memo line, as does what the record\n"
+       "has no field for, while the memo has room. A card that cannot be read, and a line\n"
+       "outside a card, is left out whole and named with its line, and written as it was\n"
+       "to NAME.rejected.vcf beside NAME.vcf (kithly-rejected.vcf in the working folder\n"
+       "for standard input), to be mended and imported again; the exit status is then 1.\n"
+       "With --all-or-nothing such a card imports no one, and no rejects file is made.\n"
        "Text in any script is stored in the letters of the PC character set: what it\n"
        "has stays (é, ü, ñ), the rest is written in Latin letters (Иван as Ivan, 王小明\n"
        "as Wang Xiao Ming), and emoji and signs without letters as ?. --verbose lists\n"

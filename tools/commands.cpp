@@ -202,8 +202,8 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
   exchange::NamesCsvOptions reading{options.ignore_unknown, nullptr};
   if (options.verbose)
     reading.changed = [&path](const std::string& change) { say(path + ": " + change); };
-  exchange::ImportOutcome outcome = exchange::import_names(
-      program, csv, reading, options.skip_existing, book::new_uid);
+  exchange::ImportOutcome outcome =
+      exchange::import_names(program, csv, reading, options.skip_existing, book::new_uid);
   if (!outcome.read.unknown_columns.empty()) {
     std::string names;
     for (const std::string& name : outcome.read.unknown_columns)
@@ -220,6 +220,34 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
   return report_added(outcome.added, options.skip_existing);
 }
 
+// Says what a vCard import did: 1 when cards or lines were left out, and where they are.
+int report_vcard_import(const std::string& path, const exchange::VcardImportOutcome& outcome,
+                        const std::string& rejects, const ImportOptions& options) {
+  if (!outcome.read_failure.empty()) {
+    say(path + ": " + outcome.read_failure);
+    return kCannotOpen;
+  }
+  report_errors(path, outcome.errors, outcome.left_out());
+  if (!outcome.rejects_failure.empty()) {
+    say(outcome.rejects_failure +
+        ": the cards left out cannot be kept there; nothing was imported");
+    return kCannotOpen;
+  }
+  if (options.all_or_nothing && outcome.left_out() > 0) {
+    say("nothing was imported");
+    return kNotConsistent;
+  }
+  const int exit_code = report_added(outcome.added, options.skip_existing);
+  if (exit_code != kDone || outcome.left_out() == 0) return exit_code;
+  std::string what;
+  if (outcome.cards_left_out > 0) what = counted(outcome.cards_left_out, "card", "cards");
+  if (outcome.cards_left_out > 0 && outcome.lines_left_out > 0) what += " and ";
+  if (outcome.lines_left_out > 0) what += counted(outcome.lines_left_out, "line", "lines");
+  std::fflush(stdout);
+  say(path + ": " + what + " left out, kept as they were in " + rejects);
+  return kNotConsistent;
+}
+
 // Adds the people of a contacts export as it is read; the rows that cannot be read are left
 // out and named, and make the exit status 1.
 int import_contacts(const std::string& directory, const std::string& path,
@@ -230,7 +258,7 @@ int import_contacts(const std::string& directory, const std::string& path,
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   exchange::ContactCsvImportOutcome outcome = exchange::import_contact_csv(
-      program, input, format, conversion, options.skip_existing,
+      program, input, format, conversion, options.skip_existing, book::new_uid,
       [&path](const std::string& notice) { say(path + ": " + notice); });
   report_errors(path, outcome.errors, outcome.left_out);
   if (!outcome.read_failure.empty()) {
@@ -286,19 +314,15 @@ int import_file(const std::string& directory, const std::string& path,
   exchange::TextConversion conversion{options.verbose, {}};
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
-  exchange::VcardImportOutcome outcome =
-      exchange::import_vcards(program, input, conversion, options.skip_existing,
-                              [&path](const std::string& notice) { say(path + ": " + notice); });
-  if (!outcome.read_failure.empty()) {
-    say(path + ": " + outcome.read_failure);
-    return kCannotOpen;
-  }
-  if (outcome.errors > 0) {
-    report_errors(path, outcome.first_errors(kErrorsShown), outcome.errors);
-    say("nothing was imported");
-    return kNotConsistent;
-  }
-  return report_added(outcome.added, options.skip_existing);
+  exchange::RejectsFile rejects(files, exchange::rejects_path(path, stream.named_file()));
+  exchange::VcardImportOutcome outcome = exchange::import_vcards(
+      program, input, conversion,
+      {.skip_existing = options.skip_existing,
+       .all_or_nothing = options.all_or_nothing,
+       .new_uid = book::new_uid,
+       .notice = [&path](const std::string& notice) { say(path + ": " + notice); }},
+      &rejects);
+  return report_vcard_import(path, outcome, rejects.path(), options);
 }
 
 namespace {

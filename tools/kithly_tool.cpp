@@ -28,8 +28,8 @@ const char* const kOptionsHelp =
     "  -V, --version   show the version and exit\n"
     "\n"
     "Exit status: 0 done; 1 the files or the input (the CSV or vCard file, the mail)\n"
-    "are not as they should be, or nothing matched; 2 a file cannot be opened, read\n"
-    "or written, or the command line is wrong.\n";
+    "are not as they should be, an import left cards out, or nothing matched; 2 a file\n"
+    "cannot be opened, read or written, or the command line is wrong.\n";
 
 void print_help() {
   std::string text =
@@ -83,7 +83,8 @@ int main(int argc, char* argv[]) {
     kDays,
     kIgnoreUnknown,
     kSkipExisting,
-    kFrom
+    kFrom,
+    kAllOrNothing
   };
   static const option kOptions[] = {{"dir", required_argument, nullptr, 'd'},
                                     {"help", no_argument, nullptr, 'h'},
@@ -98,6 +99,7 @@ int main(int argc, char* argv[]) {
                                     {"ignore-unknown", no_argument, nullptr, kIgnoreUnknown},
                                     {"skip-existing", no_argument, nullptr, kSkipExisting},
                                     {"from", required_argument, nullptr, kFrom},
+                                    {"all-or-nothing", no_argument, nullptr, kAllOrNothing},
                                     {nullptr, 0, nullptr, 0}};
   std::string folder;
   bool help = false;
@@ -147,6 +149,9 @@ int main(int argc, char* argv[]) {
         break;
       case kFrom:
         options.from = optarg;
+        break;
+      case kAllOrNothing:
+        options.all_or_nothing = true;
         break;
       case ':':
         return wrong_for(argc, argv,

@@ -24,8 +24,8 @@ FileStatus read_to_end(int fd, std::string& out) {
   }
 }
 
-// An open descriptor of `path` that is not a folder.
-FileStatus open_stream(const std::string& path, int& fd) {
+// An open descriptor of `path` that is not a folder; `regular` when it is a regular file.
+FileStatus open_stream(const std::string& path, int& fd, bool& regular) {
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
@@ -34,6 +34,7 @@ FileStatus open_stream(const std::string& path, int& fd) {
   FileStatus status = ::fstat(fd, &st) != 0 ? from_errno(errno)
                       : S_ISDIR(st.st_mode) ? FileStatus::is_directory
                                             : FileStatus::ok;
+  regular = status == FileStatus::ok && S_ISREG(st.st_mode);
   if (status != FileStatus::ok) {
     ::close(fd);
     fd = -1;
@@ -45,7 +46,8 @@ FileStatus open_stream(const std::string& path, int& fd) {
 
 FileStatus read_stream(const std::string& path, std::string& out) {
   int fd;
-  FileStatus status = open_stream(path, fd);
+  bool regular = false;
+  FileStatus status = open_stream(path, fd, regular);
   if (status != FileStatus::ok) return status;
   status = read_to_end(fd, out);
   ::close(fd);
@@ -61,7 +63,7 @@ FileStatus StreamReader::open(const std::string& path) {
     fd_ = STDIN_FILENO;
     return FileStatus::ok;
   }
-  FileStatus status = open_stream(path, fd_);
+  FileStatus status = open_stream(path, fd_, named_file_);
   owned_ = status == FileStatus::ok;
   return status;
 }

@@ -24,10 +24,13 @@ class StreamReader {
   FileStatus open(const std::string& path);
   // Up to `room` bytes into `into`; `got` is 0 at the end.
   FileStatus read(char* into, std::size_t room, std::size_t& got);
+  // Whether the path opened names a regular file, not standard input, a pipe or a device.
+  bool named_file() const { return named_file_; }
 
  private:
   int fd_ = -1;
   bool owned_ = false;
+  bool named_file_ = false;
 };
 
 }  // namespace kithly::platform

@@ -45,14 +45,15 @@ Read read_export(const std::string& text, ContactCsvFormat format) {
   Read read;
   TextInMemory source(text);
   TextConversion conversion{false, {}};
-  read_contact_csv_people(source, format, conversion,
-                          {.person =
-                               [&](const book::NamesBuffer& person, std::size_t line) {
-                                 read.people.push_back(person);
-                                 read.lines.push_back(line);
-                               },
-                           .notice = [](const std::string&) {},
-                           .row_error = [&](const std::string& e) { read.errors.push_back(e); }});
+  read_contact_csv_people(
+      source, format, conversion,
+      {.person =
+           [&](const book::NamesBuffer& person, const StoredCard&, std::size_t line) {
+             read.people.push_back(person);
+             read.lines.push_back(line);
+           },
+       .notice = [](const std::string&) {},
+       .row_error = [&](const std::string& e) { read.errors.push_back(e); }});
   return read;
 }
 
@@ -156,10 +157,11 @@ TEST(ContactCsv, TheSampleExportsComeInWithNamesPhonesAndEmailsInPlace) {
        "Marie A. Curtis,Marie,A,Curtis,12 Elm St,Apt 3,Springfield,IL,62701,Springfield IL 62701,"
        "1970-02-28,2,February,28,,(202)555-0100,(202)555-0147,Mobile,(202)555-0148,Mobile,"
        "BOOK CLUB,Lakeside Press,1",
-       {"Middle name: Ann", "Prefix: Dr.", "Nickname: Mimi", "Department: Books", "Title: Editor",
-        "Fax: 202 555 0122", "Grandma's: +44 20 7946 0019", "E-mail: marie@example.org",
-        "E-mail: mcurtis@lakeside.example.com", "Country: USA", "Web: https://example.org/marie",
-        "Categories: starred", "Met at the fair, 2019.", "Likes tea."},
+       {"Middle name: Ann", "Prefix: Dr.", "Department: Books", "Country: USA",
+        "Categories: starred", "Nickname: Mimi", "Title: Editor", "Fax: 202 555 0122",
+        "Grandma's: +44 20 7946 0019", "E-mail: marie@example.org",
+        "E-mail: mcurtis@lakeside.example.com", "Web: https://example.org/marie",
+        "Met at the fair, 2019.", "Likes tea."},
        {"myContacts"}},
       {"google.csv",
        ContactCsvFormat::google,
@@ -192,8 +194,8 @@ TEST(ContactCsv, TheSampleExportsComeInWithNamesPhonesAndEmailsInPlace) {
        0,
        "Carl Nguyen,Carl,,Nguyen,1 Main St,Suite 5,Springfield,IL,62701,Springfield IL 62701,"
        "1980-04-23,4,April,23,,(202)555-0100,(202)555-0199,Mobile,,,CLIENTS,Acme,1",
-       {"Prefix: Mr.", "Department: Sales", "Title: Manager", "E-mail: carl@acme.example.com",
-        "Country: United States of America", "Web: https://acme.example.com", "Categories: Golf",
+       {"Prefix: Mr.", "Department: Sales", "Country: United States of America", "Categories: Golf",
+        "Title: Manager", "E-mail: carl@acme.example.com", "Web: https://acme.example.com",
         "Prefers mornings."},
        {"0/0/00", "SMTP", "Unspecified", "Normal", "False", "(carl@acme.example.com)"}},
       {"outlook.csv",
@@ -219,16 +221,16 @@ TEST(ContactCsv, TheSampleExportsComeInWithNamesPhonesAndEmailsInPlace) {
        ContactCsvFormat::outlook,
        1,
        "",
-       {"Mobile: +47 111 11 111", "E-mail: kari@example.no", "Country: Norway"},
+       {"Country: Norway", "Mobile: +47 111 11 111", "E-mail: kari@example.no"},
        {"myContacts", "Industrigata 50B"}},
       {"thunderbird.csv",
        ContactCsvFormat::thunderbird,
        0,
        "Erin Walsh,Erin,,Walsh,12 Oak Ave,Unit 4,Portland,OR,97201,Portland OR 97201,1988-09-23,9,"
        "September,23,(202)555-0121,(202)555-0120,(202)555-0122,Mobile,,,,Widgets Inc,",
-       {"Nickname: Ern", "Department: R&D", "Title: Engineer", "E-mail: erin@example.org",
-        "E-mail: erin.w@widgets.example.com", "Country: USA", "Web: https://widgets.example.com",
-        "Line one", "Line two"},
+       {"Department: R&D", "Country: USA", "Nickname: Ern", "Title: Engineer",
+        "E-mail: erin@example.org", "E-mail: erin.w@widgets.example.com",
+        "Web: https://widgets.example.com", "Line one", "Line two"},
        {}},
       {"abook.csv",
        ContactCsvFormat::abook,

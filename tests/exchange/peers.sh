@@ -47,7 +47,8 @@ split_cards() {  # FILE DIR
   awk -v dir="$2" '/^BEGIN:VCARD/ { n++; file = sprintf("%s/card%d.vcf", dir, n) } { print > file }' "$1"
 }
 
-# Exported cards read by khard and abook.
+# Exported cards read by khard and abook. The people came from a file, so each card comes back
+# as it came (numbers and category as the file spelled them), in its own version.
 "$tool" import "$work/book" "$samples/people.vcf" > /dev/null
 for version in 3.0 4.0; do
   out="$work/khard-$version"
@@ -58,10 +59,10 @@ for version in 3.0 4.0; do
   check "khard $version e-mail" "$out/email" "anne@example.org	Anne B Smith	internet"
   check "khard $version e-mail" "$out/email" "anne.smith@acme.example	Anne B Smith	internet"
   khard phone --parsable > "$out/phone" 2>&1
-  check "khard $version home phone" "$out/phone" "(202)555-0147	Anne B Smith	home, voice"
-  check "khard $version work phone" "$out/phone" "(202)555-0100	Anne B Smith	work, voice"
+  check "khard $version home phone" "$out/phone" "202-555-0147	Anne B Smith	home, voice"
+  check "khard $version work phone" "$out/phone" "(202) 555-0100	Anne B Smith	work"
   check "khard $version mobile" "$out/phone" "+44 7700 900123	Anne B Smith	cell"
-  check "khard $version labelled phone" "$out/phone" "(202)555-0111	Anne B Smith	Grandma, voice"
+  check "khard $version labelled phone" "$out/phone" "202.555.0111	Anne B Smith	Grandma"
   khard postaddress --parsable > "$out/address" 2>&1
   check "khard $version address" "$out/address" "{'box': '', 'extended': 'Apt 2', 'street': '1 Main St', 'code': '62701', 'city': 'Springfield', 'region': 'IL', 'country': 'USA'}	Anne B Smith	home"
   khard birthdays --parsable > "$out/birthdays" 2>&1
@@ -70,7 +71,7 @@ for version in 3.0 4.0; do
   check "khard $version birthday without a year" "$out/show-bob" "    Birthday: --07-04"
   khard show --format yaml Anne > "$out/show" 2>&1
   check "khard $version company" "$out/show" "  -   - Acme"
-  check "khard $version category" "$out/show" "Categories: FRIENDS"
+  check "khard $version category" "$out/show" "Categories: friends"
   check "khard $version web" "$out/show" "Webpage: https://anne.example.org"
   check "khard $version nickname" "$out/show" "Nickname: Annie"
   check "khard $version note" "$out/show" "Note: Likes tea, not coffee"
@@ -81,7 +82,7 @@ abook --convert --informat vcard --infile "$work/export-3.0.vcf" --outformat abo
   --outfile "$work/abook" > /dev/null 2>&1
 for line in "name=Anne B. Smith" "email=anne@example.org,anne.smith@acme.example" \
   "address=1 Main St" "address2=Apt 2" "city=Springfield" "state=IL" "zip=62701" \
-  "country=USA" "phone=(202)555-0147" "workphone=(202)555-0100" "mobile=+44 7700 900123" \
+  "country=USA" "phone=202-555-0147" "workphone=(202) 555-0100" "mobile=+44 7700 900123" \
   "nick=Annie" "url=https://anne.example.org" "anniversary=1970-02-28" "name=Bob Jones" \
   "notes=Year of birth unknown" "anniversary=--07-04"; do
   check "abook" "$work/abook" "$line"
@@ -91,6 +92,7 @@ done
 khard_book "$work/khard-new"
 mkdir -p "$work/khard-new"
 khard new -a book --vcard-version 4.0 -i "$samples/peer-khard.yaml" > /dev/null 2>&1
+khard new -a book --vcard-version 4.0 -i "$samples/peer-khard-long.yaml" > /dev/null 2>&1
 abook --convert --informat abook --infile "$samples/peer.abook" --outformat vcard \
   --outfile "$work/abook.vcf" > /dev/null 2>&1
 for card in "$work"/khard-new/*.vcf "$work/abook.vcf" "$samples/phone-export-2.1.vcf"; do
@@ -98,6 +100,7 @@ for card in "$work"/khard-new/*.vcf "$work/abook.vcf" "$samples/phone-export-2.1
 done
 "$tool" export "$work/peers" > "$work/peers.csv"
 check_start "khard card" "$work/peers.csv" "Dana Q. Ortiz,Dana,Q,Ortiz,4 Elm St,Unit 9,San Francisco,CA,94105,San Francisco CA 94105,1900-07-04,7,July,4,(202)555-0161,(202)555-0162,,,,,COLLEAGUES,Initech,1,"
+check_start "khard card of long values" "$work/peers.csv" "Maximilian T. Wolfeschlegelsteinha,Maximilian,T,Wolfeschlegelsteinha,1 Main St,Suite 5,Springfield,IL,62701,Springfield IL 62701,,0,0,0,(202)555-0190,,(202)555-0191,Boat,,,,Worldwide Consolidated Ho,,"
 check_start "abook card" "$work/peers.csv" "Carla Diaz,Carla,,Diaz,12 Oak Ave,Suite 5,Portland,OR,97201,Portland OR 97201,1985-07-14,7,July,14,(503)555-0123,(503)555-0188,,,,,,,,"
 check_start "2.1 card" "$work/peers.csv" "Jörg Müller,Jörg,,Müller,,,,,,,,0,0,0,(202)555-0170,,,,,,,,,"
 tr -d '\r' < "$work/peers.csv" | sed 's/^.*,"//' > "$work/peers-lines"
@@ -105,7 +108,13 @@ for line in "Nickname: Dee" "Middle name: Quinn" "E-mail: dana@example.com" "E-m
   "Mobile: +49 30 901820" "Country: USA" "Title: Engineer" "Web: https://dana.example.com" \
   "Bring the blue folder\"" "E-mail: carla@example.net" "E-mail: cd@work.example" \
   "Mobile: +33 1 23 45 67 89" "Nickname: Cee" "Web: https://carla.example.net" \
-  "Met at the conference\"" "E-mail: joerg@example.de" "Grüße aus Köln\""; do
+  "Met at the conference\"" "E-mail: joerg@example.de" "Grüße aus Köln\"" \
+  "Address: 1 Main St, Suite 5, PO Box 7, Springfield, Illinois, 62701" \
+  "Last name: Wolfeschlegelsteinhausen" "First name: Maximiliane" "Middle name: Theresia" \
+  "Company: Worldwide Consolidated Holdings" "Department: Research" \
+  "E-mail: maximiliane.wolfeschlegelsteinhausen@worldwide-consolidated-holdings" ".example" \
+  "Web: https://example.org/a/very/long/path/that/goes/on/and/on/past/the/width" \
+  "/of/a/memo/line" "Likes   tea\""; do
   check "memo of the peers' cards" "$work/peers-lines" "$line"
 done
 

@@ -45,7 +45,7 @@ expect "book " "--dir" "book" "export" ""
 expect "book " "add-email" ""
 expect "book people.csv " "import" ""
 # Each command's own options, from its usage line, and the values it names.
-expect "--dir= --from --help --ignore-unknown --skip-existing --vcard --verbose --version " \
+expect "--all-or-nothing --dir= --from --help --ignore-unknown --skip-existing --vcard --verbose --version " \
   "import" "--"
 expect "abook " "import" "people.csv" "--from" ""
 expect "--verbose --version " "import" "people.csv" "--ve"

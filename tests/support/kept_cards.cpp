@@ -46,45 +46,6 @@ KeptPerson kept_person(const std::string& text, const testing::Person& fields,
   return in;
 }
 
-namespace {
-
-std::optional<book::NamesBuffer> person_of(const Vcard& card) {
-  std::optional<book::NamesBuffer> got;
-  TextConversion conversion{false, {}};
-  read_card_person(card, 1, conversion,
-                   {.person = [&](const book::NamesBuffer& person, std::size_t) { got = person; },
-                    .notice = [](const std::string&) {},
-                    .file_error = [](const std::string&) {},
-                    .card_error = [](const std::string& error) { ADD_FAILURE() << error; }});
-  return got;
-}
-
-// The part of the record a property fills when it fills one.
-std::optional<FieldGroup> field_group_of(std::string_view name) {
-  if (name == "ADR") return FieldGroup::address;
-  if (name == "TEL" || name == "X-ABLABEL") return FieldGroup::phones;
-  if (name == "ORG") return FieldGroup::company;
-  if (name == "CATEGORIES") return FieldGroup::category;
-  if (name == "BDAY") return FieldGroup::birthday;
-  return std::nullopt;
-}
-
-// The lines of `all` that `some` lacks, each as often as it lacks it.
-std::vector<std::string> lines_lacking(std::vector<std::string> all,
-                                       std::vector<std::string> some) {
-  std::vector<std::string> lacking;
-  for (const std::string& line : all) {
-    auto found = std::find(some.begin(), some.end(), line);
-    if (found == some.end())
-      lacking.push_back(line);
-    else
-      some.erase(found);
-  }
-  return lacking;
-}
-
-}  // namespace
-
 std::string android_phone_card_text() {
   return "BEGIN:VCARD\r\nVERSION:2.1\r\n"
          "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Anna;;;\r\n"
@@ -183,37 +144,17 @@ KeptPerson kithly_card() {
 }
 
 KeptPerson as_imported(const std::string& text, const std::string& uid) {
-  const Vcard card = card_of(text);
-  KeptPerson in{person_of(card).value_or(book::NamesBuffer{}), stored_card_of(card)};
-  in.card.uid = uid;
-  in.card.owners.clear();
-  const std::vector<std::string> lines = memo_lines(in.person.MEMO);
-  std::vector<std::optional<std::size_t>> from(lines.size());
-  const GroupSums whole = group_sums(in.person);
-  for (std::size_t i = 0; i < card.properties.size(); ++i) {
-    const VcardProperty& p = card.properties[i];
-    if (p.name == "UID") in.card.uid = p.value;
-    Vcard without = card;
-    without.properties.erase(without.properties.begin() + static_cast<std::ptrdiff_t>(i));
-    const book::NamesBuffer other = person_of(without).value_or(book::NamesBuffer{});
-    FieldGroup owner = FieldGroup::none;
-    if (p.name == "N" || p.name == "FN")
-      owner = FieldGroup::name;
-    else if (std::optional<FieldGroup> g = field_group_of(p.name);
-             g && group_sums(other)[group_index(*g)] != whole[group_index(*g)])
-      owner = *g;
-    for (const std::string& line : lines_lacking(lines, memo_lines(other.MEMO)))
-      for (std::size_t at = 0; at < lines.size(); ++at)
-        if (!from[at] && lines[at] == line) {
-          from[at] = i;
-          if (owner == FieldGroup::none) owner = FieldGroup::memo;
-          break;
-        }
-    in.card.owners.push_back(owner);
-  }
-  for (std::size_t at = 0; at < lines.size(); ++at)
-    in.card.memo.push_back({base::cp437_to_utf8(lines[at]), from[at]});
-  in.card.seen = whole;
+  KeptPerson in;
+  TextConversion conversion;
+  read_card_person(card_of(text), 1, conversion,
+                   {.person =
+                        [&](const book::NamesBuffer& person, const StoredCard& card, std::size_t) {
+                          in = {person, card};
+                        },
+                    .notice = nullptr,
+                    .left_out = nullptr,
+                    .left_out_text = nullptr});
+  if (in.card.uid.empty()) in.card.uid = uid;
   return in;
 }
 

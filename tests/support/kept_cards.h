@@ -37,11 +37,8 @@ std::string android_phone_card_text();
 std::string iphone_card_text();
 std::string kithly_card_text();
 
-// The person and the entry that importing the one card `text` keeps: the person as the
-// vCard import reads them; N and FN owned by the name, the other properties by the part of
-// the record they are for when it changes as the card is read without them, else by the
-// memo when memo lines go with them; the memo lines from the property that gives them. The
-// UID is the card's own, else `uid`.
+// The person and the entry that importing the one card `text` keeps, as the vCard import
+// makes them; the UID is the card's own, else `uid`.
 KeptPerson as_imported(const std::string& text, const std::string& uid);
 
 }  // namespace kithly::exchange

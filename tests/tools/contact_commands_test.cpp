@@ -129,9 +129,57 @@ TEST_F(ContactCommands, VerboseListsEachChangeCardByCardAndRowByRow) {
   }
 }
 
-// Cards come from a pipe as well as a file, standard input as "-" or /dev/stdin; cards that
-// do not fit leave a folder that had no book without one.
-TEST_F(ContactCommands, CardsFromAPipeAndCardsThatDoNotFit) {
+// Lines 20 to 25 of the file, after kCards; a card whose line 24 cannot be read.
+const char* const kBrokenCard =
+    "BEGIN:VCARD\nVERSION:3.0\nN:Adams;Al;;;\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\n"
+    "no colon here\nEND:VCARD\n";
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What can be read comes in; what cannot is named, and kept beside the file as it was.
+TEST_F(ContactCommands, ACardThatCannotBeReadIsKeptInARejectsFileBesideTheFile) {
+  const std::string cards =
+      write("people.vcf", std::string(kCards) + kBrokenCard + "N:Stray\r\n" + kCards);
+  ToolRun import = tool("import " + dir() + " " + cards);
+  EXPECT_EQ(import.exit_code, 1);
+  EXPECT_EQ(import.out,
+            "kithly-tool: " + cards +
+                ": line 24: not a property: no colon (the card of line 20 is left out)\n"
+                "kithly-tool: " +
+                cards +
+                ": line 26: outside a card (BEGIN:VCARD ... END:VCARD)\n"
+                "kithly-tool: 4 people imported, 1 category added\n"
+                "kithly-tool: 2 of them given again in the file (same last name, first name and "
+                "birthday); --skip-existing leaves them out\n"
+                "kithly-tool: " +
+                cards + ": 1 card and 1 line left out, kept as they were in " + dir() +
+                "/people.rejected.vcf\n");
+  const fs::path rejects = dir_ / "people.rejected.vcf";
+  EXPECT_EQ(contents(rejects), std::string(kBrokenCard) + "N:Stray\r\n");
+  EXPECT_EQ(fs::status(rejects).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  // Another import replaces it; one that leaves nothing out makes none.
+  write("other.txt", std::string(kCards) + "N:Other\n");
+  EXPECT_EQ(tool("import " + dir() + " " + dir() + "/other.txt --skip-existing").exit_code, 1);
+  EXPECT_EQ(contents(dir_ / "other.txt.rejected.vcf"), "N:Other\n");
+  EXPECT_EQ(tool("import " + dir() + " " + write("again.vcf", kCards)).exit_code, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "again.rejected.vcf"));
+
+  fs::create_directories(dir_ / "new");
+  fs::remove(rejects);
+  ToolRun refused = tool("import " + dir() + "/new " + cards + " --all-or-nothing");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.out.find("kithly-tool: nothing was imported\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dir_ / "new"));
+  EXPECT_FALSE(fs::exists(rejects));
+}
+
+// Cards come from a pipe as well as a file, standard input as "-" or /dev/stdin; what a
+// pipe leaves out is kept in the working folder.
+TEST_F(ContactCommands, CardsFromAPipeKeepWhatIsLeftOutInTheWorkingFolder) {
   const std::string cards = write("people.vcf", kCards);
   const std::string program = kithly::testing::built_program("kithly-tool");
   for (const std::string input : {"-", "/dev/stdin"}) {
@@ -144,18 +192,18 @@ TEST_F(ContactCommands, CardsFromAPipeAndCardsThatDoNotFit) {
     EXPECT_EQ(piped.out, "kithly-tool: 2 people imported, 1 category added\n");
   }
 
-  const std::string wrong =
-      write("wrong.vcf", std::string(kCards) + "BEGIN:VCARD\nVERSION:3.0\nN:Adams;Al;;;\n" +
-                             "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\nNOTE:caf\xC3\nEND:VCARD\n");
-  fs::create_directories(dir_ / "new");
-  ToolRun refused = kithly::testing::run_command("cat " + wrong + " | " + program + " import " +
-                                                 dir() + "/new - 2>&1");
-  EXPECT_EQ(refused.exit_code, 1);
-  EXPECT_EQ(refused.out,
-            "kithly-tool: -: card 3 (Al Adams), line 23, PHOTO: embedded data is not kept\n"
-            "kithly-tool: -: card 3 (Al Adams), line 24, NOTE: not valid UTF-8\n"
-            "kithly-tool: nothing was imported\n");
-  EXPECT_TRUE(fs::is_empty(dir_ / "new"));
+  const std::string wrong = write("wrong.vcf", std::string(kCards) + kBrokenCard);
+  fs::create_directories(dir_ / "work");
+  ToolRun left_out = kithly::testing::run_command("cd " + dir() + "/work && cat " + wrong + " | " +
+                                                  program + " import " + dir() + "/book1 - 2>&1");
+  EXPECT_EQ(left_out.exit_code, 1);
+  EXPECT_EQ(left_out.out,
+            "kithly-tool: -: line 24: not a property: no colon (the card of line 20 is left out)\n"
+            "kithly-tool: 2 people imported, 0 categories added\n"
+            "kithly-tool: 2 of them already in the book (same last name, first name and "
+            "birthday); --skip-existing leaves them out\n"
+            "kithly-tool: -: 1 card left out, kept as they were in kithly-rejected.vcf\n");
+  EXPECT_EQ(contents(dir_ / "work" / "kithly-rejected.vcf"), kBrokenCard);
 }
 
 TEST_F(ContactCommands, BirthdaysOfTheNextDaysAndTheirCalendar) {

@@ -37,7 +37,7 @@ TEST_F(ContactImport, AnExportIsToldByItsHeaderAndARowThatNamesNoOneIsLeftOut) {
   EXPECT_EQ(outlook.exit_code, 1);
   EXPECT_EQ(
       outlook.out,
-      "kithly-tool: -: read as Outlook CSV\nkithly-tool: 2 people imported, 1 category added\n");
+      "kithly-tool: -: read as Outlook CSV\nkithly-tool: 2 people imported, 2 categories added\n");
   EXPECT_EQ(outlook.err,
             "kithly-tool: -: line 3: the row gives no name, company or phone number\n"
             "kithly-tool: -: 1 row was left out\n");

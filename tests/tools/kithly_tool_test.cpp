@@ -295,7 +295,7 @@ TEST_F(KithlyTool, HelpVersionAndWrongCommandLines) {
       {"check --help", 0, "usage: kithly-tool [-d DIR] check [DIR]\n"},
       {"--help import", 0,
        "usage: kithly-tool [-d DIR] import [DIR] FILE [--vcard] [--skip-existing] "
-       "[--ignore-unknown] [--verbose] [--from abook]\n"},
+       "[--ignore-unknown] [--verbose] [--from abook] [--all-or-nothing]\n"},
       {"--version", 0, "kithly-tool "},
       {"", 2, "kithly-tool: no command given\n"},
       {"frobnicate", 2, "kithly-tool: unknown command frobnicate\n"},

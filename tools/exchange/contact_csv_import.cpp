@@ -86,33 +86,38 @@ void read_contact_csv_people(TextSource& text, ContactCsvFormat format, TextConv
       continue;
     }
     const std::size_t line = row.line;
-    read_card_person(
-        made.card, ++number, conversion,
-        {.person = [&](const book::NamesBuffer& person, std::size_t) { to.person(person, line); },
-         .notice = to.notice,
-         .file_error = to.row_error,
-         .card_error = to.row_error});
+    read_card_person(made.card, ++number, conversion,
+                     {.person = [&](const book::NamesBuffer& person, const StoredCard& card,
+                                    std::size_t) { to.person(person, card, line); },
+                      .notice = to.notice,
+                      .left_out = nullptr,
+                      .left_out_text = nullptr});
   }
 }
 
 ContactCsvImportOutcome import_contact_csv(book::ProgramFiles& files, TextSource& text,
                                            ContactCsvFormat format, TextConversion& conversion,
                                            bool skip_existing,
+                                           const std::function<std::string()>& new_uid,
                                            const std::function<void(const std::string&)>& notice) {
   ContactCsvImportOutcome outcome;
   PeopleBatch batch(files, skip_existing);
-  read_contact_csv_people(text, format, conversion,
-                          {.person =
-                               [&](const book::NamesBuffer& person, std::size_t line) {
-                                 batch.add(person, "the person of line " + std::to_string(line));
-                               },
-                           .notice = notice,
-                           .row_error =
-                               [&](const std::string& error) {
-                                 if (outcome.errors.size() < ContactCsvImportOutcome::kErrorsKept)
-                                   outcome.errors.push_back(error);
-                                 ++outcome.left_out;
-                               }});
+  read_contact_csv_people(
+      text, format, conversion,
+      {.person =
+           [&](const book::NamesBuffer& person, const StoredCard& card, std::size_t line) {
+             StoredCard kept = card;
+             if (kept.uid.empty()) kept.uid = new_uid();
+             batch.add(person, "the person of line " + std::to_string(line),
+                       stored_card_payload(kept));
+           },
+       .notice = notice,
+       .row_error =
+           [&](const std::string& error) {
+             if (outcome.errors.size() < ContactCsvImportOutcome::kErrorsKept)
+               outcome.errors.push_back(error);
+             ++outcome.left_out;
+           }});
   outcome.read_failure = text.failure();
   outcome.added = batch.finish(outcome.read_failure.empty());
   return outcome;

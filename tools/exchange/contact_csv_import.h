@@ -9,6 +9,7 @@
 #include "book/records.h"
 #include "exchange/contact_csv_formats.h"
 #include "exchange/people_import.h"
+#include "exchange/stored_card.h"
 #include "exchange/text_source.h"
 #include "exchange/transliteration.h"
 
@@ -19,7 +20,8 @@ namespace kithly::exchange {
 
 // What reading the people of an export hands on as it goes.
 struct ContactCsvReading {
-  std::function<void(const book::NamesBuffer&, std::size_t line)> person;
+  // A person, with the card of their row as the card store keeps it (vcard_import.h).
+  std::function<void(const book::NamesBuffer&, const StoredCard&, std::size_t line)> person;
   std::function<void(const std::string&)> notice;  // what was transliterated
   // "line 7: ...": a row that cannot be read, that names no one, or whose person does not
   // fit; it is left out.
@@ -40,12 +42,14 @@ struct ContactCsvImportOutcome {
   static constexpr std::size_t kErrorsKept = 50;
 };
 
-// Adds every person of the export that can be read to NAMES in one batch; the rows that
-// cannot are left out and named. Notices go to `notice` as they are found. `files` are bound
-// to the program's record buffers; they are opened (or made) with the first person.
+// Adds every person of the export that can be read to NAMES in one batch, each with the card
+// of their row, under a UID from `new_uid`; the rows that cannot are left out and named.
+// Notices go to `notice` as they are found. `files` are bound to the program's record
+// buffers; they are opened (or made) with the first person.
 ContactCsvImportOutcome import_contact_csv(book::ProgramFiles& files, TextSource& text,
                                            ContactCsvFormat format, TextConversion& conversion,
                                            bool skip_existing,
+                                           const std::function<std::string()>& new_uid,
                                            const std::function<void(const std::string&)>& notice);
 
 }  // namespace kithly::exchange

@@ -20,11 +20,13 @@ void drop_empty_lines_at_end(std::vector<std::string>& lines) {
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
 }
 
-void wrap_line(std::string_view line, std::vector<std::string>& out) {
+void wrap_line(std::string_view line, std::size_t unbroken, std::vector<std::string>& out) {
   constexpr std::size_t width = book::Memo::kLineWidth;
   line = without_trailing_blanks(line);
   while (line.size() > width) {
     std::size_t blank = line.rfind(' ', width);
+    if (blank < unbroken) blank = std::string_view::npos;
+    unbroken = 0;
     std::string_view piece = without_trailing_blanks(line.substr(0, blank));
     if (blank == std::string_view::npos || piece.empty()) {
       out.emplace_back(line.substr(0, width));
@@ -64,8 +66,14 @@ std::vector<std::string> split_lines(std::string_view text) {
 
 std::vector<std::string> wrap_memo_lines(const std::vector<std::string>& lines) {
   std::vector<std::string> wrapped;
-  for (const std::string& line : lines) wrap_line(line, wrapped);
+  for (const std::string& line : lines) wrap_line(line, 0, wrapped);
   drop_empty_lines_at_end(wrapped);
+  return wrapped;
+}
+
+std::vector<std::string> wrap_memo_line(std::string_view line, std::size_t unbroken) {
+  std::vector<std::string> wrapped;
+  wrap_line(line, unbroken, wrapped);
   return wrapped;
 }
 

@@ -19,6 +19,9 @@ std::vector<std::string> split_lines(std::string_view text);
 // or at the width when it has none; the blanks at a wrap are dropped, and so are trailing
 // blanks and the empty lines at the end. The result may have more lines than a memo holds.
 std::vector<std::string> wrap_memo_lines(const std::vector<std::string>& lines);
+// One line wrapped the same way, but never at a blank among its first `unbroken` bytes, so
+// that a label stays with the start of its value; empty lines are kept.
+std::vector<std::string> wrap_memo_line(std::string_view line, std::size_t unbroken);
 
 // Fills the memo from at most Memo::kLines lines, blanking the rest.
 void set_memo_lines(book::Memo& memo, const std::vector<std::string>& lines);

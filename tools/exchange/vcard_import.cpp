@@ -1,41 +1,22 @@
 #include "exchange/vcard_import.h"
 
+#include <algorithm>
 #include <optional>
+#include <set>
 
 #include "base/dates.h"
 #include "base/utf8.h"
 #include "book/derived_fields.h"
+#include "exchange/card_memo.h"
+#include "exchange/field_text.h"
 #include "exchange/memo_labels.h"
 #include "exchange/memo_text.h"
 #include "exchange/phone_numbers.h"
-#include "exchange/vcard_reader.h"
+#include "exchange/vcard_values.h"
 
 namespace kithly::exchange {
 
 namespace {
-
-// Properties that only describe the card itself.
-bool is_card_metadata(std::string_view name) {
-  for (std::string_view known : {"PRODID", "UID", "REV", "CLIENTPIDMAP", "X-ABLABEL", "X-ABUID",
-                                 "SORT-STRING", "NAME", "PROFILE", "SOURCE", "KIND"})
-    if (name == known) return true;
-  return false;
-}
-
-std::string join(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
-}
-
-std::string one_line(std::string_view text) {
-  std::vector<std::string> lines = split_lines(text);
-  return join(lines, ", ");
-}
 
 std::string upper_case(std::string text) {
   for (char& c : text)
@@ -43,241 +24,297 @@ std::string upper_case(std::string text) {
   return text;
 }
 
-// A label for a property the record has no field or known label for: "Anniversary".
-std::string property_label(std::string_view name) {
-  std::string label(name);
-  for (std::size_t i = 1; i < label.size(); ++i)
-    if (label[i] >= 'A' && label[i] <= 'Z') label[i] = static_cast<char>(label[i] - 'A' + 'a');
-  return label;
+// A one-line value for a field: tabs as blanks, without blanks around it.
+std::string field_value(std::string_view value) {
+  std::string text(value);
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  return trimmed_text(text);
 }
 
-// BDAY as a day number: YYYYMMDD, YYYY-MM-DD (a time after it left out), and without a
-// year --MMDD or --MM-DD, stored as year 1900; 0 when it is none of these.
-std::int32_t birthday(std::string_view value, bool year_omitted) {
-  std::string digits;
-  bool yearless = value.starts_with("--");
-  if (yearless) value.remove_prefix(2);
-  if (std::size_t t = value.find('T'); t != std::string_view::npos) value = value.substr(0, t);
-  for (char c : value) {
-    if (c >= '0' && c <= '9')
-      digits += c;
-    else if (c != '-')
-      return 0;
+// The words of a name, a comma after one left out ("Smith, Anne").
+void add_words(std::set<std::string>& words, std::string_view name) {
+  while (!name.empty()) {
+    const std::size_t blank = std::min(name.find(' '), name.size());
+    std::string_view word = name.substr(0, blank);
+    if (word.ends_with(',')) word.remove_suffix(1);
+    if (!word.empty()) words.emplace(word);
+    name.remove_prefix(std::min(blank + 1, name.size()));
   }
-  if (yearless && digits.size() == 4) digits = "1900" + digits;
-  if (digits.size() != 8) return 0;
-  int year = std::stoi(digits.substr(0, 4));
-  if (year_omitted) year = 1900;
-  return base::to_day_number(year, std::stoi(digits.substr(4, 2)), std::stoi(digits.substr(6, 2)));
+}
+
+// Whether `middle` is more than an initial, with or without its full stop.
+bool more_than_an_initial(std::string_view middle) {
+  base::utf8::take(middle);
+  return !middle.empty() && middle != ".";
 }
 
 class CardReader {
  public:
   CardReader(const Vcard& card, std::size_t number, TextConversion& conversion,
              const VcardReading& to)
-      : card_(card), number_(number), conversion_(conversion), to_(to) {}
+      : card_(card),
+        number_(number),
+        conversion_(conversion),
+        to_(to),
+        stored_(stored_card_of(card)),
+        memo_kind_(card.properties.size(), false) {}
 
-  std::optional<book::NamesBuffer> read() {
-    for (const VcardProperty& p : card_.properties) {
-      if (p.name == "FN") full_name_ = one_line(unescape_vcard_text(p.value));
-      if (p.name == "N" && shown_name_.empty()) {
-        std::vector<std::string> parts = split_vcard_value(p.value, ';');
-        parts.resize(2);
-        shown_name_ = join({parts[1], parts[0]}, " ");
-      }
-    }
-    if (!full_name_.empty()) shown_name_ = full_name_;
-    for (const VcardProperty& p : card_.properties) take(p);
-    if (!have_name_ && !full_name_.empty() && full_name_ != company_) name_from_full_name();
-    place_memo();
-    if (failed_) return std::nullopt;
+  void read() {
+    look_over();
+    for (std::size_t i = 0; i < card_.properties.size(); ++i) take(i, card_.properties[i]);
+    if (!has_name_property_ && full_name_from_ && names_a_person(full_name_)) name_from_full_name();
     book::derive_full_name(person_);
+    full_name_line();
+    const PlacedMemo memo = placed_memo();
+    set_memo_lines(person_.MEMO, memo.lines);
     book::derive_birthday_fields(person_);
     book::derive_csz(person_);
     if (!person_.CATEGORY.blank()) book::mark_category_accepted(person_);
-    return person_;
+    settle_owners(memo);
+    stored_.memo = memo.made;
+    stored_.seen = group_sums(person_);
+    if (to_.person) to_.person(person_, stored_, number_);
   }
 
  private:
-  struct MemoEntry {
-    std::string text;  // UTF-8
-    const VcardProperty* from;
-  };
+  // What the card says of itself before its properties are taken one by one.
+  void look_over() {
+    for (std::size_t i = 0; i < card_.properties.size(); ++i) {
+      const VcardProperty& p = card_.properties[i];
+      if (p.name == "FN" && !full_name_from_) {
+        full_name_ = one_line(unescape_vcard_text(p.value));
+        full_name_from_ = i;
+      } else if (p.name == "N") {
+        if (!has_name_property_) {
+          std::vector<std::string> parts = split_vcard_value(p.value, ';');
+          parts.resize(2);
+          shown_name_ = joined({parts[1], parts[0]}, " ");
+        }
+        has_name_property_ = true;
+      } else if (p.name == "ORG" && company_.empty()) {
+        company_ = one_line(split_vcard_value(p.value, ';')[0]);
+      } else if (p.name == "UID" && stored_.uid.empty()) {
+        stored_.uid = trimmed_text(p.value);
+      }
+    }
+    if (!full_name_.empty()) shown_name_ = full_name_;
+  }
+
+  // Whether FN names a person: not an e-mail address or a phone number, nor what another
+  // property says (the company, a line of the note, the UID), as cards without a name give
+  // it, an export of KITHLY's among them.
+  bool names_a_person(const std::string& name) const {
+    if (name.empty() || name == company_ || looks_like_email_address(name) ||
+        looks_like_phone_number(name))
+      return false;
+    for (const VcardProperty& p : card_.properties) {
+      if (p.embedded || p.name == "FN" || p.name == "N") continue;
+      const std::string text = unescape_vcard_text(p.value);
+      for (const std::string& line : split_lines(text))
+        if (trimmed_text(line) == name) return false;
+      if (p.name == "TEL" && one_line(text) == "tel:" + name) return false;
+    }
+    return true;
+  }
 
   std::string card_name() const {
     std::string name = "card " + std::to_string(number_);
     return shown_name_.empty() ? name : name + " (" + shown_name_ + ")";
   }
 
-  void error(const VcardProperty& p, const std::string& message) {
-    to_.card_error(card_name() + ", line " + std::to_string(p.line) + ", " + p.name + ": " +
-                   message);
-    failed_ = true;
+  // Each notice once a card: a value cut at its field is converted for its memo line too.
+  void notice(std::size_t from, const std::string& text) {
+    const VcardProperty& p = card_.properties[from];
+    std::string notice =
+        card_name() + ", line " + std::to_string(p.line) + ", " + p.name + ": " + text;
+    if (to_.notice && noticed_.insert(notice).second) to_.notice(notice);
   }
 
-  std::optional<std::string> cp437(const VcardProperty& p, std::string_view utf8) {
+  // Code page 437 for the record; what does not convert is left out and said.
+  std::string cp437(std::size_t from, std::string_view utf8) {
     std::string problem;
-    std::size_t changes = conversion_.changes.size();
-    std::optional<std::string> bytes = to_cp437(utf8, conversion_, problem);
-    if (!bytes) error(p, problem);
+    const std::size_t changes = conversion_.changes.size();
+    std::string bytes = cp437_of(utf8, conversion_, problem);
     for (std::size_t i = changes; i < conversion_.changes.size(); ++i)
-      to_.notice(card_name() + ", line " + std::to_string(p.line) + ", " + p.name + ": " +
-                 conversion_.changes[i]);
+      notice(from, conversion_.changes[i]);
+    if (!problem.empty()) notice(from, problem + ", left out");
     return bytes;
   }
 
-  void labelled(const VcardProperty& p, std::string_view label, std::string_view value) {
-    if (!value.empty()) labelled_.push_back({labelled_line(label, value), &p});
+  void labelled(std::size_t from, std::string_view label, std::string_view value) {
+    if (!value.empty()) labelled_.push_back({labelled_line(label, value), from});
   }
 
-  // A field gets the value without blanks around it (the form drops leading ones) when it
-  // fits; a longer value goes whole to a labelled line.
+  // Puts `value` into the blank `target`, cut at its width; true when it was cut.
   template <std::size_t N>
-  void field(const VcardProperty& p, base::Text<N>& target, std::string_view label,
-             std::string value, bool upper = false) {
-    value.erase(0, value.find_first_not_of(' '));
-    value.erase(value.find_last_not_of(' ') + 1);
+  bool fit(std::size_t from, base::Text<N>& target, const std::string& value, bool upper) {
+    if (value.empty()) return false;
+    std::string bytes = cp437(from, value);
+    const bool cut = bytes.size() > N;
+    if (cut) bytes = cp437_cut(value, N, conversion_);
+    target = upper ? upper_case(bytes) : bytes;
+    return cut;
+  }
+
+  // A field gets the value (the form drops blanks around it); a value that the field cannot
+  // hold whole, or that finds the field taken, goes whole to a labelled line as well.
+  template <std::size_t N>
+  void field(std::size_t from, base::Text<N>& target, std::string_view label,
+             std::string_view given, bool upper = false) {
+    const std::string value = field_value(given);
     if (value.empty()) return;
-    std::optional<std::string> bytes = cp437(p, value);
-    if (!bytes) return;
-    if (bytes->size() > N || !target.blank()) {
-      labelled(p, label, value);
-      return;
-    }
-    target = upper ? upper_case(*bytes) : *bytes;
+    if (!target.blank() || fit(from, target, value, upper)) labelled(from, label, value);
   }
 
-  void take(const VcardProperty& p) {
-    if (is_card_metadata(p.name) || p.name == "FN") return;
-    if (p.embedded) {
-      to_.notice(card_name() + ", line " + std::to_string(p.line) + ", " + p.name +
-                 ": embedded data is not kept");
+  void take(std::size_t i, const VcardProperty& p) {
+    if (p.embedded || is_kept_unshown(p.name) || follows_its_group(p.name)) return;
+    if (p.name == "FN") {
+      stored_.owners[i] = FieldGroup::name;
       return;
     }
-    std::string text = unescape_vcard_text(p.value);
-    if (p.name == "N") return take_name(p);
-    if (p.name == "ADR") return take_address(p);
-    if (p.name == "TEL") return take_phone(p);
-    if (p.name == "ORG") {
-      std::vector<std::string> parts = split_vcard_value(p.value, ';');
-      company_ = parts[0];
-      field(p, person_.COMPANY, "Company", parts[0]);
-      parts.erase(parts.begin());
-      return labelled(p, "Department", join(parts, ", "));
-    }
-    if (p.name == "CATEGORIES") {
-      std::vector<std::string> parts = split_vcard_value(p.value, ',');
-      if (person_.CATEGORY.blank()) {
-        field(p, person_.CATEGORY, "Categories", parts[0], true);
-        parts.erase(parts.begin());
-      }
-      return labelled(p, "Categories", join(parts, ", "));
-    }
-    if (p.name == "BDAY") {
-      std::int32_t day = birthday(text, !p.parameter("X-APPLE-OMIT-YEAR").empty());
-      if (day != 0 && person_.BDAY == 0) {
-        person_.BDAY = day;
-        return;
-      }
-      return labelled(p, "Birthday", text);
-    }
+    if (p.name == "N") return take_name(i, p);
+    if (p.name == "ADR") return take_address(i, p);
+    if (p.name == "TEL") return take_phone(i, p);
+    if (p.name == "ORG") return take_company(i, p);
+    if (p.name == "CATEGORIES") return take_categories(i, p);
+    if (p.name == "BDAY") return take_birthday(i, p);
+    memo_kind_[i] = true;
+    const std::string text = unescape_vcard_text(p.value);
     if (p.name == "NOTE") {
-      for (const std::string& line : split_lines(text)) notes_.push_back({line, &p});
+      for (const std::string& line : split_lines(text)) notes_.push_back({line, i});
       return;
     }
-    if (p.name == "EMAIL") return labelled(p, memo_label(MemoFact::email), one_line(text));
-    if (p.name == "URL") return labelled(p, memo_label(MemoFact::web), one_line(text));
-    if (p.name == "NICKNAME") return labelled(p, memo_label(MemoFact::nickname), one_line(text));
-    if (p.name == "TITLE") return labelled(p, memo_label(MemoFact::title), one_line(text));
-    if (p.name == "PHOTO") return labelled(p, "Photo", one_line(text));
-    if (p.name == "IMPP") return labelled(p, "IM", one_line(text));
+    if (p.name == "EMAIL") return labelled(i, memo_label(MemoFact::email), one_line(text));
+    if (p.name == "URL") return labelled(i, memo_label(MemoFact::web), one_line(text));
+    if (p.name == "NICKNAME") return labelled(i, memo_label(MemoFact::nickname), one_line(text));
+    if (p.name == "TITLE") return labelled(i, memo_label(MemoFact::title), one_line(text));
+    if (p.name == "IMPP") return labelled(i, "IM", one_line(text));
     std::vector<std::string> parts = split_vcard_value(p.value, ';');
-    labelled(p, property_label(p.name), one_line(join(parts, ", ")));
+    if (p.name == "X-ANDROID-CUSTOM" && parts.size() > 1) {
+      // Android's own kinds of data, named by their type: "vnd.android.cursor.item/nickname".
+      for (auto [type, label] : {std::pair{"/nickname", memo_label(MemoFact::nickname)},
+                                 std::pair{"/relation", std::string_view("Related")},
+                                 std::pair{"/contact_event", std::string_view("Date")}})
+        if (parts[0].ends_with(type)) return labelled(i, label, one_line(parts[1]));
+    }
+    const std::string label = group_label(p);
+    labelled(i, label.empty() ? property_label(p.name) : label, one_line(joined(parts, ", ")));
   }
 
-  void take_name(const VcardProperty& p) {
-    std::vector<std::string> parts = split_vcard_value(p.value, ';');
+  void take_name(std::size_t i, const VcardProperty& p) {
+    stored_.owners[i] = FieldGroup::name;
+    std::vector<std::string> parts;
+    for (std::string_view part : vcard_parts(p.value, ';'))
+      parts.push_back(one_line(joined(split_vcard_value(part, ','), " ")));
     parts.resize(5);
-    for (std::string& part : parts) part = one_line(join(split_vcard_value(part, ','), " "));
     const std::string& family = parts[0];
     const std::string& given = parts[1];
     const std::string& middle = parts[2];
-    have_name_ = have_name_ || !family.empty() || !given.empty();
-    field(p, person_.LNAME, "Last name", family);
-    field(p, person_.FNAME, "First name", given);
+    if (name_words_.empty())
+      for (const std::string& part : parts) add_words(name_words_, part);
+    field(i, person_.LNAME, "Last name", family);
+    field(i, person_.FNAME, "First name", given);
     // The record keeps an initial; a whole middle name goes to the memo as well.
     std::string_view rest = middle;
     base::utf8::take(rest);
-    std::string initial = middle.substr(0, middle.size() - rest.size());
-    if (!initial.empty()) field(p, person_.MNAME, "Middle name", initial, true);
-    if (middle.substr(0, middle.find('.')).size() > 1) labelled(p, "Middle name", middle);
-    labelled(p, "Prefix", parts[3]);
-    labelled(p, "Suffix", parts[4]);
-    std::vector<std::string> spelled = {given, middle, family};
-    if (!full_name_.empty() && full_name_ != join(spelled, " ") &&
-        full_name_ != join({given, initial.empty() ? "" : initial + ".", family}, " ") &&
-        full_name_ != company_)
-      labelled(p, "Full name", full_name_);
+    const std::string initial = middle.substr(0, middle.size() - rest.size());
+    const bool taken = !person_.MNAME.blank();
+    if ((!initial.empty() && (taken || fit(i, person_.MNAME, initial, true))) ||
+        more_than_an_initial(middle))
+      labelled(i, "Middle name", middle);
+    labelled(i, "Prefix", parts[3]);
+    labelled(i, "Suffix", parts[4]);
   }
 
   // A card without N: the last word of FN as the last name, the rest as the first.
   void name_from_full_name() {
-    static const VcardProperty kFn = [] {
-      VcardProperty fn;
-      fn.name = "FN";
-      return fn;
-    }();
-    const VcardProperty* fn = &kFn;
-    for (const VcardProperty& p : card_.properties)
-      if (p.name == "FN") fn = &p;
-    std::size_t blank = full_name_.rfind(' ');
-    if (blank == std::string::npos) {
-      field(*fn, person_.LNAME, "Last name", full_name_);
-      return;
-    }
-    field(*fn, person_.LNAME, "Last name", full_name_.substr(blank + 1));
-    field(*fn, person_.FNAME, "First name", full_name_.substr(0, blank));
+    const std::size_t from = *full_name_from_;
+    const std::size_t blank = full_name_.rfind(' ');
+    const std::string family =
+        blank == std::string::npos ? full_name_ : full_name_.substr(blank + 1);
+    const std::string given = blank == std::string::npos ? "" : full_name_.substr(0, blank);
+    add_words(name_words_, full_name_);
+    field(from, person_.LNAME, "Last name", family);
+    field(from, person_.FNAME, "First name", given);
   }
 
-  void take_address(const VcardProperty& p) {
+  // FN goes to the memo only when it says more than the names: when it is not the full
+  // name the record makes of them, and has a word that is none of theirs.
+  void full_name_line() {
+    if (!full_name_from_ || !names_a_person(full_name_)) return;
+    const std::size_t changes = conversion_.changes.size();
+    std::string problem;
+    const std::string said = trimmed_text(cp437_of(full_name_, conversion_, problem));
+    conversion_.changes.resize(changes);
+    if (said == trimmed_text(person_.FULL_NAME.clip())) return;
+    std::set<std::string> words;
+    add_words(words, full_name_);
+    if (std::includes(name_words_.begin(), name_words_.end(), words.begin(), words.end())) return;
+    labelled(*full_name_from_, "Full name", full_name_);
+  }
+
+  // The street's lines, then the extended address, then the post-office box.
+  static std::vector<std::string> address_lines(const std::vector<std::string>& parts) {
+    std::vector<std::string> lines;
+    for (std::size_t part : {2, 1, 0})
+      for (const std::string& line : split_lines(parts[part]))
+        if (std::string text = field_value(line); !text.empty()) lines.push_back(text);
+    return lines;
+  }
+
+  void take_address(std::size_t i, const VcardProperty& p) {
     std::vector<std::string> parts = split_vcard_value(p.value, ';');
     parts.resize(7);
-    std::vector<std::string> lines = split_lines(parts[2]);
-    for (const std::string& extra : {parts[1], parts[0]})
-      if (!extra.empty()) lines.push_back(extra);
-    bool fits = person_.ADDRESS.blank() && person_.CITY.blank() && lines.size() <= 2;
-    if (!fits) {
-      std::vector<std::string> all = lines;
-      all.insert(all.end(), parts.begin() + 3, parts.end());
-      return labelled(p, "Address", join(all, ", "));
+    std::vector<std::string> lines = address_lines(parts);
+    for (std::size_t part = 3; part < 6; ++part) parts[part] = field_value(one_line(parts[part]));
+    if (took_address_) {
+      memo_kind_[i] = true;
+      lines.insert(lines.end(), parts.begin() + 3, parts.end() - 1);
+      lines.push_back(one_line(parts[6]));
+      const char* label = p.has_type("home")   ? "Home address"
+                          : p.has_type("work") ? "Work address"
+                                               : "Address";
+      return labelled(i, label, joined(lines, ", "));
     }
-    lines.resize(2);
-    field(p, person_.ADDRESS, "Address", lines[0]);
-    field(p, person_.ADDRESS2, "Address", lines[1]);
-    field(p, person_.CITY, "City", parts[3]);
-    field(p, person_.STATE, "State", parts[4], true);
-    field(p, person_.ZIP, "Postal code", parts[5]);
-    labelled(p, memo_label(MemoFact::country), parts[6]);
+    took_address_ = true;
+    stored_.owners[i] = FieldGroup::address;
+    bool whole = lines.size() <= 2;
+    lines.resize(std::max<std::size_t>(lines.size(), 2));
+    whole = !fit(i, person_.ADDRESS, lines[0], false) && whole;
+    whole = !fit(i, person_.ADDRESS2, lines[1], false) && whole;
+    whole = !fit(i, person_.CITY, parts[3], false) && whole;
+    whole = !fit(i, person_.STATE, parts[4], true) && whole;
+    whole = !fit(i, person_.ZIP, parts[5], false) && whole;
+    if (!whole) {
+      lines.insert(lines.end(), parts.begin() + 3, parts.end() - 1);
+      labelled(i, "Address", joined(lines, ", "));
+    }
+    labelled(i, memo_label(MemoFact::country), one_line(parts[6]));
   }
 
-  void take_phone(const VcardProperty& p) {
+  // The X-ABLabel of the property's group, if it has one.
+  std::string group_label(const VcardProperty& p) const {
+    if (p.group.empty()) return "";
+    for (const VcardProperty& other : card_.properties)
+      if (other.name == "X-ABLABEL" && other.group == p.group)
+        return phone_label_of(one_line(unescape_vcard_text(other.value)));
+    return "";
+  }
+
+  void take_phone(std::size_t i, const VcardProperty& p) {
     std::string number = one_line(unescape_vcard_text(p.value));
     if (number.starts_with("tel:")) number.erase(0, 4);
-    std::string label;
-    if (!p.group.empty())
-      for (const VcardProperty& other : card_.properties)
-        if (other.name == "X-ABLABEL" && other.group == p.group)
-          label = unescape_vcard_text(other.value);
-    bool fax = p.has_type("fax");
-    std::optional<std::string> fitted = phone_in_picture(number);
-    if (fitted && label.empty() && !fax && p.has_type("home") && person_.H_PHONE.blank()) {
-      person_.H_PHONE = *fitted;
-      return;
-    }
-    if (fitted && label.empty() && !fax && p.has_type("work") && person_.W_PHONE.blank()) {
-      person_.W_PHONE = *fitted;
-      return;
-    }
+    std::string label = group_label(p);
+    const bool fax = p.has_type("fax");
+    const std::optional<std::string> fitted = phone_in_picture(number);
+    auto into = [&](base::Text<13>& phone) {
+      phone = *fitted;
+      stored_.owners[i] = FieldGroup::phones;
+    };
+    if (fitted && label.empty() && !fax && p.has_type("home") && person_.H_PHONE.blank())
+      return into(person_.H_PHONE);
+    if (fitted && label.empty() && !fax && p.has_type("work") && person_.W_PHONE.blank())
+      return into(person_.W_PHONE);
     if (label.empty())
       label = fax                   ? "Fax"
               : p.has_type("cell")  ? "Mobile"
@@ -289,72 +326,154 @@ class CardReader {
       for (auto [phone, phone_label] : {std::pair{&person_.PHONE_1, &person_.PHONE_LABEL1},
                                         std::pair{&person_.PHONE_2, &person_.PHONE_LABEL2}}) {
         if (!phone->blank()) continue;
-        std::optional<std::string> bytes = cp437(p, label);
-        if (!bytes || bytes->size() > book::NamesRecord{}.PHONE_LABEL1.size()) break;
-        *phone = *fitted;
-        *phone_label = *bytes;
-        return;
+        const std::string bytes = cp437(i, label);
+        if (bytes.size() > book::NamesRecord{}.PHONE_LABEL1.size()) break;
+        *phone_label = bytes;
+        return into(*phone);
       }
     }
-    std::string memo_label_text = label == "Home"   ? "Home phone"
-                                  : label == "Work" ? "Work phone"
-                                  : label.empty()   ? "Phone"
-                                                    : label;
-    labelled(p, memo_label_text, number);
+    memo_kind_[i] = true;
+    const std::string memo_label_text = label == "Home"   ? "Home phone"
+                                        : label == "Work" ? "Work phone"
+                                        : label.empty()   ? "Phone"
+                                                          : label;
+    labelled(i, memo_label_text, number);
   }
 
-  // The labelled lines first, then the note, wrapped at a word.
-  void place_memo() {
-    std::vector<std::string> lines;
-    auto add = [&](const MemoEntry& entry, bool wrap) {
-      std::optional<std::string> bytes = cp437(*entry.from, entry.text);
-      if (!bytes) return;
-      std::vector<std::string> wrapped = {*bytes};
-      if (wrap) wrapped = wrap_memo_lines(wrapped);
-      if (wrapped.empty()) wrapped.emplace_back();
-      if (!wrap && bytes->size() > book::Memo::kLineWidth)
-        return error(*entry.from, "the memo line \"" + entry.text + "\" is longer than " +
-                                      std::to_string(book::Memo::kLineWidth) + " characters");
-      for (const std::string& line : wrapped) {
-        if (lines.size() == static_cast<std::size_t>(book::Memo::kLines)) {
-          if (!failed_)
-            error(*entry.from,
-                  "the memo would have more than " + std::to_string(book::Memo::kLines) + " lines");
-          failed_ = true;
-          return;
-        }
-        lines.push_back(line);
-      }
-    };
-    for (const MemoEntry& entry : labelled_) add(entry, false);
-    std::size_t last_note = notes_.size();
-    while (last_note > 0 && notes_[last_note - 1].text.find_first_not_of(' ') == std::string::npos)
-      --last_note;
-    for (std::size_t i = 0; i < last_note; ++i) add(notes_[i], true);
-    set_memo_lines(person_.MEMO, lines);
+  void take_company(std::size_t i, const VcardProperty& p) {
+    std::vector<std::string> parts = split_vcard_value(p.value, ';');
+    for (std::string& part : parts) part = one_line(part);
+    if (took_company_) {
+      memo_kind_[i] = true;
+      return labelled(i, "Company", joined(parts, ", "));
+    }
+    took_company_ = true;
+    stored_.owners[i] = FieldGroup::company;
+    field(i, person_.COMPANY, "Company", parts[0]);
+    parts.erase(parts.begin());
+    labelled(i, "Department", joined(parts, ", "));
   }
+
+  void take_categories(std::size_t i, const VcardProperty& p) {
+    std::vector<std::string> parts;
+    for (const std::string& part : split_vcard_value(p.value, ','))
+      if (std::string name = field_value(one_line(part)); !name.empty()) parts.push_back(name);
+    if (took_categories_) {
+      memo_kind_[i] = true;
+      return labelled(i, "Categories", joined(parts, ", "));
+    }
+    took_categories_ = true;
+    stored_.owners[i] = FieldGroup::category;
+    if (parts.empty()) return;
+    // A category cut at the field's width is named whole with the others.
+    if (!fit(i, person_.CATEGORY, parts[0], true)) parts.erase(parts.begin());
+    labelled(i, "Categories", joined(parts, ", "));
+  }
+
+  void take_birthday(std::size_t i, const VcardProperty& p) {
+    const std::string text = one_line(unescape_vcard_text(p.value));
+    const std::optional<VcardBirthday> date =
+        vcard_birthday(text, !p.parameter("X-APPLE-OMIT-YEAR").empty());
+    const std::int32_t day = date ? base::to_day_number(date->year, date->month, date->day) : 0;
+    if (day != 0 && !took_birthday_) {
+      took_birthday_ = true;
+      person_.BDAY = day;
+      stored_.owners[i] = FieldGroup::birthday;
+      return;
+    }
+    memo_kind_[i] = true;
+    // The field keeps a birthday without a year as one of 1900, which had no 29 February.
+    const bool leap_day = date && !date->year_given && date->month == 2 && date->day == 29;
+    labelled(i, "Birthday", leap_day ? "--02-29" : text);
+  }
+
+  // The labelled lines first: those that complete a field (a name, an address cut) in the
+  // order of their properties, then the others in theirs; then the note.
+  PlacedMemo placed_memo() {
+    std::stable_sort(
+        labelled_.begin(), labelled_.end(), [this](const MemoText& a, const MemoText& b) {
+          return std::pair(memo_kind_[a.from], a.from) < std::pair(memo_kind_[b.from], b.from);
+        });
+    std::vector<MemoEntry> entries;
+    for (const MemoText& line : labelled_) {
+      std::string text = cp437(line.from, without_tabs(line.text));
+      // A value of which nothing converted makes no line.
+      const std::size_t label_end = text.find(": ");
+      if (label_end != std::string::npos &&
+          text.find_first_not_of(' ', label_end + 2) != std::string::npos)
+        entries.push_back({std::move(text), line.from, true});
+    }
+    std::size_t last_note = notes_.size();
+    while (last_note > 0 &&
+           notes_[last_note - 1].text.find_first_not_of(" \t") == std::string::npos)
+      --last_note;
+    for (std::size_t i = 0; i < last_note; ++i)
+      entries.push_back(
+          {cp437(notes_[i].from, without_tabs(notes_[i].text)), notes_[i].from, false});
+    return place_memo(entries, card_.properties.size());
+  }
+
+  // A property shown only in the memo is the memo's when all its lines found room; an
+  // X-ABLabel goes with the property it labels, and a LABEL (an address as printed on an
+  // envelope) with the address.
+  void settle_owners(const PlacedMemo& memo) {
+    for (std::size_t i = 0; i < memo_kind_.size(); ++i)
+      if (memo_kind_[i])
+        stored_.owners[i] =
+            memo.line_count[i] > 0 && memo.whole[i] ? FieldGroup::memo : FieldGroup::none;
+    for (std::size_t i = 0; i < card_.properties.size(); ++i) {
+      const VcardProperty& p = card_.properties[i];
+      if (p.name == "LABEL" && took_address_) stored_.owners[i] = FieldGroup::address;
+      if (!follows_its_group(p.name) || p.group.empty()) continue;
+      for (std::size_t j = 0; j < card_.properties.size(); ++j) {
+        const VcardProperty& other = card_.properties[j];
+        if (other.group == p.group && !follows_its_group(other.name)) {
+          stored_.owners[i] = stored_.owners[j];
+          break;
+        }
+      }
+    }
+  }
+
+  struct MemoText {
+    std::string text;  // UTF-8
+    std::size_t from;
+  };
 
   const Vcard& card_;
   std::size_t number_;
   TextConversion& conversion_;
   const VcardReading& to_;
   book::NamesBuffer person_;
+  StoredCard stored_;
+  std::vector<bool> memo_kind_;  // shown only in the memo
   std::string full_name_, company_;
+  std::optional<std::size_t> full_name_from_;
   std::string shown_name_;  // FN, else the first and last name of N
-  bool have_name_ = false;
-  bool failed_ = false;
-  std::vector<MemoEntry> labelled_, notes_;
+  std::set<std::string> noticed_;
+  std::set<std::string> name_words_;  // of the names as the card gives them, before any cut
+  bool has_name_property_ = false;
+  bool took_address_ = false, took_company_ = false, took_categories_ = false;
+  bool took_birthday_ = false;
+  std::vector<MemoText> labelled_, notes_;
 };
 
 }  // namespace
 
+std::string left_out_message(const VcardFileError& error) {
+  std::string text = "line " + std::to_string(error.line) + ": " + error.message;
+  if (error.card != 0 && error.card != error.line)
+    text += " (the card of line " + std::to_string(error.card) + " is left out)";
+  return text;
+}
+
 void read_vcard_people(TextSource& text, TextConversion& conversion, const VcardReading& to) {
-  VcardReader reader(text);
+  VcardReader reader(text, to.left_out_text);
   Vcard card;
   std::size_t number = 0;
   for (VcardReader::Result r; (r = reader.next(card)) != VcardReader::Result::end;) {
     if (r == VcardReader::Result::error) {
-      to.file_error("line " + std::to_string(reader.error().line) + ": " + reader.error().message);
+      if (to.left_out) to.left_out(reader.error());
       continue;
     }
     read_card_person(card, ++number, conversion, to);
@@ -363,8 +482,7 @@ void read_vcard_people(TextSource& text, TextConversion& conversion, const Vcard
 
 void read_card_person(const Vcard& card, std::size_t number, TextConversion& conversion,
                       const VcardReading& to) {
-  if (std::optional<book::NamesBuffer> person = CardReader(card, number, conversion, to).read())
-    to.person(*person, number);
+  CardReader(card, number, conversion, to).read();
   // The changes were handed on as notices, card by card.
   conversion.changes.clear();
 }

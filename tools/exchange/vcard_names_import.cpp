@@ -1,42 +1,39 @@
 #include "exchange/vcard_names_import.h"
 
-#include <algorithm>
-
+#include "exchange/stored_card.h"
 #include "exchange/vcard_import.h"
 
 namespace kithly::exchange {
 
-std::vector<std::string> VcardImportOutcome::first_errors(std::size_t count) const {
-  std::vector<std::string> first(line_errors.begin(),
-                                 line_errors.begin() + std::min(count, line_errors.size()));
-  const std::size_t more = std::min(count - first.size(), card_errors.size());
-  first.insert(first.end(), card_errors.begin(), card_errors.begin() + more);
-  return first;
-}
-
 VcardImportOutcome import_vcards(book::ProgramFiles& files, TextSource& vcards,
-                                 TextConversion& conversion, bool skip_existing,
-                                 const std::function<void(const std::string&)>& notice) {
+                                 TextConversion& conversion, const VcardImportSettings& settings,
+                                 RejectsFile* rejects) {
   VcardImportOutcome outcome;
-  PeopleBatch batch(files, skip_existing);
-  auto keep = [&outcome](std::vector<std::string>& errors) {
-    return [&outcome, &errors](const std::string& text) {
-      ++outcome.errors;
-      if (errors.size() < VcardImportOutcome::kErrorsKept) errors.push_back(text);
-    };
-  };
-  read_vcard_people(vcards, conversion,
-                    {.person =
-                         [&](const book::NamesBuffer& person, std::size_t card) {
-                           // After an error nothing will be kept: the cards are only checked.
-                           if (outcome.errors == 0)
-                             batch.add(person, "person " + std::to_string(card));
-                         },
-                     .notice = notice,
-                     .file_error = keep(outcome.line_errors),
-                     .card_error = keep(outcome.card_errors)});
+  PeopleBatch batch(files, settings.skip_existing);
+  const bool keep_rejects = rejects != nullptr && !settings.all_or_nothing;
+  read_vcard_people(
+      vcards, conversion,
+      {.person =
+           [&](const book::NamesBuffer& person, const StoredCard& card, std::size_t number) {
+             // All or nothing, nothing is kept after a card left out: the rest is only read.
+             if (settings.all_or_nothing && outcome.left_out() > 0) return;
+             StoredCard kept = card;
+             if (kept.uid.empty()) kept.uid = settings.new_uid();
+             batch.add(person, "person " + std::to_string(number), stored_card_payload(kept));
+           },
+       .notice = settings.notice,
+       .left_out =
+           [&outcome](const VcardFileError& error) {
+             ++(error.card != 0 ? outcome.cards_left_out : outcome.lines_left_out);
+             if (outcome.errors.size() < VcardImportOutcome::kErrorsKept)
+               outcome.errors.push_back(left_out_message(error));
+           },
+       .left_out_text = keep_rejects ? [rejects](std::string_view text) { rejects->write(text); }
+                                     : std::function<void(std::string_view)>()});
   outcome.read_failure = vcards.failure();
-  outcome.added = batch.finish(outcome.errors == 0 && outcome.read_failure.empty());
+  bool keep = outcome.read_failure.empty() && !(settings.all_or_nothing && outcome.left_out() > 0);
+  if (keep && keep_rejects && !rejects->keep(outcome.rejects_failure)) keep = false;
+  outcome.added = batch.finish(keep);
   return outcome;
 }
 

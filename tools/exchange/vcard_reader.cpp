@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "exchange/legacy_charsets.h"
 #include "exchange/memo_text.h"
 
@@ -77,6 +78,16 @@ std::optional<std::string> decode_quoted_printable(std::string_view text) {
   return out;
 }
 
+bool is_utf8(std::string_view text) {
+  while (!text.empty()) {
+    if (static_cast<unsigned char>(text[0]) < 0x80)
+      text.remove_prefix(1);
+    else if (!base::utf8::take(text))
+      return false;
+  }
+  return true;
+}
+
 bool is_encoding_word(std::string_view word) {
   return same_word(word, "QUOTED-PRINTABLE") || same_word(word, "BASE64") ||
          same_word(word, "8BIT") || same_word(word, "7BIT");
@@ -147,6 +158,10 @@ ParsedLine parse_property(std::string_view text, std::size_t line) {
       parsed.error = p.name + ": the character set " + charset + " cannot be read";
       return parsed;
     }
+    if (!is_utf8(*utf8)) {
+      parsed.error = p.name + ": the text is not UTF-8, and no CHARSET says what it is";
+      return parsed;
+    }
     value = std::move(*utf8);
   }
   p.value = std::move(value);
@@ -157,6 +172,11 @@ bool quoted_printable_head(std::string_view line) {
   std::size_t colon = find_unquoted(line, ':');
   return colon != std::string_view::npos &&
          upper_case(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+// "the line is longer than 16 MiB".
+std::string longer_than(const char* what, std::size_t limit) {
+  return std::string("the ") + what + " is longer than " + std::to_string(limit >> 20) + " MiB";
 }
 
 // What a property costs the card that holds it, near enough.
@@ -219,12 +239,14 @@ bool is_vcard_file(std::string_view text) {
   return false;
 }
 
-VcardReader::VcardReader(TextSource& source) : lines_(source) {}
+VcardReader::VcardReader(TextSource& source, std::function<void(std::string_view)> left_out)
+    : lines_(source), left_out_(std::move(left_out)) {}
 
 bool VcardReader::peek_line() {
   if (!have_ahead_) {
     have_ahead_ = lines_.next(ahead_, kLongestLine);
     ahead_too_long_ = lines_.too_long();
+    ahead_break_ = lines_.line_break();
     if (have_ahead_ && line_ == 0 && ahead_.starts_with("\xEF\xBB\xBF")) ahead_.erase(0, 3);
   }
   return have_ahead_;
@@ -234,6 +256,13 @@ void VcardReader::take_line(std::string& logical, std::size_t skip, bool& too_lo
   std::string_view piece = std::string_view(ahead_).substr(std::min(skip, ahead_.size()));
   too_long = too_long || ahead_too_long_ || logical.size() + piece.size() > kLongestLine;
   if (!too_long) logical += piece;
+  keep_text(ahead_);
+  if (ahead_too_long_) {
+    // The rest of a line too long to hold goes by, kept only where it is left out.
+    while (lines_.more(ahead_, kLongestLine)) keep_text(ahead_);
+    ahead_break_ = lines_.line_break();
+  }
+  keep_text(ahead_break_);
   have_ahead_ = false;
   ++line_;
 }
@@ -244,6 +273,7 @@ bool VcardReader::read_logical(std::string& logical, std::size_t& number, bool& 
   if (!peek_line()) return false;
   take_line(logical, 0, too_long);
   number = line_;
+  // 2.1 folds at a blank that stays in the value; the later versions add the blank.
   const bool old_folding = card_ && card_->version == "2.1";
   while (peek_line()) {
     if (quoted_printable_head(logical) && logical.ends_with('=')) {
@@ -258,9 +288,55 @@ bool VcardReader::read_logical(std::string& logical, std::size_t& number, bool& 
   return true;
 }
 
-VcardReader::Result VcardReader::fail(std::size_t line, std::string message) {
-  error_ = {line, std::move(message)};
+void VcardReader::keep_text(std::string_view text) {
+  text_bytes_ += text.size();
+  if (!left_out_) return;
+  if (text_handed_on_) {
+    left_out_(text);
+    return;
+  }
+  text_ += text;
+  if (text_.size() > kLongestCard) hand_on_text();
+}
+
+void VcardReader::hand_on_text() {
+  if (left_out_ && !text_handed_on_) left_out_(text_);
+  text_handed_on_ = true;
+  std::string().swap(text_);
+}
+
+void VcardReader::forget_text() {
+  text_.clear();
+  text_bytes_ = 0;
+  text_handed_on_ = false;
+}
+
+void VcardReader::refuse_card(std::size_t line, std::string message) {
+  if (refused_) return;
+  refused_ = VcardFileError{line, std::move(message), card_->line};
+  std::vector<VcardProperty>().swap(card_->properties);
+}
+
+VcardReader::Result VcardReader::leave_out(VcardFileError error) {
+  hand_on_text();
+  forget_text();
+  card_.reset();
+  refused_.reset();
+  error_ = std::move(error);
   return Result::error;
+}
+
+VcardReader::Result VcardReader::end_card(Vcard& out) {
+  // abook writes its 2.1 cards without a VERSION.
+  if (card_->version.empty()) card_->version = "2.1";
+  const std::string& version = card_->version;
+  if (version != "2.1" && version != "3.0" && version != "4.0")
+    refuse_card(card_->line, "the card's VERSION " + version + " is not 2.1, 3.0 or 4.0");
+  if (refused_) return leave_out(*refused_);
+  out = std::move(*card_);
+  card_.reset();
+  forget_text();
+  return Result::card;
 }
 
 VcardReader::Result VcardReader::next(Vcard& out) {
@@ -268,41 +344,46 @@ VcardReader::Result VcardReader::next(Vcard& out) {
   std::size_t number = 0;
   bool too_long = false;
   while (read_logical(logical, number, too_long)) {
-    if (too_long)
-      return fail(number, "the line is longer than " + std::to_string(kLongestLine >> 20) + " MiB");
-    if (trimmed(logical).empty()) continue;
-    ParsedLine parsed = parse_property(logical, number);
-    if (!parsed.error.empty()) return fail(number, std::move(parsed.error));
-    VcardProperty& p = parsed.property;
-    if (p.name == "BEGIN" && same_word(trimmed(p.value), "VCARD")) {
-      if (card_) return fail(number, "a card inside a card");
+    if (!card_) {
+      if (too_long || text_bytes_ > kLongestLine)
+        return leave_out({number, longer_than("line", kLongestLine), 0});
+      if (trimmed(logical).empty()) {
+        forget_text();
+        continue;
+      }
+      ParsedLine parsed = parse_property(logical, number);
+      const VcardProperty& p = parsed.property;
+      if (!parsed.error.empty() || p.name != "BEGIN" || !same_word(trimmed(p.value), "VCARD"))
+        return leave_out({number, "outside a card (BEGIN:VCARD ... END:VCARD)", 0});
       card_ = Vcard{number, "", {}};
       card_bytes_ = 0;
-    } else if (!card_) {
-      return fail(number, "outside a card (BEGIN:VCARD ... END:VCARD)");
-    } else if (p.name == "END" && same_word(trimmed(p.value), "VCARD")) {
-      Vcard card = std::move(*card_);
-      card_.reset();
-      // abook writes its 2.1 cards without a VERSION.
-      if (card.version.empty()) card.version = "2.1";
-      if (card.version != "2.1" && card.version != "3.0" && card.version != "4.0")
-        return fail(card.line, "the card's VERSION " + card.version + " is not 2.1, 3.0 or 4.0");
-      if (card_bytes_ > kLongestCard)
-        return fail(card.line,
-                    "the card is longer than " + std::to_string(kLongestCard >> 20) + " MiB");
-      out = std::move(card);
-      return Result::card;
+      continue;
+    }
+    if (too_long) refuse_card(number, longer_than("line", kLongestLine));
+    if (text_bytes_ > kLongestCard) refuse_card(card_->line, longer_than("card", kLongestCard));
+    if (too_long || trimmed(logical).empty()) continue;
+    ParsedLine parsed = parse_property(logical, number);
+    VcardProperty& p = parsed.property;
+    if (parsed.error.empty() && p.name == "END" && same_word(trimmed(p.value), "VCARD"))
+      return end_card(out);
+    if (refused_) continue;
+    if (!parsed.error.empty()) {
+      refuse_card(number, std::move(parsed.error));
+    } else if (p.name == "BEGIN" && same_word(trimmed(p.value), "VCARD")) {
+      refuse_card(number, "a card inside a card");
     } else if (p.name == "VERSION") {
       card_->version = std::string(trimmed(p.value));
     } else {
       card_bytes_ += held_bytes(p);
-      if (card_bytes_ <= kLongestCard) card_->properties.push_back(std::move(p));
+      if (card_bytes_ > kLongestCard)
+        refuse_card(card_->line, longer_than("card", kLongestCard));
+      else
+        card_->properties.push_back(std::move(p));
     }
   }
   if (card_) {
-    const std::size_t line = card_->line;
-    card_.reset();
-    return fail(line, "the card has no END:VCARD");
+    refuse_card(card_->line, "the card has no END:VCARD");
+    return leave_out(*refused_);
   }
   return Result::end;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,9 @@ struct Vcard {
 };
 
 struct VcardFileError {
-  std::size_t line = 0;
+  std::size_t line = 0;  // where the problem is
   std::string message;
+  std::size_t card = 0;  // the line of BEGIN:VCARD of the card left out; 0 for a line outside one
 };
 
 // Whether `text` is a vCard file: its first line that is not blank is a line of a card
@@ -46,14 +48,19 @@ struct VcardFileError {
 bool is_vcard_file(std::string_view text);
 
 // The cards of a vCard file in file order, read once, a card at a time, holding no more of
-// the file than the card being read. Errors for lines outside a card, cards without an end
-// or of another version, encodings that cannot be read, and lines or cards too long to
-// hold. A card without a VERSION is read as 2.1.
+// the file than the card being read. A card that cannot be read (a line that is not a
+// property, a card inside it, another version, an encoding that cannot be read, a line or the
+// card too long to hold, no END:VCARD) is left out whole, up to its END:VCARD, and so is each
+// line outside a card; either is an error. A card without a VERSION is read as 2.1.
 class VcardReader {
  public:
-  explicit VcardReader(TextSource& source);
+  // `left_out`, when given, gets the text of each card or line left out as it was in the
+  // file, line breaks included, a piece at a time, before next() gives its error.
+  explicit VcardReader(TextSource& source,
+                       std::function<void(std::string_view)> left_out = nullptr);
 
-  // A line with its folds, and what a card holds, longer than these is an error.
+  // A line with its folds, and a card (as held, and as written), longer than these is an
+  // error.
   static constexpr std::size_t kLongestLine = std::size_t{16} << 20;
   static constexpr std::size_t kLongestCard = std::size_t{16} << 20;
 
@@ -68,15 +75,29 @@ class VcardReader {
   // Adds the line read ahead to `logical` from its byte `skip`; too long past the longest.
   void take_line(std::string& logical, std::size_t skip, bool& too_long);
   bool read_logical(std::string& logical, std::size_t& number, bool& too_long);
-  Result fail(std::size_t line, std::string message);
+  // The text as it was in the file, kept while it may be left out.
+  void keep_text(std::string_view text);
+  void hand_on_text();
+  void forget_text();
+  // The card being read is left out at its end, for the first problem found in it.
+  void refuse_card(std::size_t line, std::string message);
+  Result end_card(Vcard& out);
+  Result leave_out(VcardFileError error);
 
   TextLines lines_;
+  std::function<void(std::string_view)> left_out_;
   std::string ahead_;  // the next line, read to see whether it continues this one
+  std::string_view ahead_break_;
   bool have_ahead_ = false;
   bool ahead_too_long_ = false;
   std::size_t line_ = 0;  // of the last line taken
   std::optional<Vcard> card_;
   std::size_t card_bytes_ = 0;
+  std::optional<VcardFileError> refused_;  // why the card being read is left out
+  // The text of the card, or of the line outside one, being read.
+  std::string text_;
+  std::size_t text_bytes_ = 0;   // counted whether it is kept or not
+  bool text_handed_on_ = false;  // too long to keep: handed on as it is read
   VcardFileError error_;
 };
 

@@ -1,0 +1,83 @@
+#include "exchange/rejects_file.h"
+
+namespace kithly::exchange {
+
+namespace {
+
+constexpr std::size_t kWrittenAtOnce = 64 * 1024;
+
+std::string status_text(platform::FileStatus status) {
+  switch (status) {
+    case platform::FileStatus::not_found:
+      return "no such folder";
+    case platform::FileStatus::permission_denied:
+      return "permission denied";
+    case platform::FileStatus::no_space:
+      return "the disk is full";
+    default:
+      return "cannot be written";
+  }
+}
+
+bool ends_with_vcf(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return end == ".vcf";
+}
+
+}  // namespace
+
+RejectsFile::RejectsFile(platform::FileSystem& files, std::string path)
+    : files_(files), path_(std::move(path)), temp_(path_ + ".TMP") {}
+
+RejectsFile::~RejectsFile() {
+  if (file_ && !kept_) {
+    file_.reset();
+    static_cast<void>(files_.remove(temp_));
+  }
+}
+
+void RejectsFile::write(std::string_view text) {
+  if (status_ != platform::FileStatus::ok) return;
+  pending_ += text;
+  if (pending_.size() >= kWrittenAtOnce) flush();
+}
+
+bool RejectsFile::flush() {
+  if (status_ == platform::FileStatus::ok && !file_)
+    status_ = files_.open(temp_, platform::OpenMode::create_trunc, file_);
+  if (status_ == platform::FileStatus::ok && !pending_.empty()) {
+    status_ = file_->write(
+        written_, {reinterpret_cast<const std::uint8_t*>(pending_.data()), pending_.size()});
+    written_ += pending_.size();
+  }
+  pending_.clear();
+  return status_ == platform::FileStatus::ok;
+}
+
+bool RejectsFile::keep(std::string& error) {
+  if (!any() && status_ == platform::FileStatus::ok) return true;
+  if (flush()) status_ = file_->sync();
+  if (status_ == platform::FileStatus::ok) {
+    file_.reset();
+    status_ = files_.rename(temp_, path_);
+    const std::size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash + 1);
+    if (status_ == platform::FileStatus::ok) status_ = files_.sync_directory(folder);
+    kept_ = status_ == platform::FileStatus::ok;
+    if (!kept_) static_cast<void>(files_.remove(temp_));
+  }
+  if (!kept_) error = path_ + ": " + status_text(status_);
+  return kept_;
+}
+
+std::string rejects_path(const std::string& path, bool named_file) {
+  // /dev/stdin and /dev/fd/N of the shell's <(...) name no folder to write in.
+  if (!named_file || path.starts_with("/dev/") || path.starts_with("/proc/"))
+    return "kithly-rejected.vcf";
+  return (ends_with_vcf(path) ? path.substr(0, path.size() - 4) : path) + ".rejected.vcf";
+}
+
+}  // namespace kithly::exchange
