@@ -109,6 +109,66 @@ for line in "Nickname: Dee" "Middle name: Quinn" "E-mail: dana@example.com" "E-m
   check "memo of the peers' cards" "$work/peers-lines" "$line"
 done
 
+# The corpus of files other programs wrote (tests/exchange/corpus), brought in and exported:
+# khard and abook find every person, each file's person by name, with an e-mail address.
+corpus="$(cd "$(dirname "$0")/corpus" && pwd)"
+check_count() {  # NAME WANT GOT
+  checks=$((checks + 1))
+  if [ "$2" -ne "$3" ]; then
+    echo "FAIL $1: $3 people, not $2"
+    failures=$((failures + 1))
+  fi
+}
+check_both() {  # NAME FILE TEXT TEXT: a line of FILE holds both texts
+  checks=$((checks + 1))
+  if ! grep -F -- "$3" "$2" | grep -qF -- "$4"; then
+    echo "FAIL $1: no line with '$3' and '$4' in:"
+    sed 's/^/    /' "$2"
+    failures=$((failures + 1))
+  fi
+}
+# file | people | a last name | that person's e-mail address | import options
+while IFS='|' read -r file people name email options; do
+  out="$work/corpus/$file"
+  mkdir -p "$out/cards"
+  # shellcheck disable=SC2086
+  "$tool" import "$out/book" "$corpus/$file" $options > "$out/import" 2>&1 || true
+  "$tool" export "$out/book" --vcard > "$out/export-4.0.vcf" 2> /dev/null || true
+  "$tool" export "$out/book" --vcard --vcard-version 3.0 > "$out/export-3.0.vcf" 2> /dev/null || true
+  split_cards "$out/export-4.0.vcf" "$out/cards"
+  khard_book "$out/cards"
+  khard list --parsable > "$out/khard-list" 2>&1 || true
+  check_count "khard $file" "$people" "$(grep -c "	book$" "$out/khard-list" || true)"
+  khard email --parsable > "$out/khard-email" 2>&1 || true
+  [ -z "$email" ] || check_both "khard $file" "$out/khard-email" "$email	" "$name"
+  : > "$out/abook"
+  abook --convert --informat vcard --infile "$out/export-3.0.vcf" --outformat abook \
+    --outfile "$out/abook" > /dev/null 2>&1 || true
+  check_count "abook $file" "$people" "$(grep -c '^\[[0-9]*\]$' "$out/abook" || true)"
+  check_both "abook $file" "$out/abook" "name=" "$name"
+  [ -z "$email" ] || check_both "abook $file" "$out/abook" "email=" "$email"
+done <<'FILES'
+android-2.1.vcf|6|Ñ Ñ|bob@company.com|
+blackberry-2.1.vcf|1|Doe||
+evolution-3.0.vcf|1|Doe|john.doe@ibm.com|
+gmail-3.0.vcf|1|Dartmouth|gdartmouth@hotmail.com|
+gmail-labels-3.0.vcf|1|Test|email@example.com|
+iphone-ios9-3.0.vcf|2|Appleseed|John-Appleseed@mac.com|
+khard-scripts.vcf|4|Сидоров|ivan@example.ru|
+macos-contacts-3.0.vcf|1|Doe|john.doe@ibm.com|
+macos-contacts-photo-3.0.vcf|1|Smith|martin.smith@rocket-partner.com|
+outlook-2003-2.1.vcf|1|Mylka|antoni_mylka@somedomain.com|
+rfc2426-3.0.vcf|2|Howes|howes@netscape.com|
+rfc6350-4.0.vcf|1|Perreault|simon.perreault@viagenie.ca|
+thunderbird-3.0.vcf|1|Doe|doe.john@hotmail.com|
+abook.vcf|3|Ελύτης|odysseas@example.gr|
+abook.csv|7|Сидоров|ivan@example.ru|--from abook
+google-old.csv|3|Smith|anne@example.org|
+google-new.csv|3|Müller|joerg@example.de|
+outlook.csv|2|Jones|bob@example.com|
+thunderbird.csv|3|Smith|anne@example.org|
+FILES
+
 # mutt's query format: a first line, then address, name and other, tab-separated.
 "$tool" query "$work/book" SMITH > "$work/query"
 check "query" "$work/query" "anne@example.org	Anne B. Smith	Acme"
