@@ -33,7 +33,7 @@ if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   cmake --build build-fuzz
   for target in build-fuzz/*_fuzz; do
     corpus="$(mktemp -d)"
-    # The readers of contact files start from the files other programs wrote.
+    # The readers of contact files start from the contact files of the corpus.
     seeds=""
     case "$target" in *csv_fuzz | *vcard_fuzz) seeds="tests/exchange/corpus" ;; esac
     # shellcheck disable=SC2086

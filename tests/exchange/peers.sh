@@ -109,8 +109,9 @@ for line in "Nickname: Dee" "Middle name: Quinn" "E-mail: dana@example.com" "E-m
   check "memo of the peers' cards" "$work/peers-lines" "$line"
 done
 
-# The corpus of files other programs wrote (tests/exchange/corpus), brought in and exported:
-# khard and abook find every person, each file's person by name, with an e-mail address.
+# The corpus of contact files as other programs write them (tests/exchange/corpus), brought in
+# and exported: khard and abook find every person, each file's person by name, with an e-mail
+# address. The same for the real exports in the folder KITHLY_CORPUS_EXTRA names, if any.
 corpus="$(cd "$(dirname "$0")/corpus" && pwd)"
 check_count() {  # NAME WANT GOT
   checks=$((checks + 1))
@@ -127,47 +128,70 @@ check_both() {  # NAME FILE TEXT TEXT: a line of FILE holds both texts
     failures=$((failures + 1))
   fi
 }
+# FILE imported into a book of its own in OUT and exported: khard and abook find PEOPLE people
+# (as many as the export holds when PEOPLE is empty) and, when NAME is given, that person with
+# the e-mail address EMAIL.
+check_corpus_file() {  # FILE OUT PEOPLE NAME EMAIL OPTIONS
+  label="$(basename "$1")"
+  mkdir -p "$2/cards"
+  # shellcheck disable=SC2086
+  "$tool" import "$2/book" "$1" $6 > "$2/import" 2>&1 || true
+  "$tool" export "$2/book" --vcard > "$2/export-4.0.vcf" 2> /dev/null || true
+  "$tool" export "$2/book" --vcard --vcard-version 3.0 > "$2/export-3.0.vcf" 2> /dev/null || true
+  people="${3:-$(grep -c '^BEGIN:VCARD' "$2/export-4.0.vcf" || true)}"
+  split_cards "$2/export-4.0.vcf" "$2/cards"
+  khard_book "$2/cards"
+  khard list --parsable > "$2/khard-list" 2>&1 || true
+  check_count "khard $label" "$people" "$(grep -c "	book$" "$2/khard-list" || true)"
+  khard email --parsable > "$2/khard-email" 2>&1 || true
+  [ -z "$5" ] || check_both "khard $label" "$2/khard-email" "$5	" "$4"
+  : > "$2/abook"
+  abook --convert --informat vcard --infile "$2/export-3.0.vcf" --outformat abook \
+    --outfile "$2/abook" > /dev/null 2>&1 || true
+  check_count "abook $label" "$people" "$(grep -c '^\[[0-9]*\]$' "$2/abook" || true)"
+  [ -z "$4" ] || check_both "abook $label" "$2/abook" "name=" "$4"
+  [ -z "$5" ] || check_both "abook $label" "$2/abook" "email=" "$5"
+}
 # file | people | a last name | that person's e-mail address | import options
 while IFS='|' read -r file people name email options; do
-  out="$work/corpus/$file"
-  mkdir -p "$out/cards"
-  # shellcheck disable=SC2086
-  "$tool" import "$out/book" "$corpus/$file" $options > "$out/import" 2>&1 || true
-  "$tool" export "$out/book" --vcard > "$out/export-4.0.vcf" 2> /dev/null || true
-  "$tool" export "$out/book" --vcard --vcard-version 3.0 > "$out/export-3.0.vcf" 2> /dev/null || true
-  split_cards "$out/export-4.0.vcf" "$out/cards"
-  khard_book "$out/cards"
-  khard list --parsable > "$out/khard-list" 2>&1 || true
-  check_count "khard $file" "$people" "$(grep -c "	book$" "$out/khard-list" || true)"
-  khard email --parsable > "$out/khard-email" 2>&1 || true
-  [ -z "$email" ] || check_both "khard $file" "$out/khard-email" "$email	" "$name"
-  : > "$out/abook"
-  abook --convert --informat vcard --infile "$out/export-3.0.vcf" --outformat abook \
-    --outfile "$out/abook" > /dev/null 2>&1 || true
-  check_count "abook $file" "$people" "$(grep -c '^\[[0-9]*\]$' "$out/abook" || true)"
-  check_both "abook $file" "$out/abook" "name=" "$name"
-  [ -z "$email" ] || check_both "abook $file" "$out/abook" "email=" "$email"
+  check_corpus_file "$corpus/$file" "$work/corpus/$file" "$people" "$name" "$email" "$options"
 done <<'FILES'
-android-2.1.vcf|6|Ñ Ñ|bob@company.com|
-blackberry-2.1.vcf|1|Doe||
-evolution-3.0.vcf|1|Doe|john.doe@ibm.com|
-gmail-3.0.vcf|1|Dartmouth|gdartmouth@hotmail.com|
-gmail-labels-3.0.vcf|1|Test|email@example.com|
-iphone-ios9-3.0.vcf|2|Appleseed|John-Appleseed@mac.com|
 khard-scripts.vcf|4|Сидоров|ivan@example.ru|
-macos-contacts-3.0.vcf|1|Doe|john.doe@ibm.com|
-macos-contacts-photo-3.0.vcf|1|Smith|martin.smith@rocket-partner.com|
-outlook-2003-2.1.vcf|1|Mylka|antoni_mylka@somedomain.com|
-rfc2426-3.0.vcf|2|Howes|howes@netscape.com|
-rfc6350-4.0.vcf|1|Perreault|simon.perreault@viagenie.ca|
-thunderbird-3.0.vcf|1|Doe|doe.john@hotmail.com|
 abook.vcf|3|Ελύτης|odysseas@example.gr|
 abook.csv|7|Сидоров|ivan@example.ru|--from abook
+rfc2426-3.0.vcf|2|Howes|howes@netscape.com|
+rfc6350-4.0.vcf|1|Perreault|simon.perreault@viagenie.ca|
+android-2.1.vcf|4|山田|hanako.yamada@example.jp|
+iphone-3.0.vcf|2|Okafor|chidi.okafor@example.ng|
+google-3.0.vcf|2|Raman|priya.raman@example.net|
+outlook-2.1.vcf|2|Müller|j.mueller@koehler-maschinenbau.example|
+macos-contacts-3.0.vcf|1|Lindqvist|astrid@nordljus.example|
+evolution-3.0.vcf|1|Moreau|camille@atelier-moreau.example|
+nextcloud-4.0.vcf|2|حداد|layla.haddad@example.org|
+long-note-3.0.vcf|1|Prates|joana@sailing-school.example.org|
 google-old.csv|3|Smith|anne@example.org|
 google-new.csv|3|Müller|joerg@example.de|
 outlook.csv|2|Jones|bob@example.com|
 thunderbird.csv|3|Smith|anne@example.org|
 FILES
+# A vCard file's people are its cards; a CSV file's, those of its export.
+if [ -n "${KITHLY_CORPUS_EXTRA:-}" ]; then
+  extra_files=0
+  for file in "$KITHLY_CORPUS_EXTRA"/*; do
+    case "$file" in
+      *.[vV][cC][fF]) people="$(tr -d '\r' < "$file" | grep -ci '^begin:vcard' || true)" ;;
+      *.[cC][sS][vV]) people="" ;;
+      *) continue ;;
+    esac
+    extra_files=$((extra_files + 1))
+    check_corpus_file "$file" "$work/extra/$(basename "$file")" "$people" "" "" ""
+  done
+  checks=$((checks + 1))
+  if [ "$extra_files" -eq 0 ]; then
+    echo "FAIL corpus extra: no .vcf or .csv file in $KITHLY_CORPUS_EXTRA"
+    failures=$((failures + 1))
+  fi
+fi
 
 # mutt's query format: a first line, then address, name and other, tab-separated.
 "$tool" query "$work/book" SMITH > "$work/query"
