@@ -33,7 +33,11 @@ if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   cmake --build build-fuzz
   for target in build-fuzz/*_fuzz; do
     corpus="$(mktemp -d)"
-    "$target" -max_total_time=20 -rss_limit_mb=1024 "$corpus" 2>&1 | tail -n 3
+    # The readers of contact files start from the contact files of the corpus.
+    seeds=""
+    case "$target" in *csv_fuzz | *vcard_fuzz) seeds="tests/exchange/corpus" ;; esac
+    # shellcheck disable=SC2086
+    "$target" -max_total_time=20 -rss_limit_mb=1024 "$corpus" $seeds 2>&1 | tail -n 3
     rm -rf "$corpus"
   done
 fi

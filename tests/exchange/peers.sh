@@ -141,6 +141,90 @@ check "query in Greek capitals" "$work/query-greek" "sofia@example.gr	Sophia Pap
 "$tool" query "$work/scripts" 王 > "$work/query-chinese"
 check "query in Chinese" "$work/query-chinese" "xiaoming@example.cn	Xiao Ming Wang	"
 
+# The corpus of contact files as other programs write them (tests/exchange/corpus), brought in
+# and exported: khard and abook find every person, each file's person by name, with an e-mail
+# address. The same for the real exports in the folder KITHLY_CORPUS_EXTRA names, if any.
+corpus="$(cd "$(dirname "$0")/corpus" && pwd)"
+check_count() {  # NAME WANT GOT
+  checks=$((checks + 1))
+  if [ "$2" -ne "$3" ]; then
+    echo "FAIL $1: $3 people, not $2"
+    failures=$((failures + 1))
+  fi
+}
+check_both() {  # NAME FILE TEXT TEXT: a line of FILE holds both texts
+  checks=$((checks + 1))
+  if ! grep -F -- "$3" "$2" | grep -qF -- "$4"; then
+    echo "FAIL $1: no line with '$3' and '$4' in:"
+    sed 's/^/    /' "$2"
+    failures=$((failures + 1))
+  fi
+}
+# FILE imported into a book of its own in OUT and exported: khard and abook find PEOPLE people
+# (as many as the export holds when PEOPLE is empty) and, when NAME is given, that person with
+# the e-mail address EMAIL.
+check_corpus_file() {  # FILE OUT PEOPLE NAME EMAIL OPTIONS
+  label="$(basename "$1")"
+  mkdir -p "$2/cards"
+  # shellcheck disable=SC2086
+  "$tool" import "$2/book" "$1" $6 > "$2/import" 2>&1 || true
+  "$tool" export "$2/book" --vcard > "$2/export-4.0.vcf" 2> /dev/null || true
+  "$tool" export "$2/book" --vcard --vcard-version 3.0 > "$2/export-3.0.vcf" 2> /dev/null || true
+  people="${3:-$(grep -c '^BEGIN:VCARD' "$2/export-4.0.vcf" || true)}"
+  split_cards "$2/export-4.0.vcf" "$2/cards"
+  khard_book "$2/cards"
+  khard list --parsable > "$2/khard-list" 2>&1 || true
+  check_count "khard $label" "$people" "$(grep -c "	book$" "$2/khard-list" || true)"
+  khard email --parsable > "$2/khard-email" 2>&1 || true
+  [ -z "$5" ] || check_both "khard $label" "$2/khard-email" "$5	" "$4"
+  : > "$2/abook"
+  abook --convert --informat vcard --infile "$2/export-3.0.vcf" --outformat abook \
+    --outfile "$2/abook" > /dev/null 2>&1 || true
+  check_count "abook $label" "$people" "$(grep -c '^\[[0-9]*\]$' "$2/abook" || true)"
+  [ -z "$4" ] || check_both "abook $label" "$2/abook" "name=" "$4"
+  [ -z "$5" ] || check_both "abook $label" "$2/abook" "email=" "$5"
+}
+# file | people | a last name | that person's e-mail address | import options
+while IFS='|' read -r file people name email options; do
+  check_corpus_file "$corpus/$file" "$work/corpus/$file" "$people" "$name" "$email" "$options"
+done <<'FILES'
+khard-scripts.vcf|4|Сидоров|ivan@example.ru|
+abook.vcf|3|Ελύτης|odysseas@example.gr|
+abook.csv|7|Сидоров|ivan@example.ru|--from abook
+rfc2426-3.0.vcf|2|Howes|howes@netscape.com|
+rfc6350-4.0.vcf|1|Perreault|simon.perreault@viagenie.ca|
+android-2.1.vcf|4|山田|hanako.yamada@example.jp|
+iphone-3.0.vcf|2|Okafor|chidi.okafor@example.ng|
+google-3.0.vcf|2|Raman|priya.raman@example.net|
+outlook-2.1.vcf|2|Müller|j.mueller@koehler-maschinenbau.example|
+macos-contacts-3.0.vcf|1|Lindqvist|astrid@nordljus.example|
+evolution-3.0.vcf|1|Moreau|camille@atelier-moreau.example|
+nextcloud-4.0.vcf|2|حداد|layla.haddad@example.org|
+long-note-3.0.vcf|1|Prates|joana@sailing-school.example.org|
+google-old.csv|3|Smith|anne@example.org|
+google-new.csv|3|Müller|joerg@example.de|
+outlook.csv|2|Jones|bob@example.com|
+thunderbird.csv|3|Smith|anne@example.org|
+FILES
+# A vCard file's people are its cards; a CSV file's, those of its export.
+if [ -n "${KITHLY_CORPUS_EXTRA:-}" ]; then
+  extra_files=0
+  for file in "$KITHLY_CORPUS_EXTRA"/*; do
+    case "$file" in
+      *.[vV][cC][fF]) people="$(tr -d '\r' < "$file" | grep -ci '^begin:vcard' || true)" ;;
+      *.[cC][sS][vV]) people="" ;;
+      *) continue ;;
+    esac
+    extra_files=$((extra_files + 1))
+    check_corpus_file "$file" "$work/extra/$(basename "$file")" "$people" "" "" ""
+  done
+  checks=$((checks + 1))
+  if [ "$extra_files" -eq 0 ]; then
+    echo "FAIL corpus extra: no .vcf or .csv file in $KITHLY_CORPUS_EXTRA"
+    failures=$((failures + 1))
+  fi
+fi
+
 # mutt's query format: a first line, then address, name and other, tab-separated.
 "$tool" query "$work/book" SMITH > "$work/query"
 check "query" "$work/query" "anne@example.org	Anne B. Smith	Acme"
