@@ -123,9 +123,6 @@ TEST_F(VcardStream, ACardThatCannotBeReadIsLeftOutWholeAndTheRestComesIn) {
       {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=KOI8-R:\xEB\xCF\r\nEND:VCARD\r\n",
        "line 4998: N: the character set KOI8-R cannot be read (the card of line 4996 is left "
        "out)"},
-      {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xFCller;J\xF6rg;;;\r\nEND:VCARD\r\n",
-       "line 4998: N: the text is not UTF-8, and no CHARSET says what it is (the card of line "
-       "4996 is left out)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
@@ -138,6 +135,19 @@ TEST_F(VcardStream, ACardThatCannotBeReadIsLeftOutWholeAndTheRestComesIn) {
     EXPECT_EQ(book::NAMES().record_count(), before + 1000u);
     EXPECT_EQ(rejects(), c.card);
   }
+}
+
+// Desktop programs write their code page and name no CHARSET: such a card comes in, read as
+// Windows-1252.
+TEST_F(VcardStream, TextThatIsNotUtf8IsReadAsTheDesktopCodePage) {
+  VcardImportOutcome outcome =
+      import("BEGIN:VCARD\r\nVERSION:2.1\r\nN:M\xFCller;J\xF6rg\r\nORG:5 \x80\r\nEND:VCARD\r\n");
+  EXPECT_TRUE(outcome.errors.empty());
+  ASSERT_EQ(outcome.added.people, 1u);
+  book::NAMES().get(book::NAMES().highest_record_number());
+  EXPECT_EQ(book::NAM.LNAME.clip(), "M\x81ller");
+  EXPECT_EQ(book::NAM.FNAME.clip(), "J\x94rg");
+  EXPECT_EQ(book::NAM.COMPANY.clip(), "5 EUR");
 }
 
 TEST_F(VcardStream, ACardWithoutItsEndAndLinesOutsideACardAreLeftOut) {

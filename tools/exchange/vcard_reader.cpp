@@ -158,9 +158,11 @@ ParsedLine parse_property(std::string_view text, std::size_t line) {
       parsed.error = p.name + ": the character set " + charset + " cannot be read";
       return parsed;
     }
+    // Desktop programs write their own code page without naming it; what is not UTF-8 is
+    // read as theirs, Windows-1252, and a byte that one leaves unused as Latin-1.
     if (!is_utf8(*utf8)) {
-      parsed.error = p.name + ": the text is not UTF-8, and no CHARSET says what it is";
-      return parsed;
+      utf8 = charset_to_utf8(value, "WINDOWS-1252");
+      if (!utf8) utf8 = charset_to_utf8(value, "ISO-8859-1");
     }
     value = std::move(*utf8);
   }
