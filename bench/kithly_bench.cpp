@@ -9,6 +9,7 @@
 #include "list_pgdn.h"
 #include "report_addresses.h"
 #include "start_names_list.h"
+#include "vcard_import.h"
 #include "workloads.h"
 
 namespace {
@@ -54,6 +55,14 @@ void print_csv_exchange(const kithly::bench::BenchOptions& options,
   print(t.export_csv);
 }
 
+// kithly-tool's vCard import, every card kept in the card store, against SQLite keeping the
+// same cards.
+void print_vcard_import(const kithly::bench::BenchOptions& options,
+                        const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir);
+  print(kithly::bench::time_vcard_import(static_cast<int>(options.records), dir.string()));
+}
+
 // The real program started on a pseudo-terminal and taken to the names list's first page.
 void print_start_names_list(const kithly::bench::BenchOptions& options,
                             const std::filesystem::path& dir) {
@@ -67,10 +76,10 @@ void print_start_names_list(const kithly::bench::BenchOptions& options,
   std::fflush(stdout);
 }
 
-constexpr const char* kWorkloads[] = {"bulk_add",         "page_read",       "ordered_scan",
-                                      "rebuild",          "durable_add",     "open_first_page",
-                                      "report_addresses", "list_pgdn",       "import_csv",
-                                      "export_csv",       "start_names_list"};
+constexpr const char* kWorkloads[] = {"bulk_add",         "page_read",    "ordered_scan",
+                                      "rebuild",          "durable_add",  "open_first_page",
+                                      "report_addresses", "list_pgdn",    "import_csv",
+                                      "export_csv",       "import_vcard", "start_names_list"};
 
 bool known_workload(const std::string& name) {
   for (const char* workload : kWorkloads)
@@ -79,7 +88,9 @@ bool known_workload(const std::string& name) {
 }
 
 int usage() {
-  std::fputs("usage: kithly-bench [--records N] [--only WORKLOAD] [--write-csv FILE]\n", stderr);
+  std::fputs(
+      "usage: kithly-bench [--records N] [--only WORKLOAD] [--write-csv FILE] [--write-vcf FILE]\n",
+      stderr);
   return 2;
 }
 
@@ -100,6 +111,7 @@ std::filesystem::path make_temporary_directory() {
 int main(int argc, char** argv) {
   kithly::bench::BenchOptions options;
   const char* csv_path = nullptr;
+  const char* vcf_path = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc) {
       char* end = nullptr;
@@ -110,23 +122,29 @@ int main(int argc, char** argv) {
       if (!known_workload(options.only)) return usage();
     } else if (std::strcmp(argv[i], "--write-csv") == 0 && i + 1 < argc) {
       csv_path = argv[++i];
+    } else if (std::strcmp(argv[i], "--write-vcf") == 0 && i + 1 < argc) {
+      vcf_path = argv[++i];
     } else {
       return usage();
     }
   }
-  if (csv_path != nullptr) {
-    kithly::bench::write_people_csv(static_cast<int>(options.records), csv_path);
+  if (csv_path != nullptr || vcf_path != nullptr) {
+    if (csv_path != nullptr)
+      kithly::bench::write_people_csv(static_cast<int>(options.records), csv_path);
+    if (vcf_path != nullptr)
+      kithly::bench::write_people_vcards(static_cast<int>(options.records), vcf_path);
     return 0;
   }
   std::filesystem::path dir = make_temporary_directory();
   std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
-  // The start-up makes a book of its own: it needs none of the others.
-  if (options.only != "start_names_list")
+  // The start-up and the vCard import make books of their own: they need none of the others.
+  if (options.only != "start_names_list" && options.only != "import_vcard")
     kithly::bench::run_workloads(dir.string(), options, print);
   if (options.runs("report_addresses")) print_report_addresses(options, dir / "report");
   if (options.runs("list_pgdn")) print_list_pgdn(options, dir / "list");
   if (options.runs("import_csv") || options.runs("export_csv"))
     print_csv_exchange(options, dir / "csv");
+  if (options.runs("import_vcard")) print_vcard_import(options, dir / "vcard");
   if (options.runs("start_names_list")) print_start_names_list(options, dir / "start");
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
