@@ -73,6 +73,17 @@ TEST(StoredCard, PayloadGivesBackTheCardWhereItsPropertiesWentAndTheMemo) {
   EXPECT_EQ(stored_card_payload(*back), payload);
 }
 
+TEST(StoredCard, AQuoteInANameIsLeftOutSoThatTheLineReadsBack) {
+  StoredCard stored = stored_card_of(
+      card_of("BEGIN:VCARD\r\nVERSION:4.0\r\nTEL;T\"E=work\":+34 963 555 210\r\nEND:VCARD\r\n"));
+  stored.uid = "x";
+  stored.owners = {FieldGroup::memo};
+  std::string problem;
+  std::optional<StoredCard> back = parse_stored_card(stored_card_payload(stored), problem);
+  ASSERT_TRUE(back) << problem;
+  EXPECT_EQ(lines_of(*back), std::vector<std::string>{"TEL;TE=work:+34 963 555 210"});
+}
+
 TEST(StoredCard, PayloadOfAPersonMadeInKithlyHoldsOnlyTheUid) {
   StoredCard made;
   made.uid = "kithly-1";

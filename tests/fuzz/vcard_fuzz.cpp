@@ -1,13 +1,17 @@
-// Arbitrary bytes read as a vCard file: its cards and their properties, then its people, as
-// they are and transliterated. Nothing may crash, and reading always comes to an end.
+// Arbitrary bytes read as a vCard file: its cards and their properties, then its people with
+// the cards the store keeps. Nothing may crash, reading always comes to an end, and a kept
+// card reads back as it was written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "exchange/stored_card.h"
 #include "exchange/text_source.h"
 #include "exchange/transliteration.h"
+#include "exchange/vcard_export.h"
 #include "exchange/vcard_import.h"
 #include "exchange/vcard_reader.h"
 
@@ -31,14 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  for (bool transliterate : {false, true}) {
+  // Each person's card as the store keeps it reads back as it was written, and exports.
+  for (bool note_changes : {false, true}) {
     TextInMemory people_source(text);
-    TextConversion conversion{transliterate, {}};
+    TextConversion conversion{note_changes, {}};
     VcardReading to;
-    to.person = [](const auto&, std::size_t) {};
+    to.person = [](const kithly::book::NamesBuffer& person, const StoredCard& card, std::size_t) {
+      StoredCard kept = card;
+      kept.uid = "fuzz";
+      const std::string payload = stored_card_payload(kept);
+      std::string problem;
+      std::optional<StoredCard> back = parse_stored_card(payload, problem);
+      if (!back || stored_card_payload(*back) != payload) std::abort();
+      vcard_of(person, VcardVersion::v4_0, back->uid, &*back);
+    };
     to.notice = [](const std::string&) {};
-    to.file_error = [](const std::string&) {};
-    to.card_error = [](const std::string&) {};
+    to.left_out = [](const VcardFileError&) {};
+    to.left_out_text = [](std::string_view) {};
     read_vcard_people(people_source, conversion, to);
   }
   return 0;

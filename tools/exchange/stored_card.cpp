@@ -134,9 +134,14 @@ StoredCard stored_card_of(const Vcard& card) {
 }
 
 std::string content_line(const VcardProperty& p) {
-  std::string line = p.group.empty() ? p.name : p.group + "." + p.name;
+  // A quote has no place in a name; one that a broken line left there would hide the colon.
+  auto unquoted = [](std::string text) {
+    std::erase(text, '"');
+    return text;
+  };
+  std::string line = unquoted(p.group.empty() ? p.name : p.group + "." + p.name);
   for (const auto& [key, value] : p.parameters) {
-    line += ";" + key + "=";
+    line += ";" + unquoted(key) + "=";
     line += needs_quotes(value) ? "\"" + value + "\"" : value;
   }
   return line + ":" + p.value;
