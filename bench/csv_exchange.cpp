@@ -189,9 +189,9 @@ CsvTimings time_csv_exchange(int people, const std::string& directory) {
     book::ProgramFiles importing(files, directory);
     timings.import_csv.kithly_s = seconds([&] {
       exchange::TextInMemory source(csv);
-      exchange::ImportOutcome outcome =
-          exchange::import_names(importing, source, {}, false, [] { return std::string(); });
-      if (!outcome.read.errors.empty()) die(outcome.read.errors.front().text());
+      exchange::CsvImportOutcome outcome = exchange::import_names(
+          importing, source, {}, {.new_uid = [] { return std::string(); }}, nullptr);
+      if (!outcome.errors.empty()) die(outcome.errors.front());
       if (!outcome.added.file_error.empty()) die(outcome.added.file_error);
       if (outcome.added.people != static_cast<std::size_t>(people))
         die("import added other people than the file holds");

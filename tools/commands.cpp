@@ -24,6 +24,7 @@
 #include "exchange/contact_csv_formats.h"
 #include "exchange/contact_csv_import.h"
 #include "exchange/csv.h"
+#include "exchange/csv_import.h"
 #include "exchange/names_csv.h"
 #include "exchange/names_import.h"
 #include "exchange/people_import.h"
@@ -194,30 +195,56 @@ int report_added(const exchange::AddOutcome& added, bool skip_existing) {
   return kDone;
 }
 
-// Adds the people of a CSV stream as it is read; nothing when a row is wrong.
+// Says what a CSV import did: 1 when rows were left out, and where they are.
+int report_csv_import(const std::string& path, const exchange::CsvImportOutcome& outcome,
+                      const std::string& rejects, const ImportOptions& options) {
+  if (!outcome.kept_columns.empty()) {
+    std::string names;
+    for (const std::string& name : outcome.kept_columns)
+      names += (names.empty() ? "" : ", ") + name;
+    say(path + ": kept the columns that are not fields of NAMES in the card store: " + names);
+  }
+  report_errors(path, outcome.errors, outcome.errors.size() + outcome.errors_left_off);
+  if (!outcome.read_failure.empty()) {
+    say(path + ": " + outcome.read_failure + "; nothing was imported");
+    return kCannotOpen;
+  }
+  if (!outcome.rejects_failure.empty()) {
+    say(outcome.rejects_failure + ": the rows left out cannot be kept there; nothing was imported");
+    return kCannotOpen;
+  }
+  if (outcome.header_refused || (options.all_or_nothing && outcome.rows_left_out > 0)) {
+    say("nothing was imported");
+    return kNotConsistent;
+  }
+  const int exit_code = report_added(outcome.added, options.skip_existing);
+  if (exit_code != kDone || outcome.rows_left_out == 0) return exit_code;
+  std::string what = counted(outcome.rows_left_out, "row", "rows") + " left out";
+  if (outcome.rest_from_line > 0)
+    what += (outcome.rows_left_out == 1 ? ", from line " : ", the last of them from line ") +
+            std::to_string(outcome.rest_from_line) + " to the end of the file";
+  std::fflush(stdout);
+  say(path + ": " + what + ", kept as they were in " + rejects);
+  return kNotConsistent;
+}
+
+// Adds the people of a CSV stream as it is read; a row that does not fit is left out and
+// kept in the rejects file.
 int import_csv(const std::string& directory, const std::string& path, exchange::TextSource& csv,
-               const ImportOptions& options) {
+               const std::string& rejects_path, const ImportOptions& options) {
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
   exchange::NamesCsvOptions reading{options.ignore_unknown, nullptr};
   if (options.verbose)
     reading.changed = [&path](const std::string& change) { say(path + ": " + change); };
-  exchange::ImportOutcome outcome =
-      exchange::import_names(program, csv, reading, options.skip_existing, book::new_uid);
-  if (!outcome.read.unknown_columns.empty()) {
-    std::string names;
-    for (const std::string& name : outcome.read.unknown_columns)
-      names += (names.empty() ? "" : ", ") + name;
-    say(path + ": kept the columns that are not fields of NAMES in the card store: " + names);
-  }
-  for (const exchange::ImportError& error : outcome.read.errors) say(path + ": " + error.text());
-  if (outcome.read.errors_left_off > 0)
-    say(path + ": and " + counted(outcome.read.errors_left_off, "error", "errors") + " more");
-  if (!outcome.read.errors.empty()) {
-    say("nothing was imported");
-    return kNotConsistent;
-  }
-  return report_added(outcome.added, options.skip_existing);
+  exchange::RejectsFile rejects(files, rejects_path);
+  exchange::CsvImportOutcome outcome =
+      exchange::import_names(program, csv, reading,
+                             {.skip_existing = options.skip_existing,
+                              .all_or_nothing = options.all_or_nothing,
+                              .new_uid = book::new_uid},
+                             &rejects);
+  return report_csv_import(path, outcome, rejects.path(), options);
 }
 
 // Says what a vCard import did: 1 when cards or lines were left out, and where they are.
@@ -249,26 +276,22 @@ int report_vcard_import(const std::string& path, const exchange::VcardImportOutc
 }
 
 // Adds the people of a contacts export as it is read; the rows that cannot be read are left
-// out and named, and make the exit status 1.
+// out, named and kept in the rejects file.
 int import_contacts(const std::string& directory, const std::string& path,
                     exchange::TextSource& input, exchange::ContactCsvFormat format,
-                    const ImportOptions& options) {
+                    const std::string& rejects_path, const ImportOptions& options) {
   tell(path + ": read as " + std::string(exchange::format_name(format)));
   exchange::TextConversion conversion{options.verbose, {}};
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
-  exchange::ContactCsvImportOutcome outcome = exchange::import_contact_csv(
-      program, input, format, conversion, options.skip_existing, book::new_uid,
-      [&path](const std::string& notice) { say(path + ": " + notice); });
-  report_errors(path, outcome.errors, outcome.left_out);
-  if (!outcome.read_failure.empty()) {
-    say(path + ": " + outcome.read_failure + "; nothing was imported");
-    return kCannotOpen;
-  }
-  const int exit_code = report_added(outcome.added, options.skip_existing);
-  if (exit_code != kDone || outcome.left_out == 0) return exit_code;
-  say(path + ": " + counted(outcome.left_out, "row was", "rows were") + " left out");
-  return kNotConsistent;
+  exchange::RejectsFile rejects(files, rejects_path);
+  exchange::CsvImportOutcome outcome = exchange::import_contact_csv(
+      program, input, format, conversion,
+      {.skip_existing = options.skip_existing,
+       .all_or_nothing = options.all_or_nothing,
+       .new_uid = book::new_uid},
+      [&path](const std::string& notice) { say(path + ": " + notice); }, &rejects);
+  return report_csv_import(path, outcome, rejects.path(), options);
 }
 
 // The start of a stream, enough to tell a vCard file from a CSV file.
@@ -305,8 +328,11 @@ int import_file(const std::string& directory, const std::string& path,
     say(path + ": not a vCard file (--vcard): its first line is not a line of a card");
     return kNotConsistent;
   }
-  if (!vcard && contacts) return import_contacts(directory, path, input, *contacts, options);
-  if (!vcard) return import_csv(directory, path, input, options);
+  if (!vcard) {
+    const std::string rejects = exchange::rejects_path(path, stream.named_file(), "csv");
+    if (contacts) return import_contacts(directory, path, input, *contacts, rejects, options);
+    return import_csv(directory, path, input, rejects, options);
+  }
   if (options.ignore_unknown) {
     say(path + ": --ignore-unknown is for CSV files");
     return kNotConsistent;
@@ -314,7 +340,7 @@ int import_file(const std::string& directory, const std::string& path,
   exchange::TextConversion conversion{options.verbose, {}};
   platform::PosixFileSystem files;
   book::ProgramFiles program(files, directory);
-  exchange::RejectsFile rejects(files, exchange::rejects_path(path, stream.named_file()));
+  exchange::RejectsFile rejects(files, exchange::rejects_path(path, stream.named_file(), "vcf"));
   exchange::VcardImportOutcome outcome = exchange::import_vcards(
       program, input, conversion,
       {.skip_existing = options.skip_existing,

@@ -20,7 +20,7 @@ struct ImportOptions {
   bool skip_existing = false;   // people already in the book are left out
   bool vcard = false;           // the file must be a vCard file
   bool from_abook = false;      // the file is abook's csv export, which has no header row
-  bool all_or_nothing = false;  // vCard: a card that cannot be read and no one is imported
+  bool all_or_nothing = false;  // a card or row left out and no one is imported
 };
 // A vCard file (by its content), a contacts export (by its header row, or abook's by
 // `from_abook`) or else KITHLY's own CSV, read once; "-" is standard input.

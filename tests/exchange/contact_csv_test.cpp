@@ -39,6 +39,7 @@ struct Read {
   std::vector<book::NamesBuffer> people;
   std::vector<std::size_t> lines;  // of each person's row
   Lines errors;
+  std::string left_out;  // the text of the rows left out
 };
 
 Read read_export(const std::string& text, ContactCsvFormat format) {
@@ -53,7 +54,8 @@ Read read_export(const std::string& text, ContactCsvFormat format) {
              read.lines.push_back(line);
            },
        .notice = [](const std::string&) {},
-       .row_error = [&](const std::string& e) { read.errors.push_back(e); }});
+       .row_error = [&](const std::string& e) { read.errors.push_back(e); },
+       .left_out_text = [&](std::string_view text) { read.left_out += text; }});
   return read;
 }
 
@@ -389,12 +391,16 @@ TEST(ContactCsv, ARowThatNamesNoOneOrCannotBeReadIsLeftOutAndNamed) {
                    "line 4, column 2 (Last Name): text follows the closing quote of a value",
                    "line 5: the row has 5 values, the header 4",
                    "line 9: the row has 2 values, the header 4"}));
+  EXPECT_EQ(read.left_out,
+            "First Name,Last Name,E-mail 1 - Value,Phone 1 - Value\n,,only@example.org,\n"
+            "Bo,\"Chan\"x,,\nCy,Dee,,555-0100,extra\nHal,Ib\n");
 
   Read header_only =
       read_export("First Name,Middle Name,Last Name,Labels,E-mail 1 - Label,E-mail 1 - Value\r\n",
                   ContactCsvFormat::google);
   EXPECT_TRUE(header_only.people.empty());
   EXPECT_TRUE(header_only.errors.empty());
+  EXPECT_EQ(header_only.left_out, "");
 
   Read abook = read_export(
       "\"Ann\",\"\",\"\",\"\",\"\"\n\n"
@@ -408,6 +414,7 @@ TEST(ContactCsv, ARowThatNamesNoOneOrCannotBeReadIsLeftOutAndNamed) {
                    "holds \",\" cannot be told from two)",
                    "line 4: not a line of abook's csv export, which gives 5 values in double "
                    "quotes"}));
+  EXPECT_EQ(abook.left_out, "\"Bo\",\"\",\"\",\"a\",\"b\",\"\"\nCy,,,,\n");
 }
 
 TEST(ContactCsv, DatesAsTheExportsWriteThem) {

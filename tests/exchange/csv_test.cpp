@@ -158,5 +158,59 @@ TEST(Csv, ARowIsReadWithoutReadingFarAheadAndAHugeRowIsAnError) {
   }
 }
 
+// The text of each row as it is in the file, for keeping a row that is left out: a broken row
+// to the end of its line, and one that ends the reading with the rest of the file.
+TEST(Csv, EachRowsTextIsPassedOnAsItIsInTheFile) {
+  const Fields rows = {"\xEF\xBB\xBFh1,h2\r\n", "x\"y,1\r\n", "\"two\r\nlines\",2\n",
+                       "\"a\"b,3\r\n",          "ok,4\r\n",   "\"open,5\r\nnever,6\r\n"};
+  std::string text;
+  for (const std::string& row : rows) text += row + (row == rows[0] ? "\r\n" : "");
+  for (std::size_t step : {1u, 3u, 4096u}) {
+    SCOPED_TRACE(step);
+    Trickle source(text, step);
+    CsvReader reader(source);
+    CsvRow row;
+    Fields passed;
+    std::vector<bool> ended;
+    for (CsvReader::Result r; (r = reader.next(row)) != CsvReader::Result::end;) {
+      passed.emplace_back();
+      reader.pass_text([&passed](std::string_view piece) { passed.back() += piece; });
+      ended.push_back(r == CsvReader::Result::error && reader.error_ends_reading());
+    }
+    EXPECT_EQ(passed, rows);
+    EXPECT_EQ(ended, (std::vector<bool>{false, false, false, false, false, true}));
+  }
+
+  // A broken line far longer than the longest row is handed on whole, and the reading goes on.
+  const std::string broken = "x\"" + std::string(3 * CsvReader::kLongestRow, 'y') + "\n";
+  Trickle long_line("h\n" + broken + "ok\n", 1 << 16);
+  CsvReader reader(long_line);
+  CsvRow row;
+  ASSERT_EQ(reader.next(row), CsvReader::Result::row);
+  ASSERT_EQ(reader.next(row), CsvReader::Result::error);
+  std::string passed;
+  std::size_t pieces = 0;
+  reader.pass_text([&](std::string_view piece) {
+    passed += piece;
+    ++pieces;
+  });
+  EXPECT_EQ(passed, broken);
+  EXPECT_GT(pieces, 1u);
+  ASSERT_EQ(reader.next(row), CsvReader::Result::row);
+  EXPECT_EQ(row.fields, Fields{"ok"});
+
+  // A row too long to hold takes the rest of the file with it.
+  const std::string rest = "c," + std::string(CsvReader::kLongestRow + 10, 'x') + "\nd,e\n";
+  Trickle too_long("a,b\n" + rest, 4096);
+  CsvReader long_reader(too_long);
+  ASSERT_EQ(long_reader.next(row), CsvReader::Result::row);
+  ASSERT_EQ(long_reader.next(row), CsvReader::Result::error);
+  EXPECT_TRUE(long_reader.error_ends_reading());
+  passed.clear();
+  long_reader.pass_text([&passed](std::string_view piece) { passed += piece; });
+  EXPECT_EQ(passed, rest);
+  EXPECT_EQ(long_reader.next(row), CsvReader::Result::end);
+}
+
 }  // namespace
 }  // namespace kithly::exchange

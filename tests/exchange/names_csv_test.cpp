@@ -304,6 +304,21 @@ TEST(NamesCsv, TheErrorsOfManyBadRowsAreCountedBeyondThoseKept) {
   EXPECT_EQ(outcome.errors.size(), NamesCsvOutcome::kErrorsKept);
   EXPECT_EQ(outcome.errors_left_off, 1000 - NamesCsvOutcome::kErrorsKept);
   EXPECT_EQ(outcome.errors.back().line, NamesCsvOutcome::kErrorsKept + 1);
+  EXPECT_EQ(outcome.rows_left_out, 1000u);
+
+  // So are those of a header: another program's, beside a field of NAMES.
+  std::string header = "LNAME";
+  for (int i = 1; i <= 56; ++i) header += ",Column " + std::to_string(i);
+  const std::string file = header + "\nSmith" + std::string(56, ',') + "\n";
+  TextInMemory foreign(file);
+  NamesCsvOutcome refused = read_names_csv(
+      foreign, {}, [](const book::NamesBuffer&, std::size_t, const std::vector<UnknownValue>&) {
+        ADD_FAILURE() << "a row was read under a wrong header";
+      });
+  EXPECT_TRUE(refused.header_refused);
+  EXPECT_EQ(refused.errors.size(), NamesCsvOutcome::kErrorsKept);
+  EXPECT_EQ(refused.errors_left_off, 56 - NamesCsvOutcome::kErrorsKept);
+  EXPECT_EQ(refused.errors.back().text(), "line 1, column 51 (Column 50): not a column of NAMES");
 }
 
 // A header of 20,000 columns named alike gives one error for the name, not one for each
@@ -323,13 +338,19 @@ TEST(NamesCsv, AHeaderOfManyRepeatedNamesGivesOneErrorPerName) {
 }
 
 TEST(NamesCsv, EveryBadRowIsReportedAndOnlyGoodRowsAreTaken) {
-  std::vector<ImportError> errors;
-  auto people = read_all("LNAME,BDAY\nGood,\nBad,2001-02-29\nAlso good,2000-02-29\nX,y\n", errors);
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0].line, 3u);
-  EXPECT_EQ(errors[1].line, 5u);
-  ASSERT_EQ(people.size(), 2u);
-  EXPECT_EQ(people[1].second, 4u);
+  TextInMemory text("LNAME,BDAY\nGood,\nBad,2001-02-29\nBro\"ken,\nAlso good,2000-02-29\nX,y\n");
+  std::vector<std::size_t> lines;
+  NamesCsvOutcome outcome = read_names_csv(
+      text, {}, [&](const book::NamesBuffer&, std::size_t line, const std::vector<UnknownValue>&) {
+        lines.push_back(line);
+      });
+  ASSERT_EQ(outcome.errors.size(), 3u);
+  EXPECT_EQ(outcome.errors[0].line, 3u);
+  EXPECT_EQ(outcome.errors[1].text(),
+            "line 4, column 1 (LNAME): a quote inside a value that is not quoted");
+  EXPECT_EQ(outcome.errors[2].line, 6u);
+  EXPECT_EQ(outcome.rows_left_out, 3u);
+  EXPECT_EQ(lines, (std::vector<std::size_t>{2, 5}));
 }
 
 }  // namespace

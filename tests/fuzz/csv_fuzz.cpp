@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextInMemory people_source(text);
     NamesCsvOptions options;
     options.ignore_unknown = ignore_unknown;
-    read_names_csv(people_source, options, [](const auto&, std::size_t, const auto&) {});
+    read_names_csv(
+        people_source, options, [](const auto&, std::size_t, const auto&) {},
+        [](std::string_view) {});
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/command_run.h"
@@ -22,6 +23,11 @@ std::string sample(const std::string& name) {
   return std::string(KITHLY_SOURCE_DIR) + "/tests/exchange/csv_formats/" + name;
 }
 
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class ContactImport : public kithly::testing::FolderTest {};
 
 TEST_F(ContactImport, AnExportIsToldByItsHeaderAndARowThatNamesNoOneIsLeftOut) {
@@ -32,15 +38,28 @@ TEST_F(ContactImport, AnExportIsToldByItsHeaderAndARowThatNamesNoOneIsLeftOut) {
                             "kithly-tool: 3 people imported, 2 categories added\n");
   EXPECT_EQ(google.err, "");
 
+  // From standard input, the row left out is kept in the working folder.
   const std::string file = sample("google_outlook.csv");
-  CommandRun outlook = tool("import " + dir() + " - < " + file);
+  CommandRun outlook =
+      run_command("cd " + dir() + " && " + kithly::testing::built_program("kithly-tool") +
+                  " import " + dir() + " - < " + file);
   EXPECT_EQ(outlook.exit_code, 1);
   EXPECT_EQ(
       outlook.out,
       "kithly-tool: -: read as Outlook CSV\nkithly-tool: 2 people imported, 2 categories added\n");
   EXPECT_EQ(outlook.err,
             "kithly-tool: -: line 3: the row gives no name, company or phone number\n"
-            "kithly-tool: -: 1 row was left out\n");
+            "kithly-tool: -: 1 row left out, kept as they were in kithly-rejected.csv\n");
+  std::ifstream in(file, std::ios::binary);
+  std::string header, second, third;
+  std::getline(in, header);
+  std::getline(in, second);
+  std::getline(in, third);
+  EXPECT_EQ(contents(dir_ / "kithly-rejected.csv"), header + "\n" + third + "\n");
+  CommandRun strict = tool("import " + dir() + "/strict " + file + " --all-or-nothing");
+  EXPECT_EQ(strict.exit_code, 1);
+  EXPECT_NE(strict.err.find("kithly-tool: nothing was imported\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dir_ / "strict"));
 
   CommandRun exported = tool("export " + dir());
   for (const char* person : {"Marie A. Curtis,Marie,A,Curtis,", "Jane Doe,Jane,,Doe,"})

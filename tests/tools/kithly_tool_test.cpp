@@ -84,23 +84,64 @@ TEST_F(KithlyTool, ImportCreatesTheFilesAndExportGivesThePeopleBack) {
             "kithly-tool: CARDS.DAT: keys rebuilt, 2 records\n");
 }
 
-TEST_F(KithlyTool, ARowThatDoesNotFitIsNamedAndNothingIsImported) {
-  std::string csv = write("bad.csv", "LNAME,BDAY\nSmith,\nJones,1970-02-30\n");
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The rows that fit come in; one that does not is named, and kept beside the file under its
+// header, byte for byte, to be mended and imported again.
+TEST_F(KithlyTool, ARowThatDoesNotFitIsLeftOutAndKeptBesideTheFile) {
+  const std::string wrong = "Jones,1970-02-30,\"met at\r\nthe fair\"\r\n";
+  std::string csv = write("bad.csv", "LNAME,BDAY,MEMO\r\nSmith,,\r\n" + wrong + "Roe,,\r\n");
+  const fs::path rejects = home_.path() / "bad.rejected.csv";
   CommandRun import = tool("import " + dir() + " " + csv);
   EXPECT_EQ(import.exit_code, 1);
-  EXPECT_EQ(import.out, "");
-  EXPECT_NE(import.err.find("kithly-tool: " + csv + ": line 3, column 2 (BDAY)"), std::string::npos)
-      << import.err;
-  EXPECT_NE(import.err.find("kithly-tool: nothing was imported\n"), std::string::npos);
-  // The file is read once: the book was made for the good row before the wrong one, and
-  // is removed again with it.
-  EXPECT_TRUE(fs::is_empty(dir_)) << fs::directory_iterator(dir_)->path();
+  EXPECT_EQ(import.out, "kithly-tool: 2 people imported, 0 categories added\n");
+  EXPECT_EQ(import.err, "kithly-tool: " + csv +
+                            ": line 3, column 2 (BDAY): not a date from 1801-01-01 to 2099-12-31 "
+                            "written YYYY-MM-DD, or --MM-DD without a year\n"
+                            "kithly-tool: " +
+                            csv + ": 1 row left out, kept as they were in " + rejects.string() +
+                            "\n");
+  EXPECT_EQ(contents(rejects), "LNAME,BDAY,MEMO\r\n" + wrong);
+  EXPECT_EQ(fs::status(rejects).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
-  // A file in which no row fits makes no book.
+  std::string mended = contents(rejects);
+  mended.replace(mended.find("02-30"), 5, "02-28");
+  std::ofstream(rejects, std::ios::binary) << mended;
+  CommandRun again = tool("import " + dir() + " " + rejects.string());
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(again.out, "kithly-tool: 1 person imported, 0 categories added\n");
+  EXPECT_FALSE(fs::exists(home_.path() / "bad.rejected.rejected.csv"));
+  EXPECT_NE(tool("export " + dir()).out.find(",Jones,,,,,,,1970-02-28,2,February,28,"),
+            std::string::npos);
+
+  // --all-or-nothing imports no one and keeps no rejects; the book was made for the row
+  // before the wrong one, and is removed again with it.
+  fs::create_directories(dir_ / "strict");
+  fs::remove(rejects);
+  CommandRun strict =
+      tool("import " + (dir_ / "strict").string() + " " + csv + " --all-or-nothing");
+  EXPECT_EQ(strict.exit_code, 1);
+  EXPECT_EQ(strict.out, "");
+  EXPECT_NE(strict.err.find("kithly-tool: nothing was imported\n"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dir_ / "strict"));
+  EXPECT_FALSE(fs::exists(rejects));
+
+  // A file in which no row fits makes no book; one whose header is wrong is not read at all.
   fs::create_directories(dir_ / "other");
   std::string none_fits = write("none.csv", "LNAME,BDAY\nJones,1970-02-30\n");
   EXPECT_EQ(tool("import " + (dir_ / "other").string() + " " + none_fits).exit_code, 1);
   EXPECT_FALSE(fs::exists(dir_ / "other" / "NAMES.DAT"));
+  EXPECT_EQ(contents(home_.path() / "none.rejected.csv"), "LNAME,BDAY\nJones,1970-02-30\n");
+  std::string unknown = write("unknown.csv", "LNAME,Nick\nJones,Bo\n");
+  CommandRun refused = tool("import " + (dir_ / "other").string() + " " + unknown);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "kithly-tool: " + unknown +
+                             ": line 1, column 2 (Nick): not a column of NAMES\n"
+                             "kithly-tool: nothing was imported\n");
+  EXPECT_FALSE(fs::exists(home_.path() / "unknown.rejected.csv"));
 }
 
 TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {

@@ -5,10 +5,13 @@
 namespace kithly::exchange {
 
 AbookCsvReader::Result AbookCsvReader::next(CsvRow& row) {
+  passed_ = true;
   while (lines_.next(text_, CsvReader::kLongestRow)) {
     ++line_;
-    if (line_ == 1 && text_.starts_with("\xEF\xBB\xBF")) text_.erase(0, 3);
+    byte_order_mark_ = line_ == 1 && text_.starts_with("\xEF\xBB\xBF");
+    if (byte_order_mark_) text_.erase(0, 3);
     if (text_.find_first_not_of(" \t") == std::string::npos) continue;
+    passed_ = false;
     if (lines_.too_long()) {
       error_ = "the line is longer than " + std::to_string(CsvReader::kLongestRow >> 20) + " MiB";
       return Result::error;
@@ -37,6 +40,16 @@ AbookCsvReader::Result AbookCsvReader::next(CsvRow& row) {
     return Result::row;
   }
   return Result::end;
+}
+
+void AbookCsvReader::pass_text(const std::function<void(std::string_view)>& to) {
+  if (passed_) return;
+  passed_ = true;
+  if (byte_order_mark_) to("\xEF\xBB\xBF");
+  to(text_);
+  std::string piece;
+  while (lines_.more(piece, CsvReader::kLongestRow)) to(piece);
+  to(lines_.line_break());
 }
 
 }  // namespace kithly::exchange

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "exchange/csv.h"
 #include "exchange/text_lines.h"
@@ -24,11 +26,16 @@ class AbookCsvReader {
   // After Result::error.
   std::size_t error_line() const { return line_; }
   const std::string& error_message() const { return error_; }
+  // After next(): the text of its line as it is in the file, line break included, handed to
+  // `to` a piece at a time, however long the line; at most once for each line.
+  void pass_text(const std::function<void(std::string_view)>& to);
 
  private:
   TextLines lines_;
   std::string text_;
   std::size_t line_ = 0;
+  bool byte_order_mark_ = false;  // before the first line, and taken off it
+  bool passed_ = true;            // the text of the last line was handed on, or there is none
   std::string error_;
 };
 

@@ -102,7 +102,36 @@ void CsvReader::skip_line_end() {
   ++line_;
 }
 
+void CsvReader::pass_text(const std::function<void(std::string_view)>& to) {
+  if (!failed_) {
+    if (!row_text_.empty()) to(row_text_);
+    row_text_ = {};
+    return;
+  }
+  failed_ = false;
+  if (ended_) {
+    to(std::string_view(buffer_).substr(row_start_));
+    buffer_.resize(kReadSize);
+    for (std::size_t got; (got = source_.read(buffer_.data(), kReadSize)) > 0;)
+      to(std::string_view(buffer_.data(), got));
+    buffer_.clear();
+    row_start_ = pos_ = 0;
+    return;
+  }
+  // The rest of the line, handed on in pieces so that a long one is not held.
+  while (peek() != -1 && peek() != '\n') {
+    if (++pos_ - row_start_ >= kReadSize) {
+      to(std::string_view(buffer_).substr(row_start_, pos_ - row_start_));
+      row_start_ = pos_;
+    }
+  }
+  skip_line_end();
+  to(std::string_view(buffer_).substr(row_start_, pos_ - row_start_));
+  row_start_ = pos_;
+}
+
 CsvReader::Result CsvReader::next(CsvRow& row) {
+  row_text_ = {};
   if (ended_) return Result::end;
   if (failed_) {
     failed_ = false;
@@ -118,7 +147,7 @@ CsvReader::Result CsvReader::next(CsvRow& row) {
   }
   if (peek() == -1) return Result::end;
 
-  row_start_ = pos_;
+  // row_start_ is the row's first byte, or the byte-order mark just before it.
   row.line = line_;
   // The strings of the last row are filled again, so that a row costs no allocations.
   std::size_t used = 0;
@@ -168,6 +197,7 @@ CsvReader::Result CsvReader::next(CsvRow& row) {
     }
     if (at_line_end()) {
       skip_line_end();
+      row_text_ = std::string_view(buffer_).substr(row_start_, pos_ - row_start_);
       row_start_ = pos_;
       row.fields.resize(used);
       return Result::row;

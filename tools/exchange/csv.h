@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,16 @@ class CsvReader {
   std::size_t error_line() const { return error_line_; }
   std::size_t error_column() const { return error_column_; }
   const std::string& error_message() const { return error_message_; }
+  // After Result::error: whether nothing can be read after it (an unclosed quote, a row too
+  // long to hold).
+  bool error_ends_reading() const { return ended_; }
+
+  // After next(): the text of its row as it is in the file, line break included (and the
+  // byte-order mark before the first row), handed to `to` a piece at a time, so that a row
+  // left out can be kept as it was. After an error the text runs to the end of the line on
+  // which it was found, and after one that ends the reading, to the end of the text. At
+  // most once for each row.
+  void pass_text(const std::function<void(std::string_view)>& to);
 
  private:
   Result fail(std::size_t line, std::size_t column, std::string message, bool final = false);
@@ -61,6 +72,7 @@ class CsvReader {
   TextSource& source_;
   std::string buffer_;         // from the start of the row being read
   std::size_t row_start_ = 0;  // in buffer_
+  std::string_view row_text_;  // of the last row read, in buffer_ until the next call
   std::size_t pos_ = 0;        // in buffer_
   bool started_ = false;
   bool failed_ = false;

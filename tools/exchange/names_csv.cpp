@@ -277,8 +277,8 @@ class RowReader {
 // The columns of the header row; errors for unknown names, and one for each name that is
 // repeated, however often, so that the errors never outgrow the header.
 std::vector<Column> read_header(const CsvRow& header, const NamesCsvOptions& options,
-                                NamesCsvOutcome& outcome) {
-  std::vector<ImportError>& errors = outcome.errors;
+                                std::vector<ImportError>& errors,
+                                std::vector<std::string>& unknown_columns) {
   std::vector<Column> columns;
   const std::vector<store::FieldDef>& fields = book::names_def().fields;
   struct Naming {
@@ -303,7 +303,7 @@ std::vector<Column> read_header(const CsvRow& header, const NamesCsvOptions& opt
     };
     if (!naming && options.ignore_unknown) {
       column.ignored = true;
-      outcome.unknown_columns.push_back(name);
+      unknown_columns.push_back(name);
     } else if (!naming) {
       fail("not a column of NAMES");
     } else if (Naming& n = namings[*naming]; ++n.times == 1) {
@@ -321,7 +321,7 @@ std::vector<Column> read_header(const CsvRow& header, const NamesCsvOptions& opt
   // A file of another program: one error for its header rather than one for each column.
   if (std::none_of(namings.begin(), namings.end(), [](const Naming& n) { return n.times > 0; })) {
     errors.clear();
-    outcome.unknown_columns.clear();
+    unknown_columns.clear();
     errors.push_back({header.line, 0, "",
                       "no column is a field of NAMES (LNAME, FNAME, ...), and the header is not "
                       "that of a contacts export that import knows"});
@@ -389,22 +389,10 @@ std::string ImportError::text() const {
 NamesCsvOutcome read_names_csv(
     TextSource& csv, const NamesCsvOptions& options,
     const std::function<void(const book::NamesBuffer&, std::size_t line,
-                             const std::vector<UnknownValue>& unknown)>& take) {
+                             const std::vector<UnknownValue>& unknown)>& take,
+    const std::function<void(std::string_view)>& left_out_text) {
   NamesCsvOutcome outcome;
-  std::vector<ImportError>& errors = outcome.errors;
-  CsvReader reader(csv);
-  CsvRow row;
-  CsvReader::Result result = reader.next(row);
-  if (result == CsvReader::Result::end && csv.failure().empty()) {
-    errors.push_back({1, 0, "", "the file has no header row"});
-    return outcome;
-  }
-  std::vector<Column> columns;
-  if (result == CsvReader::Result::row) columns = read_header(row, options, outcome);
-  bool header_fits = errors.empty();
-  // The errors of the rows that do not fit, beyond those kept, are only counted.
-  std::vector<ImportError> row_errors;
-  RowReader rows(columns, options, row_errors);
+  // The errors beyond those kept are only counted.
   auto keep = [&outcome](std::vector<ImportError>& more) {
     for (ImportError& e : more)
       if (outcome.errors.size() < NamesCsvOutcome::kErrorsKept)
@@ -413,25 +401,48 @@ NamesCsvOutcome read_names_csv(
         ++outcome.errors_left_off;
     more.clear();
   };
-  std::size_t last_line = std::max<std::size_t>(row.line, 1);
-  while (result == CsvReader::Result::row) {
-    result = reader.next(row);
-    if (result != CsvReader::Result::row || !header_fits) continue;
-    last_line = row.line;
-    std::optional<book::NamesBuffer> person = rows.read(row);
-    keep(row_errors);
-    if (person) take(*person, row.line, rows.unknown());
+  CsvReader reader(csv);
+  CsvRow row;
+  CsvReader::Result result = reader.next(row);
+  std::vector<ImportError> errors;
+  std::vector<Column> columns;
+  if (result == CsvReader::Result::end && csv.failure().empty())
+    errors.push_back({1, 0, "", "the file has no header row"});
+  else if (result == CsvReader::Result::error)
+    errors.push_back({reader.error_line(), reader.error_column(), "", reader.error_message()});
+  else if (result == CsvReader::Result::row)
+    columns = read_header(row, options, errors, outcome.unknown_columns);
+  if (result != CsvReader::Result::row || !errors.empty()) {
+    outcome.header_refused = !errors.empty();
+    keep(errors);
+    return outcome;
   }
-  if (result == CsvReader::Result::error) {
-    std::size_t column = reader.error_column();
-    std::string name = column > 0 && column <= columns.size() ? columns[column - 1].name : "";
-    row_errors.push_back({reader.error_line(), column, name, reader.error_message()});
+  // The rows left out make a file of their own, under the same header.
+  std::string header_text;
+  if (left_out_text)
+    reader.pass_text([&header_text](std::string_view text) { header_text += text; });
+  auto leave_out = [&] {
+    ++outcome.rows_left_out;
+    if (!left_out_text) return;
+    if (outcome.rows_left_out == 1) left_out_text(header_text);
+    reader.pass_text(left_out_text);
+  };
+  RowReader rows(columns, options, errors);
+  while ((result = reader.next(row)) != CsvReader::Result::end) {
+    if (result == CsvReader::Result::error) {
+      const std::size_t column = reader.error_column();
+      errors.push_back({reader.error_line(), column,
+                        column > 0 && column <= columns.size() ? columns[column - 1].name : "",
+                        reader.error_message()});
+      if (reader.error_ends_reading()) outcome.rest_from_line = row.line;
+      leave_out();
+    } else if (std::optional<book::NamesBuffer> person = rows.read(row)) {
+      take(*person, row.line, rows.unknown());
+    } else {
+      leave_out();
+    }
+    keep(errors);
   }
-  if (!csv.failure().empty()) {
-    row_errors.push_back(
-        {last_line, 0, "", "the file cannot be read after this line: " + csv.failure()});
-  }
-  keep(row_errors);
   return outcome;
 }
 

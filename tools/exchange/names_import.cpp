@@ -5,12 +5,12 @@
 
 namespace kithly::exchange {
 
-ImportOutcome import_names(book::ProgramFiles& files, TextSource& csv,
-                           const NamesCsvOptions& options, bool skip_existing,
-                           const std::function<std::string()>& new_uid) {
-  ImportOutcome outcome;
-  PeopleBatch batch(files, skip_existing);
-  outcome.read = read_names_csv(
+CsvImportOutcome import_names(book::ProgramFiles& files, TextSource& csv,
+                              const NamesCsvOptions& options, const CsvImportSettings& settings,
+                              RejectsFile* rejects) {
+  PeopleBatch batch(files, settings.skip_existing);
+  const bool keep_rejects = rejects != nullptr && !settings.all_or_nothing;
+  const NamesCsvOutcome read = read_names_csv(
       csv, options,
       [&](const book::NamesBuffer& person, std::size_t line,
           const std::vector<UnknownValue>& unknown) {
@@ -18,9 +18,19 @@ ImportOutcome import_names(book::ProgramFiles& files, TextSource& csv,
         if (unknown.empty())
           batch.add(person, which);
         else
-          batch.add(person, which, unknown_columns_payload(person, unknown, line, new_uid()));
-      });
-  outcome.added = batch.finish(outcome.read.errors.empty());
+          batch.add(person, which,
+                    unknown_columns_payload(person, unknown, line, settings.new_uid()));
+      },
+      keep_rejects ? [rejects](std::string_view text) { rejects->write(text); }
+                   : std::function<void(std::string_view)>());
+  CsvImportOutcome outcome;
+  for (const ImportError& error : read.errors) outcome.errors.push_back(error.text());
+  outcome.errors_left_off = read.errors_left_off;
+  outcome.header_refused = read.header_refused;
+  outcome.rows_left_out = read.rows_left_out;
+  outcome.rest_from_line = read.rest_from_line;
+  outcome.kept_columns = read.unknown_columns;
+  finish_csv_import(outcome, csv, batch, keep_rejects ? rejects : nullptr, settings.all_or_nothing);
   return outcome;
 }
 

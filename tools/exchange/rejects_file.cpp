@@ -19,12 +19,15 @@ std::string status_text(platform::FileStatus status) {
   }
 }
 
-bool ends_with_vcf(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  for (char& c : end)
+// Whether `path` ends with `end` (in small letters), in any case.
+bool ends_with(const std::string& path, std::string_view end) {
+  if (path.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    char c = path[path.size() - end.size() + i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return end == ".vcf";
+    if (c != end[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -73,11 +76,13 @@ bool RejectsFile::keep(std::string& error) {
   return kept_;
 }
 
-std::string rejects_path(const std::string& path, bool named_file) {
+std::string rejects_path(const std::string& path, bool named_file, std::string_view extension) {
+  const std::string dot = "." + std::string(extension);
   // /dev/stdin and /dev/fd/N of the shell's <(...) name no folder to write in.
   if (!named_file || path.starts_with("/dev/") || path.starts_with("/proc/"))
-    return "kithly-rejected.vcf";
-  return (ends_with_vcf(path) ? path.substr(0, path.size() - 4) : path) + ".rejected.vcf";
+    return "kithly-rejected" + dot;
+  return (ends_with(path, dot) ? path.substr(0, path.size() - dot.size()) : path) + ".rejected" +
+         dot;
 }
 
 }  // namespace kithly::exchange

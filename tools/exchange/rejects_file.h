@@ -7,7 +7,7 @@
 
 #include "platform/file_system.h"
 
-// The cards and lines that an import left out, as they were in its file, kept beside it so
+// The cards, lines and rows that an import left out, as they were in its file, kept beside it so
 // that they can be mended and imported again. The file is written under a name of its own
 // and put in place, over the one an earlier import left, only when it is whole; none is made
 // when nothing was left out.
@@ -40,9 +40,10 @@ class RejectsFile {
   bool kept_ = false;
 };
 
-// The rejects file of the input `path`: NAME.rejected.vcf beside NAME.vcf, else the path
-// with ".rejected.vcf" added; kithly-rejected.vcf in the working folder for input that is
-// not a file of its own (standard input, a pipe, a device).
-std::string rejects_path(const std::string& path, bool named_file);
+// The rejects file of the input `path`, for files ending in `extension` ("vcf", "csv"):
+// NAME.rejected.vcf beside NAME.vcf, else the path with ".rejected.vcf" added;
+// kithly-rejected.vcf in the working folder for input that is not a file of its own
+// (standard input, a pipe, a device).
+std::string rejects_path(const std::string& path, bool named_file, std::string_view extension);
 
 }  // namespace kithly::exchange
