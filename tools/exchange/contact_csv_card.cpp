@@ -5,6 +5,7 @@
 
 #include "exchange/contact_csv_dates.h"
 #include "exchange/kept_csv_column.h"
+#include "exchange/vcard_values.h"
 
 namespace kithly::exchange {
 
@@ -25,16 +26,6 @@ std::string_view trimmed(std::string_view text) {
 
 bool blank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!out.empty()) out += separator;
-    out += part;
-  }
-  return out;
 }
 
 }  // namespace
