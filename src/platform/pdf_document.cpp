@@ -13,7 +13,9 @@ namespace kithly::platform {
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-constexpr double kColumnWidth = 72.0 / 10;  // points
+// 12 characters to the inch, as a text filter prints the stream: the 80 columns then keep
+// a margin of more than half an inch on A4 and Letter, where every printer can print.
+constexpr double kColumnWidth = 72.0 / 12;  // points
 constexpr double kLinePitch = 72.0 / 6;
 constexpr int kColumns = 80;
 
@@ -113,7 +115,7 @@ bool make_pdf(const std::vector<base::PrintedPage>& pages, PaperSize paper, std:
   cairo_font_extents_t font;
   cairo_font_extents(context.get(), &font);
 
-  // The left margin is whole columns, so that text read back at 10 characters to the inch
+  // The left margin is whole columns, so that text read back at 12 characters to the inch
   // keeps its columns.
   const double left =
       std::floor((sheet.width - kColumns * kColumnWidth) / 2 / kColumnWidth) * kColumnWidth;

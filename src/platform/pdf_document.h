@@ -8,7 +8,7 @@
 
 namespace kithly::platform {
 
-// One PDF page per printed sheet, as a line printer puts it on paper: 10 characters to
+// One PDF page per printed sheet, as a line printer puts it on paper: 12 characters to
 // the inch and 6 lines to the inch in a monospaced font, the 80 columns and 56 lines in
 // the middle of the sheet, each character of code page 437 shown as itself and kept as
 // text that can be searched and copied. False with `error` set when there is no page or

@@ -16,14 +16,15 @@ using PdfDestination = std::function<std::unique_ptr<PrintJob>(std::string& erro
 // A print job that keeps the report's bytes and, when the report is finished, sends the
 // PDF of its pages to the destination. A job that printed no page (the printer check)
 // sends nothing, and a job that is never finished (the report given up) neither.
+// `takes_back`: the destination keeps nothing of a PDF that failed part way (a file
+// replaced only when whole), which a command or a device cannot promise.
 class PdfPrintJob : public PrintJob {
  public:
-  PdfPrintJob(PdfDestination destination, PaperSize paper)
-      : destination_(std::move(destination)), paper_(paper) {}
+  PdfPrintJob(PdfDestination destination, PaperSize paper, bool takes_back)
+      : destination_(std::move(destination)), paper_(paper), takes_back_(takes_back) {}
 
   std::size_t write(std::string_view bytes) override;
-  // Nothing reaches the destination before the report is finished.
-  bool can_take_back() const override { return true; }
+  bool can_take_back() const override { return takes_back_; }
   void give_up() override { stream_.clear(); }
   // Sends the PDF; after a failure, finishing again tries once more.
   bool finish() override;
@@ -34,6 +35,7 @@ class PdfPrintJob : public PrintJob {
 
   PdfDestination destination_;
   PaperSize paper_;
+  bool takes_back_;
   std::string stream_;
   bool delivered_ = false;
   std::string error_;

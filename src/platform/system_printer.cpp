@@ -16,6 +16,8 @@
 #include <optional>
 
 #include "platform/pdf_print_job.h"
+#include "platform/replacing_file.h"
+#include "platform/write_all.h"
 
 namespace kithly::platform {
 namespace {
@@ -24,21 +26,6 @@ constexpr const char* kDefaultFile = "KITHLY.PRN";
 
 std::string system_error(int error_number) {
   return std::strerror(error_number);
-}
-
-// Writes everything it can; fewer bytes than given, with errno set, when the destination
-// refused the rest.
-std::size_t write_all(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
 }
 
 // A command that has stopped reading must not kill the program with SIGPIPE: the signal
@@ -343,13 +330,30 @@ std::unique_ptr<PrintJob> start_command(const std::vector<std::string>& command,
   return std::make_unique<CommandJob>(pid, input[1], errors_fd, name);
 }
 
+// A PDF replaces a plain file whole, or makes a new one; a device or FIFO the user named
+// is written as it is. The default file is never looked at through a link.
+bool is_plain_or_new(const std::string& path, bool is_default) {
+  struct stat st {};
+  const int found = is_default ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+  return found != 0 || S_ISREG(st.st_mode);
+}
+
+std::unique_ptr<PrintJob> open_pdf_file(const std::string& path, bool is_default,
+                                        std::string& error) {
+  if (is_plain_or_new(path, is_default)) return open_replacing_file(path, error);
+  return open_file(path, O_TRUNC, is_default, error);
+}
+
 // A PDF file is written only once the report is finished; whether it can be is asked
-// now, without touching the file.
-bool can_write(const std::string& path, std::string& error) {
+// now, without touching the file. A plain file is replaced through a new file in its
+// folder, so the folder must take one too.
+bool can_write(const std::string& path, bool is_default, std::string& error) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const bool exists = ::access(path.c_str(), F_OK) == 0;
-  if (exists ? ::access(path.c_str(), W_OK) == 0 : ::access(folder.c_str(), W_OK | X_OK) == 0)
+  const bool in_folder = is_plain_or_new(path, is_default);
+  if ((!exists || ::access(path.c_str(), W_OK) == 0) &&
+      (!in_folder || ::access(folder.c_str(), W_OK | X_OK) == 0))
     return true;
   error = "cannot open " + path + " for printing: " + system_error(errno);
   return false;
@@ -445,15 +449,18 @@ std::unique_ptr<PrintJob> SystemPrinter::acquire(std::string& error) {
     if (!destination.command.empty()) return start_command(destination.command, error);
     return open_file(destination.file, O_APPEND, is_default, error);
   }
-  if (!destination.command.empty() ? !can_run(destination.command.front(), error)
-                                   : !can_write(destination.file, error))
+  const bool to_command = !destination.command.empty();
+  if (to_command ? !can_run(destination.command.front(), error)
+                 : !can_write(destination.file, is_default, error))
     return nullptr;
+  // What went to a command, a device or a FIFO stays sent; a file is left as it was.
+  const bool takes_back = !to_command && is_plain_or_new(destination.file, is_default);
   return std::make_unique<PdfPrintJob>(
       [destination, is_default](std::string& delivery_error) {
         if (!destination.command.empty()) return start_command(destination.command, delivery_error);
-        return open_file(destination.file, O_TRUNC, is_default, delivery_error);
+        return open_pdf_file(destination.file, is_default, delivery_error);
       },
-      paper_);
+      paper_, takes_back);
 }
 
 }  // namespace kithly::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,8 +11,8 @@ namespace kithly::print {
 
 struct LastReport {
   int hundredths_of_day = 0;  // when it ended
-  int pages = 0;
-  std::string destination;  // as the printer names it: a file, a device or |command
+  std::int64_t pages = 0;     // every page, past where the printed page number wraps
+  std::string destination;    // as the printer names it: a file, a device or |command
 };
 
 const std::optional<LastReport>& last_report();

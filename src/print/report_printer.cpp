@@ -41,12 +41,14 @@ bool ReportPrinter::open(const PageLayout& layout) {
   sent_ = 0;
   layout_ = &layout;
   book::RPT_PAGE = 0;
+  pages_ = 0;
   page_header();
   return true;
 }
 
 void ReportPrinter::page_header() {
   book::RPT_PAGE = static_cast<std::int16_t>(static_cast<std::uint16_t>(book::RPT_PAGE) + 1);
+  ++pages_;
   lines_on_page_ = 0;
   if (layout_->header) layout_->header->append_to(pending_);
 }

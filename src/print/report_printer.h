@@ -57,6 +57,8 @@ class ReportPrinter {
   bool close();
 
   bool is_open() const { return layout_ != nullptr; }
+  // Pages begun since open, counted on where RPT_PAGE, the number printed, wraps.
+  std::int64_t pages() const { return pages_; }
   // True once the user gave the destination up; nothing more is sent then.
   bool given_up() const { return given_up_; }
 
@@ -71,6 +73,7 @@ class ReportPrinter {
   std::unique_ptr<platform::PrintJob> job_;
   const PageLayout* layout_ = nullptr;
   int lines_on_page_ = 0;
+  std::int64_t pages_ = 0;
   std::string pending_;
   std::size_t sent_ = 0;  // bytes of this report the destination took
   bool given_up_ = false;

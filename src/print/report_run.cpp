@@ -146,7 +146,7 @@ void ReportRun::run(const ReportPlan& plan) {
       print_report(plan);
       // F4 still finishes the page in progress.
       if (!printer_.given_up() && printer_.close())
-        set_last_report(LastReport{platform_.clock.hundredths_of_day(), book::RPT_PAGE,
+        set_last_report(LastReport{platform_.clock.hundredths_of_day(), printer_.pages(),
                                    platform_.printer.destination()});
     }
   }

@@ -4,6 +4,7 @@
 #include "print/report_format.h"
 #include "print/report_run.h"
 #include "reports/report_texts.h"
+#include "store/key_layout.h"
 
 namespace kithly::reports {
 
@@ -84,7 +85,8 @@ void CO_RPT() {
                      .select = [] { return !NAM.COMPANY.blank(); },
                      .stamp = [&] { stamps.take(clock); },
                      .memos = true,
-                     .break_value = [] { return NAM.COMPANY.str(); },
+                     // One company however its capitals differ, as its key holds it.
+                     .break_value = [] { return store::key_text(NAM.COMPANY.view()); },
                      .group_header = company_procedure});
 }
 

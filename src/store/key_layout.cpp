@@ -5,6 +5,12 @@
 
 namespace kithly::store {
 
+std::string key_text(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(key_byte(static_cast<std::uint8_t>(c)));
+  return out;
+}
+
 KeyLayout::KeyLayout(const FileDef& def, const KeyDef& key) {
   std::vector<std::uint8_t> shape;
   for (std::size_t index : key.components) {
@@ -28,7 +34,7 @@ bool KeyLayout::make_value(const std::uint8_t* record, std::uint8_t* out) const 
         for (std::uint16_t i = 0; i < part.width; ++i) {
           std::uint8_t c = in[i];
           if (c != ' ') blank = false;
-          out[i] = (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+          out[i] = key_byte(c);
         }
         break;
       case base::FieldType::short_int:

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/file_def.h"
@@ -10,6 +12,14 @@
 // width with a-z upper-cased, numbers with the sign bit flipped and the most significant
 // byte first, so that comparing values byte by byte sorts them as the key orders records.
 namespace kithly::store {
+
+// A text byte as a key compares it: a-z upper-cased, every other byte as it is.
+constexpr std::uint8_t key_byte(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+// Text as a key compares it, so that values a key holds as one compare equal.
+std::string key_text(std::string_view text);
 
 class KeyLayout {
  public:

@@ -86,18 +86,21 @@ TEST_F(PdfDocument, OnePagePerSheetWithItsLinesAtTheirColumns) {
   const std::string path = pdf_of(pages, PaperSize::letter);
   ASSERT_EQ(kithly::testing::pdf_page_count(path), 3);
   for (int page = 1; page <= 3; ++page)
-    EXPECT_EQ(pdf_page_text(path, page, 2), as_utf8(pages[page - 1])) << "page " << page;
+    EXPECT_EQ(pdf_page_text(path, page, 11), as_utf8(pages[page - 1])) << "page " << page;
 }
 
-TEST_F(PdfDocument, TenCharactersAndSixLinesToTheInchInTheMiddleOfLetterAndA4) {
+// Half an inch on every side is the least a printer is sure to print within.
+TEST_F(PdfDocument, TwelveCharactersAndSixLinesToTheInchWithinHalfAnInchOnLetterAndA4) {
   struct Case {
     PaperSize paper;
     std::string size;
+    double width, height;
     double left;  // whole columns
     double top;   // of the first line
   };
-  for (const Case& c : {Case{PaperSize::letter, "612 x 792 pts (letter)", 14.4, 60},
-                        Case{PaperSize::a4, "595.28 x 841.89 pts (A4)", 7.2, 84.945}}) {
+  for (const Case& c :
+       {Case{PaperSize::letter, "612 x 792 pts (letter)", 612, 792, 66, 60},
+        Case{PaperSize::a4, "595.28 x 841.89 pts (A4)", 595.28, 841.89, 54, 84.945}}) {
     const std::string path =
         pdf_of({page_of({{1, "A" + std::string(78, ' ') + "B"}, {56, "C"}})}, c.paper);
     EXPECT_EQ(kithly::testing::pdf_page_size(path), c.size);
@@ -105,11 +108,16 @@ TEST_F(PdfDocument, TenCharactersAndSixLinesToTheInchInTheMiddleOfLetterAndA4) {
     for (const Word& word : words(path)) found[word.text] = word;
     ASSERT_EQ(found.size(), 3u) << c.size;
     EXPECT_NEAR(found["A"].x, c.left, 0.01) << c.size;
-    EXPECT_NEAR(found["B"].x - found["A"].x, 79 * 7.2, 0.1) << c.size;
+    EXPECT_NEAR(found["B"].x - found["A"].x, 79 * 6, 0.1) << c.size;
     EXPECT_NEAR(found["C"].y - found["A"].y, 55 * 12, 0.1) << c.size;
     // The glyph box starts within the first line's 12 points.
     EXPECT_GT(found["A"].y, c.top - 2) << c.size;
     EXPECT_LT(found["A"].y, c.top + 6) << c.size;
+    constexpr double kHalfInch = 36;
+    EXPECT_GE(c.left, kHalfInch) << c.size;
+    EXPECT_GE(c.width - (found["B"].x + 6), kHalfInch) << c.size;
+    EXPECT_GE(c.top, kHalfInch) << c.size;
+    EXPECT_GE(c.height - (c.top + 56 * 12), kHalfInch) << c.size;
   }
 }
 
@@ -118,7 +126,7 @@ TEST_F(PdfDocument, EveryCharacterOfTheCodePageReadsBackAsItself) {
   for (int byte = 1; byte < 0xFF; ++byte)
     if (byte != ' ') page[byte / 32 * 2] += static_cast<char>(byte);
   const std::string path = pdf_of({page}, PaperSize::letter);
-  EXPECT_EQ(pdf_page_text(path, 1, 2), as_utf8(page));
+  EXPECT_EQ(pdf_page_text(path, 1, 11), as_utf8(page));
 }
 
 TEST(PdfDocumentOfNothing, IsRefused) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +230,80 @@ TEST_F(SystemPrinterTest, APdfFileHoldsTheLastReportAndTheCheckLeavesItAlone) {
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// The disk fills up while the new PDF is written: the earlier PDF stays whole until the
+// new one is, and nothing is left beside it.
+TEST_F(SystemPrinterTest, APdfThatCannotBeWrittenWholeLeavesTheEarlierOneAsItWas) {
+  const std::filesystem::path disk = dir_ / "disk";
+  std::filesystem::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{disk.string()};
+  const std::string path = (disk / "x.pdf").string();
+  ASSERT_EQ(print(path, report_of(1)), "");
+  const std::string earlier = read(path);
+  ASSERT_TRUE(is_pdf(earlier));
+  std::ofstream(disk / "filler") << std::string(64 * 1024, 'f');
+
+  SystemPrinter printer(path, dir_.string());
+  std::string error;
+  std::unique_ptr<PrintJob> job = printer.acquire(error);
+  ASSERT_NE(job, nullptr) << error;
+  EXPECT_TRUE(job->can_take_back());
+  job->write(report_of(3));
+  EXPECT_FALSE(job->finish());
+  EXPECT_EQ(job->error(), "cannot write to " + path + ": No space left on device");
+  EXPECT_TRUE(read(path) == earlier);
+  auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(files(), (std::vector<std::string>{"filler", "x.pdf"}));
+
+  std::filesystem::remove(disk / "filler");
+  EXPECT_TRUE(job->finish()) << job->error();
+  EXPECT_TRUE(is_pdf(read(path)));
+  EXPECT_NE(read(path), earlier);
+  EXPECT_EQ(files(), (std::vector<std::string>{"x.pdf"}));
+
+  job = printer.acquire(error);
+  ASSERT_NE(job, nullptr) << error;
+  const std::string second = read(path);
+  job->write(report_of(2));
+  job->give_up();
+  EXPECT_TRUE(read(path) == second);
+  EXPECT_EQ(files(), (std::vector<std::string>{"x.pdf"}));
+}
+
+// A PDF through a link replaces the file it leads to, with that file's permissions.
+TEST_F(SystemPrinterTest, APdfThroughALinkReplacesTheFileBehindIt) {
+  const std::filesystem::path file = dir_ / "kept.pdf";
+  const std::filesystem::path link = dir_ / "link.pdf";
+  std::ofstream(file) << "earlier";
+  std::filesystem::permissions(file, std::filesystem::perms(0640));
+  std::filesystem::create_symlink(file, link);
+  EXPECT_EQ(print(link.string(), report_of(1)), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(is_pdf(read(file)));
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// Bytes a command has read cannot be called back: the prompt must not promise it.
+TEST_F(SystemPrinterTest, APdfToACommandCannotBeTakenBack) {
+  SystemPrinter printer("|true", dir_.string(), "pdf");
+  std::string error;
+  std::unique_ptr<PrintJob> job = printer.acquire(error);
+  ASSERT_NE(job, nullptr) << error;
+  EXPECT_FALSE(job->can_take_back());
 }
 
 TEST_F(SystemPrinterTest, APdfCommandStartsOnlyForAReport) {

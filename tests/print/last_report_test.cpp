@@ -15,6 +15,8 @@ TEST(LastReport, TheLineSaysWhenAndWhereAndCutsALongDestinationAtItsStart) {
   EXPECT_EQ(last_report_line(78), "Printed at 12:00AM: 12 pages to |lp -o cpi=12");
   EXPECT_EQ(last_report_line(40), "Printed at 12:00AM: 12 pages to ...pi=12");
   EXPECT_EQ(last_report_line(20), "Printed at 12:00AM: ");
+  set_last_report(LastReport{0, 32775, "KITHLY.PRN"});
+  EXPECT_EQ(last_report_line(78), "Printed at 12:00AM: 32775 pages to KITHLY.PRN");
   set_last_report(std::nullopt);
 }
 

@@ -184,6 +184,20 @@ TEST(ReportPrinter, PagesAboveNineHundredNinetyNineShowAsterisks) {
   EXPECT_EQ(out.pages[999][55], std::string(38, ' ') + "PAGE ***");
 }
 
+// The number printed wraps as a 16-bit number does; the count of pages goes on.
+TEST(ReportPrinter, PagesAreCountedPastWhereThePageNumberWraps) {
+  PaperPrinter paper;
+  PageLayout one_line{1, std::nullopt, reports::numbered_footer(37)};
+  Section line(1, {text(1, 1, "x")});
+  ReportPrinter printer(paper, nullptr);
+  ASSERT_TRUE(printer.open(one_line));
+  for (int i = 0; i < 32775; ++i) printer.print(line);
+  EXPECT_EQ(printer.pages(), 32775);
+  EXPECT_EQ(book::RPT_PAGE, -32761);
+  ASSERT_TRUE(printer.close());
+  EXPECT_EQ(printer.pages(), 32775);
+}
+
 TEST(ReportPrinter, ThePrinterCheckIsOneCarriageReturnAsAJobOfItsOwn) {
   PaperPrinter paper;
   EXPECT_TRUE(check_printer(paper, nullptr));

@@ -52,6 +52,19 @@ TEST_F(CompanyReport, OneBlockPerCompanyFromItsFirstPersonWithTheMemoLayout) {
   testing::expect_pages(printed_pages(), {p.at(25, 1, std::string(80, '-'))});
 }
 
+// The key holds Acme, ACME and acme as one company: one block, from the first of them.
+TEST_F(CompanyReport, ACompanyWhoseCapitalsDifferPrintsOnce) {
+  add({.fname = "Ann", .lname = "One", .company = "Acme"});
+  add({.fname = "Bob", .lname = "Two", .company = "ACME"});
+  add({.fname = "Cy", .lname = "Three", .company = "acme"});
+  CO_RPT();
+  Page p = companies_page();
+  p.at(6, 10, "Acme").at(7, 47, "Ann One").at(8, 51, "Work:");
+  p.at(9, 10, "No address has been entered.").at(9, 51, "Home:");
+  p.at(10, 39, ":").at(11, 39, ":").at(13, 1, std::string(80, '-'));
+  testing::expect_pages(printed_pages(), {p});
+}
+
 TEST_F(CompanyReport, AMemoWithTextOnlyOnItsLastLine) {
   add({.fname = "Ann",
        .lname = "Acme",

@@ -67,7 +67,7 @@ TEST_F(ReportsAsPdf, EachReportReadsBackPageByPage) {
     for (std::size_t page = 0; page < paper.size(); ++page) {
       std::vector<std::string> expected;
       for (const std::string& line : paper[page]) expected.push_back(base::cp437_to_utf8(line));
-      EXPECT_EQ(kithly::testing::pdf_page_text(pdf_path.string(), static_cast<int>(page) + 1, 2),
+      EXPECT_EQ(kithly::testing::pdf_page_text(pdf_path.string(), static_cast<int>(page) + 1, 11),
                 kithly::testing::as_pdftotext_writes(expected))
           << "page " << page + 1;
     }

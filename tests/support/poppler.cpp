@@ -50,7 +50,7 @@ std::string pdf_page_size(const std::string& pdf_path) {
 
 std::vector<std::string> pdf_page_text(const std::string& pdf_path, int page, int margin_columns) {
   const std::string number = std::to_string(page);
-  std::string text = command_output("pdftotext -layout -fixed 7.2 -f " + number + " -l " + number +
+  std::string text = command_output("pdftotext -layout -fixed 6 -f " + number + " -l " + number +
                                     " '" + pdf_path + "' -");
   text = text.substr(0, text.find('\f'));
   std::vector<std::string> lines;

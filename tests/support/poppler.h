@@ -16,7 +16,7 @@ int pdf_page_count(const std::string& pdf_path);
 // pdfinfo's "Page size" of the first page, such as "612 x 792 pts (letter)".
 std::string pdf_page_size(const std::string& pdf_path);
 
-// One page as `pdftotext -layout` reads it at 10 characters to the inch, with the left
+// One page as `pdftotext -layout` reads it at 12 characters to the inch, with the left
 // margin's columns taken off and without trailing blanks.
 std::vector<std::string> pdf_page_text(const std::string& pdf_path, int page, int margin_columns);
 

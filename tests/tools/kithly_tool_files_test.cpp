@@ -46,13 +46,13 @@ TEST_F(KithlyToolFiles, PdfMakesAPagePerPrintedPageOnTheMachinesPaper) {
   const std::string out = (dir_ / "out.pdf").string();
   EXPECT_EQ(kithly::testing::pdf_page_count(out), 3);
   EXPECT_EQ(kithly::testing::pdf_page_size(out), "612 x 792 pts (letter)");
-  EXPECT_EQ(kithly::testing::pdf_page_text(out, 2, 2), std::vector<std::string>{"   page 2"});
+  EXPECT_EQ(kithly::testing::pdf_page_text(out, 2, 11), std::vector<std::string>{"   page 2"});
 
   // A folder stands for its KITHLY.PRN.
   ToolRun a4 = tool("pdf " + dir() + " " + dir() + "/a4.pdf", "PAPERSIZE=a4 ");
   ASSERT_EQ(a4.exit_code, 0) << a4.out;
   EXPECT_EQ(kithly::testing::pdf_page_size((dir_ / "a4.pdf").string()), "595.28 x 841.89 pts (A4)");
-  EXPECT_EQ(kithly::testing::pdf_page_text((dir_ / "a4.pdf").string(), 3, 1),
+  EXPECT_EQ(kithly::testing::pdf_page_text((dir_ / "a4.pdf").string(), 3, 9),
             std::vector<std::string>{"COMPANIES"});
 }
 
