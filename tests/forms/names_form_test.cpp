@@ -281,6 +281,34 @@ TEST_F(NamesForm, AnImpossibleBirthdayIsRefusedAndTheOldOneKept) {
   EXPECT_EQ(person(number).MONTH, 0);
 }
 
+// Over a birthday that does not exist Enter, F5 and F10 are refused with the error beep and
+// the field waits; F4 leaves at once and silently, storing nothing, as its hint says.
+TEST_F(NamesForm, F4LeavesAtOnceOverAnImpossibleBirthday) {
+  store_categories({"FRIENDS"});
+  std::uint32_t number = store(anne());
+  s.keys("Ctrl-Home 'Jones' Enter Enter Enter");
+  int refused = 0;
+  for (const char* key : {"Enter", "F5", "F10"}) {
+    s.then([&, key] {
+      s.keys(std::string("Wait:11 '02/30/2' ") + key);
+      ++refused;
+    });
+    s.then([&, key] {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(beeps(), refused);
+      EXPECT_EQ(s.machine.screen.text_at(8, 53, 8), " 3/04/90");
+      EXPECT_NE(s.machine.screen.text_at(3, 38, 6), " Memo ");
+      EXPECT_EQ(s.machine.screen.cursor().col, 53) << "the cursor stays in the birthday";
+    });
+  }
+  s.then([&] { s.keys("Wait:11 '02/30/2' F4"); });
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+  EXPECT_EQ(beeps(), 3) << "F4 does not beep";
+  EXPECT_EQ(ACTION, book::kChange);
+  EXPECT_EQ(person(number).LNAME, anne().LNAME);
+  EXPECT_EQ(person(number).BDAY, anne().BDAY);
+}
+
 TEST_F(NamesForm, DeleteModeGoesStraightToTheDeleteStop) {
   std::uint32_t number = store(anne());
   s.then([&] {
