@@ -68,12 +68,12 @@ const std::vector<ToolCommand>& tool_commands() {
       {"check", "", "", 0, false, "check the data files, reading only",
        "Reads every record, key and memo of NAMES, CATEGORY, SETUP and the card store\n"
        "CARDS and says for each file whether it is consistent, and names the people\n"
-       "whose entry in the card store is not whole. Nothing of the book is written; on a\n"
-       "large file the key entries are sorted through a work file beside it (NAMES.SRT),\n"
-       "removed at the end. While KITHLY has the folder open, the records and memos are\n"
-       "checked as the last save left them and the key files are not read. The exit\n"
-       "status is 0 when all are consistent, 1 when one is not, 2 when one cannot be\n"
-       "opened.\n",
+       "whose entry in the card store is not whole and those whose category is not in\n"
+       "CATEGORY. Nothing of the book is written; on a large file the key entries are\n"
+       "sorted through a work file beside it (NAMES.SRT), removed at the end. While\n"
+       "KITHLY has the folder open, the records and memos are checked as the last save\n"
+       "left them and the key files are not read. The exit status is 0 when all are\n"
+       "consistent, 1 when one is not, 2 when one cannot be opened.\n",
        [](const std::string& folder, const Operands&, const CommandOptions&) {
          return check(folder);
        }},

@@ -17,6 +17,7 @@
 #include "book/card_identity.h"
 #include "book/derived_fields.h"
 #include "book/globals.h"
+#include "book/people_categories_check.h"
 #include "book/program_files.h"
 #include "exchange/birthday_calendar.h"
 #include "exchange/birthdays_ahead.h"
@@ -647,10 +648,34 @@ int check_card_entries(const std::string& directory) {
   return kNotConsistent;
 }
 
+// The people whose category is not on file, as an exit code.
+int check_people_categories(const std::string& directory) {
+  platform::PosixFileSystem files;
+  book::PeopleCategoriesFound found;
+  const char* names = book::names_def().name.c_str();
+  store::Status status = book::check_people_categories(files, directory, kErrorsShown, found);
+  if (!status.ok()) {
+    std::printf("kithly-tool: %s: cannot read the categories of the people (%s)\n", names,
+                store::error_text_of(status.code, status.detail).c_str());
+    return kCannotOpen;
+  }
+  if (found.off_file == 0) return kDone;
+  std::printf("kithly-tool: %s: %s in a category not on file\n", names,
+              counted(found.off_file, "person", "people").c_str());
+  for (const book::PersonOffFile& person : found.named)
+    std::printf("kithly-tool: %s: record %u (%s): category %s is not in %s\n", names, person.record,
+                base::cp437_to_utf8(person.full_name).c_str(),
+                base::cp437_to_utf8(person.category).c_str(), book::category_def().name.c_str());
+  if (found.off_file > found.named.size())
+    std::printf("kithly-tool: %s: and %zu more\n", names, found.off_file - found.named.size());
+  return kNotConsistent;
+}
+
 int check(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
   int exit_code = kDone;
+  std::size_t consistent_books = 0;  // of NAMES and CATEGORY
   for (const store::FileDef* def : program_file_defs()) {
     if (made_at_next_start(*def, files, directory)) {
       say_made_at_next_start(def->name);
@@ -672,7 +697,11 @@ int check(const std::string& directory) {
       exit_code = std::max(exit_code, check_derived_fields(directory));
     if (def == &book::cards_def() && result.outcome == store::CheckResult::Outcome::consistent)
       exit_code = std::max(exit_code, check_card_entries(directory));
+    if ((def == &book::names_def() || def == &book::category_def()) &&
+        result.outcome == store::CheckResult::Outcome::consistent)
+      ++consistent_books;
   }
+  if (consistent_books == 2) exit_code = std::max(exit_code, check_people_categories(directory));
   return exit_code;
 }
 

@@ -39,7 +39,7 @@ bool advancing_forward() {
 void set_keys(const std::vector<KeyAction>& keys) {
   screen::alert();
   screen::alert(key::kF10);
-  screen::alert(key::kF4);
+  screen::alert_leaving(key::kF4);  // F4 saves nothing, so nothing typed can hold it back
   for (const KeyAction& k : keys) screen::alert(k.key);
 }
 

@@ -46,9 +46,10 @@ screen::ScreenDef memo_form_screen() {
   return full_screen(attribute(kWhite, kGreen), "MEMO", std::move(e));
 }
 
-// A new person is stored by the memo only as the names form's own save would store them.
-bool person_may_be_added() {
-  if (book::ACTION != book::kAdd || accept_person_category()) return true;
+// The memo stores a person only as the names form's own save would: with a category on file,
+// whether the person is added or changed.
+bool person_may_be_saved() {
+  if (book::ACTION == book::kDelete || accept_person_category()) return true;
   screen::beep();
   book::FORM_MESSAGE = "Needs a Category to be saved";
   return false;
@@ -66,7 +67,7 @@ void MEMO() {
       .file_name = "NAMES",
       .write = book::write_person,
       .fields = {{2, book::three_tone_cue}},
-      .may_save = person_may_be_added,
+      .may_save = person_may_be_saved,
   });
   if (book::ACTION != book::kDone) book::NAM.MEMO = opened;
 }

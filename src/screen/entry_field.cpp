@@ -84,6 +84,10 @@ Completion run_entry(Layer& l, Window& w, FieldPlace& f) {
       return true;
     };
     if (k.alert) {
+      if (k.leaves && !picture.readable(editor.text(), l.this_year())) {
+        draw(l, f, shown, f.attr);
+        return finish({Completion::Way::alert, k.code});
+      }
       if (unreadable()) continue;
       commit(l, w, f, editor.text());
       return finish({Completion::Way::alert, k.code});

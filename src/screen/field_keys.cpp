@@ -10,7 +10,7 @@ std::uint8_t paint_attr(const Layer& layer, std::uint8_t attr) {
 FieldKey read_field_key(Layer& layer, Window& window) {
   while (true) {
     int code = layer.read_key();
-    if (window.is_alert(code)) return {code, true};
+    if (window.is_alert(code)) return {code, true, window.is_leaving_alert(code)};
     bool help_key = code == key::kF1 || code == key::kShiftF1;
     if (help_key && layer.help_topic.find_first_not_of(' ') != std::string::npos) {
       show_help(layer);

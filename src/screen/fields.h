@@ -21,6 +21,7 @@ struct Completion {
 struct FieldKey {
   int code = 0;
   bool alert = false;
+  bool leaves = false;  // an alert key that leaves (alert_leaving)
 };
 FieldKey read_field_key(Layer& layer, Window& window);
 

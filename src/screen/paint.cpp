@@ -188,6 +188,12 @@ bool Window::is_alert(int key) const {
                      [key](const AlertRange& a) { return key >= a.first && key <= a.last; });
 }
 
+bool Window::is_leaving_alert(int key) const {
+  return std::any_of(alerts.begin(), alerts.end(), [key](const AlertRange& a) {
+    return a.leaves && key >= a.first && key <= a.last;
+  });
+}
+
 void paint_window(Window& window, CellGrid& cells, std::optional<std::uint8_t> forced) {
   window.fields.clear();
   window.displays.clear();

@@ -197,6 +197,11 @@ void alert(int first, int last) {
   if (w.alerts.size() < kMaxAlerts) w.alerts.push_back({first, last});
 }
 
+void alert_leaving(int key) {
+  Window& w = layer().current();
+  if (w.alerts.size() < kMaxAlerts) w.alerts.push_back({key, key, true});
+}
+
 void help_file(std::string_view name) {
   layer().help_file = std::string(name);
 }

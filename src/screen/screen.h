@@ -84,6 +84,10 @@ int choice();
 void alert();
 void alert(int key);
 void alert(int first, int last);
+// An alert key that leaves the procedure without saving: it ends the entry even while the
+// field holds a text its picture cannot read (a date that does not exist), which is then
+// dropped and the field keeps its value.
+void alert_leaving(int key);
 
 void help_file(std::string_view name);
 void help_topic(std::string_view topic);

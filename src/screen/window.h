@@ -43,6 +43,7 @@ struct DisplayPlace {
 
 struct AlertRange {
   int first = 0, last = 0;
+  bool leaves = false;  // ends the entry even over a text the field cannot read
 };
 
 struct Window {
@@ -65,6 +66,7 @@ struct Window {
   FieldPlace& field(int number) { return fields[static_cast<std::size_t>(number - 1)]; }
   const Element& element_of(const FieldPlace& f) const { return def.elements[f.element]; }
   bool is_alert(int key) const;
+  bool is_leaving_alert(int key) const;
 };
 
 // Fills the window (unless it keeps what is underneath) and paints its elements in order,

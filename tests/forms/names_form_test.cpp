@@ -281,6 +281,34 @@ TEST_F(NamesForm, AnImpossibleBirthdayIsRefusedAndTheOldOneKept) {
   EXPECT_EQ(person(number).MONTH, 0);
 }
 
+// Over a birthday that does not exist Enter, F5 and F10 are refused with the error beep and
+// the field waits; F4 leaves at once and silently, storing nothing, as its hint says.
+TEST_F(NamesForm, F4LeavesAtOnceOverAnImpossibleBirthday) {
+  store_categories({"FRIENDS"});
+  std::uint32_t number = store(anne());
+  s.keys("Ctrl-Home 'Jones' Enter Enter Enter");
+  int refused = 0;
+  for (const char* key : {"Enter", "F5", "F10"}) {
+    s.then([&, key] {
+      s.keys(std::string("Wait:11 '02/30/2' ") + key);
+      ++refused;
+    });
+    s.then([&, key] {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(beeps(), refused);
+      EXPECT_EQ(s.machine.screen.text_at(8, 53, 8), " 3/04/90");
+      EXPECT_NE(s.machine.screen.text_at(3, 38, 6), " Memo ");
+      EXPECT_EQ(s.machine.screen.cursor().col, 53) << "the cursor stays in the birthday";
+    });
+  }
+  s.then([&] { s.keys("Wait:11 '02/30/2' F4"); });
+  EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+  EXPECT_EQ(beeps(), 3) << "F4 does not beep";
+  EXPECT_EQ(ACTION, book::kChange);
+  EXPECT_EQ(person(number).LNAME, anne().LNAME);
+  EXPECT_EQ(person(number).BDAY, anne().BDAY);
+}
+
 TEST_F(NamesForm, DeleteModeGoesStraightToTheDeleteStop) {
   std::uint32_t number = store(anne());
   s.then([&] {
@@ -366,6 +394,39 @@ TEST_F(NamesForm, TheMemoStoresNoNewPersonWithoutACategory) {
   EXPECT_TRUE(people().empty());
 }
 
+// A changed person goes through the same category check in the memo as at the form's own
+// save: a category not on file opens the pick list, a pick is stored with the memo, and
+// leaving the list stores nothing, however the form is left then.
+TEST_F(NamesForm, TheMemoStoresNoChangedPersonInACategoryNotOnFile) {
+  store_categories({"FRIENDS", "WORK"});
+  struct Case {
+    const char* in_pick;
+    const char* after;
+    const char* category;
+    const char* memo;
+  };
+  std::string forward_to_category;
+  for (int i = 0; i < 16; ++i) forward_to_category += " Enter";
+  for (Case c : {Case{"Enter", "F4", "WORK", "Likes tea"}, Case{"Esc", "F4 F4", "FRIENDS", ""}}) {
+    SCOPED_TRACE(c.in_pick);
+    std::uint32_t number = store(anne());
+    s.machine.speaker.clear();
+    s.keys(forward_to_category + " 'nowhere' F5 'Likes tea' F10");
+    s.then([&] {
+      ASSERT_TRUE(pick_list_shown()) << "NOWHERE is not on file";
+      s.keys(c.in_pick);
+    });
+    s.then([&] {
+      EXPECT_EQ(beeps(), *c.memo ? 0 : 1);
+      s.keys(c.after);
+    });
+    EXPECT_EQ(run_form(forms::NAMES_FRM, book::kChange, number), End::returned);
+    book::NamesBuffer stored = person(number);
+    EXPECT_EQ(stored.CATEGORY.clip(), c.category);
+    EXPECT_EQ(base::Text<76>(stored.MEMO.line(1)).clip(), c.memo);
+  }
+}
+
 // F4 in the memo keeps nothing of what was typed there: the mark shows the memo as it was,
 // and the form's own save stores that memo.
 TEST_F(NamesForm, LeavingTheMemoWithF4KeepsTheMemoAsItWas) {
@@ -389,6 +450,7 @@ TEST_F(NamesForm, LeavingTheMemoWithF4KeepsTheMemoAsItWas) {
 // In change mode the memo puts the person back; the three tones sound as its text is
 // completed when the sound is on. F4 in the memo writes nothing.
 TEST_F(NamesForm, TheMemoIsSavedWithTheCueWhenTheSoundIsOn) {
+  store_categories({"FRIENDS"});
   struct Case {
     const char* sound;
     const char* keys;

@@ -109,6 +109,7 @@ TEST(DateForm, EnterKeepsTodayATypedDateBecomesTodayAndNoDateIsRefused) {
            DateCase{"'01022000'", {2000, 1, 2}, 0},
            DateCase{"'07/04' Esc Esc", {2026, 3, 14}, 0},
            DateCase{"'07/04' F4", {2026, 3, 14}, 0},
+           DateCase{"'02/30/2' F4", {2026, 3, 14}, 0},
            DateCase{"'13/45/26' Enter Esc Esc", {2026, 3, 14}, 1},  // one beep, not two at once
            DateCase{"'02/30/26' F10 Esc Esc", {2026, 3, 14}, 1},
        }) {

@@ -280,6 +280,44 @@ TEST_F(KithlyTool, CheckNamesStoredDerivedFieldsThatDisagree) {
             "kithly-tool: CARDS.DAT: consistent, 2 records\n");
 }
 
+// A category is on file as the category key finds it, letter case aside; a blank one is no
+// category. The people in one not on file are named, beside the program as without it.
+TEST_F(KithlyTool, CheckNamesThePeopleInACategoryNotOnFile) {
+  ASSERT_EQ(tool("import " + dir() + " " +
+                 write("people.csv",
+                       "LNAME,FNAME,CATEGORY\nSmith,Anne,friends\nJones,Bob,work\nRoe,Ann,\n"))
+                .exit_code,
+            0);
+  const std::string named =
+      "kithly-tool: NAMES.DAT: 1 person in a category not on file\n"
+      "kithly-tool: NAMES.DAT: record 2 (Bob Jones): category NOWHERE is not in CATEGORY.DAT\n";
+  {
+    kithly::platform::PosixFileSystem files;
+    kithly::book::ProgramFiles program(files, dir());
+    for (kithly::store::KeyedFile* file : {&program.names(), &program.category()}) {
+      file->open();
+      ASSERT_EQ(file->error_code(), 0) << file->error_detail();
+    }
+    for (auto [record, category] : {std::pair{1u, "Friends"}, std::pair{2u, "NOWHERE"}}) {
+      program.names().get(record);
+      kithly::book::NAM.CATEGORY = category;
+      program.names().put();
+      ASSERT_EQ(program.names().error_code(), 0);
+    }
+    CommandRun beside = tool("check " + dir());
+    EXPECT_EQ(beside.exit_code, 1) << beside.out;
+    EXPECT_TRUE(beside.out.ends_with(named)) << beside.out;
+  }
+  CommandRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_EQ(check.out,
+            "kithly-tool: NAMES.DAT: consistent, 3 records\n"
+            "kithly-tool: CATEGORY.DAT: consistent, 2 records\n"
+            "kithly-tool: SETUP.DAT: consistent, 0 records\n"
+            "kithly-tool: CARDS.DAT: consistent, 3 records\n" +
+                named);
+}
+
 TEST_F(KithlyTool, FilesThatCannotBeOpened) {
   CommandRun check = tool("check " + dir());
   EXPECT_EQ(check.exit_code, 2);
