@@ -158,11 +158,30 @@ class CapturingPrinter::Job : public PrintJob {
     if (printer_.room_) {
       taken = std::min(taken, *printer_.room_);
       *printer_.room_ -= taken;
-      if (taken < bytes.size()) error_ = printer_.full_;
+      if (taken < bytes.size()) {
+        error_ = printer_.full_;
+        ended_ = printer_.ends_;
+      }
     }
     printer_.jobs_[index_].bytes += bytes.substr(0, taken);
     return taken;
   }
+
+  Sent write_within(std::string_view bytes, int milliseconds) override {
+    std::size_t offered = bytes.size();
+    if (printer_.slow_bytes_ > 0) {
+      assert(printer_.clock_ && "a slow printer needs the clock");
+      const std::size_t needed = (bytes.size() + printer_.slow_bytes_ - 1) / printer_.slow_bytes_;
+      const std::size_t turns =
+          std::min<std::size_t>(std::max(1, milliseconds / printer_.slow_ms_), needed);
+      offered = std::min(offered, turns * printer_.slow_bytes_);
+      printer_.clock_->advance(static_cast<int>(turns) * printer_.slow_ms_);
+    }
+    const std::size_t taken = write(bytes.substr(0, offered));
+    return {taken, taken < offered};
+  }
+
+  bool has_ended() const override { return ended_; }
 
   bool finish() override {
     printer_.jobs_[index_].finished = true;
@@ -181,6 +200,7 @@ class CapturingPrinter::Job : public PrintJob {
   CapturingPrinter& printer_;
   std::size_t index_;
   std::string error_;
+  bool ended_ = false;
 };
 
 std::unique_ptr<PrintJob> CapturingPrinter::acquire(std::string& error) {

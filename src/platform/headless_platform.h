@@ -150,9 +150,14 @@ struct PrintedJob {
 
 // Keeps the bytes of each print job. While offline, acquiring fails and the writes of
 // open jobs fail, with the message given. With a limit, writes take that many more bytes
-// and then fail as a full disk does, with the message given, until set_online().
+// and then fail as a full disk does, with the message given, until set_online(); or, as a
+// print command that has ended, fail for good.
 class CapturingPrinter : public Printer {
  public:
+  CapturingPrinter() = default;
+  // With the clock, the printer can be made slow.
+  explicit CapturingPrinter(VirtualClock& clock) : clock_(&clock) {}
+
   std::unique_ptr<PrintJob> acquire(std::string& error) override;
 
   void set_offline(std::string message) { offline_ = std::move(message); }
@@ -163,6 +168,17 @@ class CapturingPrinter : public Printer {
   void fill_after(std::size_t bytes, std::string message) {
     room_ = bytes;
     full_ = std::move(message);
+  }
+  // Takes that many more bytes, then the job has ended: every write fails with the message.
+  void end_after(std::size_t bytes, std::string message) {
+    fill_after(bytes, std::move(message));
+    ends_ = true;
+  }
+  // A slow printer: a write given a while takes `bytes` for every `milliseconds` of it (at
+  // least once), and the clock moves on by the time taken. Only with the clock.
+  void take_slowly(std::size_t bytes, int milliseconds) {
+    slow_bytes_ = bytes;
+    slow_ms_ = milliseconds;
   }
   // Like a file, a job given up is cut back to nothing; like a device (the default), what
   // it was sent stays.
@@ -177,7 +193,11 @@ class CapturingPrinter : public Printer {
   std::optional<std::string> offline_;
   std::optional<std::size_t> room_;
   std::string full_;
+  bool ends_ = false;
   bool takes_back_ = false;
+  VirtualClock* clock_ = nullptr;
+  std::size_t slow_bytes_ = 0;  // 0: as fast as the program sends
+  int slow_ms_ = 0;
 };
 
 // Resources given by the test, then files of the directories added, in order.
@@ -213,7 +233,7 @@ class HeadlessPlatform {
   ScriptedKeyboard keys{clock};
   ScreenCapture screen;
   RecordingSpeaker speaker{clock};
-  CapturingPrinter printer;
+  CapturingPrinter printer{clock};
   HeadlessResources resources;
 
  private:

@@ -81,6 +81,12 @@ class Speaker {
   virtual void alert_tone(int hertz, int milliseconds) = 0;
 };
 
+// What a destination took of the bytes it was given in a while.
+struct Sent {
+  std::size_t taken = 0;
+  bool failed = false;  // error() says why; otherwise the time ran out first
+};
+
 // A printer destination held for the length of one report.
 class PrintJob {
  public:
@@ -88,6 +94,23 @@ class PrintJob {
   // Sends bytes; returns how many of them the destination took: all of them, or fewer
   // with error() set when it failed. Sending the rest goes on where it stopped.
   virtual std::size_t write(std::string_view bytes) = 0;
+  // Sends what the destination takes within about `milliseconds`, so that the program can
+  // look at the keyboard while a slow printer keeps it waiting. A destination that never
+  // keeps it waiting takes everything it can at once.
+  virtual Sent write_within(std::string_view bytes, int milliseconds) {
+    (void)milliseconds;
+    const std::size_t taken = write(bytes);
+    return {taken, taken < bytes.size()};
+  }
+  // Waits up to `milliseconds` for the destination to take in what it was sent (a command
+  // to read its input); true once it has, or once it never will (finish() then says why).
+  virtual bool all_taken(int milliseconds) {
+    (void)milliseconds;
+    return true;
+  }
+  // True when the destination has gone for good (a command that ended): trying again
+  // cannot reach it.
+  virtual bool has_ended() const { return false; }
   // Releases the destination; false with error() set when that failed.
   virtual bool finish() = 0;
   virtual std::string error() const = 0;

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@ namespace kithly::platform {
 namespace {
 
 constexpr const char* kDefaultFile = "KITHLY.PRN";
+constexpr int kPipeBytes = 4096;
 
 std::string system_error(int error_number) {
   return std::strerror(error_number);
@@ -30,7 +32,7 @@ std::string system_error(int error_number) {
 
 // A command that has stopped reading must not kill the program with SIGPIPE: the signal
 // is held back during the write and, when the write raised it, taken away again.
-std::size_t write_to_pipe(int fd, std::string_view bytes) {
+ssize_t write_to_pipe(int fd, std::string_view bytes) {
   sigset_t pipe_signal;
   sigset_t pending;
   sigset_t old_mask;
@@ -39,9 +41,9 @@ std::size_t write_to_pipe(int fd, std::string_view bytes) {
   sigpending(&pending);
   const bool was_pending = sigismember(&pending, SIGPIPE);
   pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
-  const std::size_t done = write_all(fd, bytes);
+  const ssize_t done = ::write(fd, bytes.data(), bytes.size());
   const int saved_errno = errno;
-  if (done < bytes.size() && saved_errno == EPIPE && !was_pending) {
+  if (done < 0 && saved_errno == EPIPE && !was_pending) {
     const timespec no_wait{};
     while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
     }
@@ -114,29 +116,63 @@ std::string first_line(int fd) {
   return text.substr(0, text.find('\n'));
 }
 
+long long steady_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The input of the command is written without blocking, so that a command that reads slowly
+// keeps the program waiting only as long as it allows.
 class CommandJob : public PrintJob {
  public:
   CommandJob(pid_t pid, int input, int errors, std::string name)
       : pid_(pid), input_(input), errors_(errors), name_(std::move(name)) {}
   ~CommandJob() override { finish(); }
 
-  std::size_t write(std::string_view bytes) override {
+  std::size_t write(std::string_view bytes) override { return write_within(bytes, -1).taken; }
+
+  // As long as it takes when `milliseconds` is negative.
+  Sent write_within(std::string_view bytes, int milliseconds) override {
     if (input_ < 0) {
       if (error_.empty()) fail("the print command " + name_ + " has ended");
-      return 0;
+      return {0, true};
     }
-    const std::size_t done = write_to_pipe(input_, bytes);
-    if (done == bytes.size()) return done;
-    if (errno != EPIPE) {
-      fail("cannot write to the print command " + name_ + ": " + system_error(errno));
-      return done;
+    const long long until = steady_ms() + milliseconds;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      pollfd room{input_, POLLOUT, 0};
+      const int wait = milliseconds < 0 ? -1 : static_cast<int>(std::max(0LL, until - steady_ms()));
+      const int ready = ::poll(&room, 1, wait);
+      if (ready == 0) break;
+      const ssize_t n = ready < 0 ? -1 : write_to_pipe(input_, bytes.substr(done));
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        continue;
+      }
+      if (errno == EINTR || errno == EAGAIN) continue;
+      if (errno != EPIPE) {
+        fail("cannot write to the print command " + name_ + ": " + system_error(errno));
+        return {done, true};
+      }
+      // The command has closed its input, nearly always by ending: say how it ended.
+      close_input();
+      if (!reap(kEndingWaitMs)) fail(stopped_taking());
+      if (error_.empty()) fail(stopped_taking());
+      return {done, true};
     }
-    // The command has closed its input, nearly always by ending: say how it ended.
-    close_input();
-    if (!reap(kEndingWaitMs)) fail(stopped_taking());
-    if (error_.empty()) fail(stopped_taking());
-    return done;
+    return {done, false};
   }
+
+  bool all_taken(int milliseconds) override {
+    if (input_ < 0 || unread() == 0) return true;
+    pollfd reader_gone{input_, 0, 0};
+    if (::poll(&reader_gone, 1, milliseconds) > 0 && (reader_gone.revents & POLLERR)) return true;
+    return unread() == 0;
+  }
+
+  // Its input is closed once it went away; nothing reaches it after that.
+  bool has_ended() const override { return input_ < 0; }
 
   // Waits until the command has read the whole report, closes its input and waits for it
   // to end. A command that ends before reading all (`head -c 1`) has not printed it.
@@ -163,12 +199,16 @@ class CommandJob : public PrintJob {
     return "the print command " + name_ + " stopped taking the report";
   }
 
+  int unread() const {
+    int count = 0;
+    return ::ioctl(input_, FIONREAD, &count) == 0 ? count : 0;
+  }
+
   // True once the pipe to the command is empty; false when the command went away with
   // bytes of the report still unread in it.
   bool read_to_the_end() const {
     for (;;) {
-      int unread = 0;
-      if (::ioctl(input_, FIONREAD, &unread) != 0 || unread == 0) return true;
+      if (unread() == 0) return true;
       pollfd reader_gone{input_, 0, 0};
       if (::poll(&reader_gone, 1, kDrainPollMs) > 0 && (reader_gone.revents & POLLERR))
         return false;
@@ -327,6 +367,9 @@ std::unique_ptr<PrintJob> start_command(const std::vector<std::string>& command,
     }
     return nullptr;
   }
+  // A small pipe holds little of the report: F4 can still leave unsent what is not in it.
+  ::fcntl(input[1], F_SETPIPE_SZ, kPipeBytes);
+  ::fcntl(input[1], F_SETFL, ::fcntl(input[1], F_GETFL) | O_NONBLOCK);
   return std::make_unique<CommandJob>(pid, input[1], errors_fd, name);
 }
 

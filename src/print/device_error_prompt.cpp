@@ -67,10 +67,12 @@ screen::ScreenDef prompt_screen(const DeviceError& error) {
           "│                                                              │",
           "└──────────────────────────────────────────────────────────────┘",
       }),
-      screen::text(3, 4, "The report cannot go to the printer:"),
+      screen::text(3, 4, error.ended ? "The print command has ended; the report cannot go on:"
+                                     : "The report cannot go to the printer:"),
       line(0),
       line(1),
-      screen::text(7, 4, "Press Enter to try again, Esc to give the report up."),
+      screen::text(7, 4, error.ended ? "Press Enter or Esc to give the report up."
+                                     : "Press Enter to try again, Esc to give the report up."),
       screen::text(8, 4, std::string(giving_up_text(error.giving_up))),
       stop(7, 10),
       pause(7, 10, "Enter", key_colour),

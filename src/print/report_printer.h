@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "print/section.h"
@@ -34,14 +35,20 @@ enum class GivingUp {
 struct DeviceError {
   std::string text;
   GivingUp giving_up = GivingUp::nothing_sent;
+  bool ended = false;  // the destination has gone for good: giving up is all that is left
 };
-// The runtime's device-error prompt. A retry goes on from the first byte not yet taken.
+// The runtime's device-error prompt. A retry goes on from the first byte not yet taken;
+// for a destination that has ended, any answer gives the report up.
 using DeviceErrorHandler = std::function<DeviceAnswer(const DeviceError& error)>;
 
 class ReportPrinter {
  public:
   // Without a handler a failed destination is given up at once.
   ReportPrinter(platform::Printer& printer, DeviceErrorHandler on_error);
+  // Run again and again while bytes wait for the destination; false when the user asked
+  // the report to end. Pages that have not begun to go out are then left unsent, and the
+  // report ends with the page the destination is taking.
+  void set_while_waiting(std::function<bool()> look) { while_waiting_ = std::move(look); }
   ~ReportPrinter();
   ReportPrinter(const ReportPrinter&) = delete;
   ReportPrinter& operator=(const ReportPrinter&) = delete;
@@ -55,6 +62,8 @@ class ReportPrinter {
   bool breaks_page(const Section& section) const;
   // Finishes the last page with its footer and releases the destination.
   bool close();
+  // True once the user ended the report while it waited for the destination.
+  bool ended_by_user() const { return ended_by_user_; }
 
   bool is_open() const { return layout_ != nullptr; }
   // Pages begun since open, counted on where RPT_PAGE, the number printed, wraps.
@@ -66,17 +75,22 @@ class ReportPrinter {
   void page_header();
   void page_footer();
   bool flush();
+  void wait_for_destination(std::size_t taken);
+  void leave_unsent_pages(std::size_t taken);
   bool attempt(const std::function<bool(std::string& error)>& operation);
 
   platform::Printer& printer_;
   DeviceErrorHandler on_error_;
+  std::function<bool()> while_waiting_;
   std::unique_ptr<platform::PrintJob> job_;
   const PageLayout* layout_ = nullptr;
   int lines_on_page_ = 0;
   std::int64_t pages_ = 0;
   std::string pending_;
-  std::size_t sent_ = 0;  // bytes of this report the destination took
+  std::vector<std::size_t> page_ends_;  // in pending_, after each page's form feed
+  std::size_t sent_ = 0;                // bytes of this report the destination took
   bool given_up_ = false;
+  bool ended_by_user_ = false;
 };
 
 // Sends the single carriage return that checks the printer before a report, as a report

@@ -24,7 +24,10 @@ const Section& lone_carriage_return() {
 }  // namespace
 
 ReportRun::ReportRun(platform::Platform& platform, const DeviceErrorHandler& on_error)
-    : platform_(platform), on_error_(on_error), printer_(platform.printer, on_error) {}
+    : platform_(platform), on_error_(on_error), printer_(platform.printer, on_error) {
+  // Keys typed while a slow printer takes the report are handled as between its records.
+  printer_.set_while_waiting([this] { return look_at_keyboard(); });
+}
 
 bool ReportRun::stop() {
   stopped_ = true;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,40 @@ TEST_F(SystemPrinterTest, CommandFailuresAreReported) {
   // Ending well after reading part of a report that fitted into the pipe is no better.
   EXPECT_EQ(print("|head -c 1", std::string(1000, 'x')),
             "job: the print command head stopped taking the report");
+}
+
+// A command that reads slowly keeps the program waiting only as long as it is given, so
+// that keys are looked at meanwhile; once it has ended it is not written to again.
+TEST_F(SystemPrinterTest, ACommandThatDoesNotReadKeepsNoOneWaitingAndOnceEndedStaysEnded) {
+  SystemPrinter printer("|sleep 0.5", dir_.string());
+  std::string error;
+  std::unique_ptr<PrintJob> job = printer.acquire(error);
+  ASSERT_TRUE(job) << error;
+  const std::string report(1 << 20, 'x');
+  const auto started = std::chrono::steady_clock::now();
+  const Sent first = job->write_within(report, 10);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+  EXPECT_FALSE(first.failed);
+  EXPECT_LE(first.taken, 64u * 1024);  // what the pipe holds, not the report
+  EXPECT_FALSE(job->all_taken(10));
+  EXPECT_FALSE(job->has_ended());
+
+  Sent rest{};
+  while (!rest.failed) rest = job->write_within(std::string_view(report).substr(first.taken), 10);
+  EXPECT_EQ(job->error(), "the print command sleep stopped taking the report");
+  EXPECT_TRUE(job->has_ended());
+  EXPECT_TRUE(job->write_within("more", 10).failed);
+}
+
+TEST_F(SystemPrinterTest, ACommandThatEndsPartWayHasEnded) {
+  SystemPrinter printer("|head -c 5000", dir_.string());
+  std::string error;
+  std::unique_ptr<PrintJob> job = printer.acquire(error);
+  ASSERT_TRUE(job) << error;
+  EXPECT_LT(job->write(std::string(100000, 'x')), 100000u);
+  EXPECT_TRUE(job->has_ended());
+  EXPECT_FALSE(job->finish());
+  EXPECT_EQ(job->error(), "the print command head stopped taking the report");
 }
 
 TEST_F(SystemPrinterTest, TheDefaultFileIsNeverALinkNorAFifoAndNoFifoIsWaitedOn) {
