@@ -60,6 +60,7 @@ Completion run_entry(Layer& l, Window& w, FieldPlace& f) {
   EditRules rules{e.picture.edit_positions(), {}, e.options.upper, e.options.auto_advance};
   const Picture& picture = e.picture;
   rules.accepts = [&picture](unsigned char c) { return picture.accepts(c); };
+  rules.typing_replaces = picture.typed_over_whole();
   while (!rules.positions.empty() && rules.positions.back() >= f.width) rules.positions.pop_back();
   bool own_mode = e.options.overwrite || e.options.insert;
   Editor editor(picture.edit_text(shown), std::move(rules), starts_in_insert(l, e.options));
