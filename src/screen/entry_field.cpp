@@ -67,6 +67,10 @@ Completion run_entry(Layer& l, Window& w, FieldPlace& f) {
   const Editor as_opened = editor;
 
   auto finish = [&](Completion c) {
+    // There is one cursor: it stays where the editing left it, and the next window without
+    // a position is placed by it. Only whether it shows is the procedure's.
+    l.cursor.row = l.editing_cursor->row;
+    l.cursor.col = l.editing_cursor->col;
     l.editing_cursor.reset();
     return c;
   };
@@ -116,6 +120,8 @@ bool complete_entry(Layer& l, Window& w, FieldPlace& f) {
   const EntryField& e = entry_of(w, f);
   std::string shown = read_cells(l.cells(), f.row, f.col, f.width);
   if (e.options.required && value_blank(e.picture, shown, l.this_year())) return false;
+  l.cursor.row = f.row;  // completed as by Enter on its first place
+  l.cursor.col = f.col;
   commit(l, w, f, shown);
   return true;
 }
