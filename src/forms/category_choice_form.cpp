@@ -35,7 +35,6 @@ screen::ScreenDef category_choice_screen() {
       stop(3, 21),
   });
   // clang-format on
-  s.keep_underneath = true;
   return s;
 }
 

@@ -38,7 +38,6 @@ screen::ScreenDef category_form_screen() {
       pause(4, 32, ""),
   });
   // clang-format on
-  s.keep_underneath = true;  // the shadow's corners show what is underneath
   return s;
 }
 

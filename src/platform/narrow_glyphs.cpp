@@ -11,6 +11,8 @@ namespace {
 // lines, and blocks ('0'). The set has single lines only: double and mixed lines are drawn
 // single, and the half blocks whole.
 constexpr std::string_view kLinesAndShades = "haaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl00000";
+constexpr char kBoard = 'h';
+constexpr char kCheckerBoard = 'a';
 
 // Symbols the line-drawing set also has, for a locale without them.
 struct SymbolLetter {
@@ -37,10 +39,17 @@ char ascii_look_alike(std::uint8_t byte) {
 
 }  // namespace
 
-NarrowGlyph narrow_glyph(std::uint8_t byte, const std::function<bool(char32_t)>& locale_has) {
+NarrowGlyph narrow_glyph(std::uint8_t byte, const std::function<bool(char32_t)>& locale_has,
+                         const std::function<bool(char)>& line_set_has) {
   using Kind = NarrowGlyph::Kind;
   if (byte >= 0xB0 && byte <= 0xDF) {
-    return {Kind::line_drawing, static_cast<char32_t>(kLinesAndShades[byte - 0xB0])};
+    const char letter = kLinesAndShades[byte - 0xB0];
+    // Many terminals (xterm's) have the checker-board but no board: a light shade drawn
+    // as the checker-board still reads as a shade, where the library's stand-in is '#'.
+    if (letter == kBoard && !line_set_has(kBoard) && line_set_has(kCheckerBoard)) {
+      return {Kind::line_drawing, static_cast<char32_t>(kCheckerBoard)};
+    }
+    return {Kind::line_drawing, static_cast<char32_t>(letter)};
   }
   const char32_t shown = base::cp437::to_unicode(byte);
   if (shown < 0x7F || locale_has(shown)) return {Kind::character, shown};

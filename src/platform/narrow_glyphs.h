@@ -17,7 +17,9 @@ struct NarrowGlyph {
   bool operator==(const NarrowGlyph&) const = default;
 };
 
-// `locale_has` tells whether the locale's character set holds a Unicode character.
-NarrowGlyph narrow_glyph(std::uint8_t byte, const std::function<bool(char32_t)>& locale_has);
+// `locale_has` tells whether the locale's character set holds a Unicode character,
+// `line_set_has` whether the terminal's line-drawing set holds the glyph a letter names.
+NarrowGlyph narrow_glyph(std::uint8_t byte, const std::function<bool(char32_t)>& locale_has,
+                         const std::function<bool(char)>& line_set_has);
 
 }  // namespace kithly::platform

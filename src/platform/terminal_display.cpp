@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string_view>
 
 // ncursesw: only the terminal driver's .cpp files see it.
 #include <curses.h>
@@ -78,6 +79,18 @@ bool locale_has(char32_t c) {
   char bytes[MB_LEN_MAX];
   std::mbstate_t state{};
   return std::wcrtomb(bytes, static_cast<wchar_t>(c), &state) != static_cast<std::size_t>(-1);
+}
+
+// The terminal's description lists the glyphs it draws as pairs of letters (the glyph's
+// letter, then the character that draws it); the library draws the others as ASCII.
+bool line_set_has(char letter) {
+  const char* pairs = tigetstr("acsc");
+  if (pairs == nullptr || pairs == reinterpret_cast<const char*>(-1)) return false;
+  const std::string_view listed(pairs);
+  for (std::size_t i = 0; i < listed.size(); i += 2) {
+    if (listed[i] == letter) return true;
+  }
+  return false;
 }
 
 bool wants_key_requests() {
@@ -153,7 +166,8 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(std::string& error) {
   display->utf8_ = locale_is_utf8();
   if (!display->utf8_) {
     for (int byte = 0; byte < 256; ++byte) {
-      display->narrow_glyphs_[byte] = narrow_glyph(static_cast<std::uint8_t>(byte), locale_has);
+      display->narrow_glyphs_[byte] =
+          narrow_glyph(static_cast<std::uint8_t>(byte), locale_has, line_set_has);
     }
   }
   raw();

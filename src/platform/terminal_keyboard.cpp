@@ -12,6 +12,7 @@
 #include <curses.h>
 
 #include "platform/key_codes.h"
+#include "platform/key_decoder.h"
 #include "platform/terminal_signals.h"
 
 namespace kithly::platform {
@@ -78,6 +79,13 @@ TerminalKeyboard::TerminalKeyboard(TerminalDisplay& display)
     if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) continue;
     const int number = key_defined(sequence);
     if (number > 0) library_keys_[number] = *key_for_extended_name(name);
+  }
+  for (const std::string& name : keypad_sequence_names()) {
+    const char* sequence = tigetstr(name.c_str());
+    if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) continue;
+    const int number = key_defined(sequence);
+    const std::optional<int> key = decode_sequence(sequence);
+    if (number > 0 && key && *key != key::kUnknown) library_keys_[number] = *key;
   }
   const std::vector<std::string>& fallbacks = fallback_sequences();
   for (std::size_t i = 0; i < fallbacks.size(); ++i) {

@@ -338,6 +338,12 @@ std::optional<int> key_for_extended_name(std::string_view name) {
   return std::nullopt;
 }
 
+const std::vector<std::string>& keypad_sequence_names() {
+  static const std::vector<std::string> names = {"ka1", "ka2", "ka3", "kb1",   "kb2",   "kb3",
+                                                 "kc1", "kc2", "kc3", "kpZRO", "kpDOT", "kpCMA"};
+  return names;
+}
+
 // Esc followed by a character: the Alt keys the PC has a code for.
 int key_for_alt_char(char32_t c) {
   if (is_letter(c)) return key::alt(capital(c));

@@ -63,6 +63,12 @@ int key_for_function(int n, FunctionKeyLayout layout);
 const std::vector<std::string>& extended_key_names();
 std::optional<int> key_for_extended_name(std::string_view name);
 
+// Terminfo's names for the keys of the keypad's digit block and its point (ka1 ... kc3,
+// kpZRO, kpDOT ...). What such a key means depends on what the terminal sends for it: in
+// application keypad mode ESC O p ... ESC O y and ESC O n are the digits and the point, so
+// the driver gives each the key its sequence decodes to.
+const std::vector<std::string>& keypad_sequence_names();
+
 // The key a single character typed on its own stands for.
 int key_for_char(char32_t c);
 

@@ -33,6 +33,12 @@ int Editor::slot_at_or_after(int position) const {
 
 Editor::Result Editor::key(int code) {
   if (count() == 0) return Result::refused;
+  const Result result = use(code);
+  if (result == Result::edited) untouched_ = !changed() && slot_ == 0 && code == key::kEsc;
+  return result;
+}
+
+Editor::Result Editor::use(int code) {
   if (code >= 32 && code <= 255) return type(static_cast<unsigned char>(code));
   switch (code) {
     case key::kEnter:
@@ -94,6 +100,9 @@ Editor::Result Editor::key(int code) {
 Editor::Result Editor::type(unsigned char c) {
   if (rules_.accepts ? !rules_.accepts(c) : c < 32) return Result::refused;
   if (rules_.upper && is_lower(c)) c = static_cast<unsigned char>(c - 'a' + 'A');
+  if (rules_.typing_replaces && untouched_ && slot_ == 0) {
+    for (int s = 0; s < count(); ++s) at(s) = ' ';
+  }
   if (insert_) {
     if (at(count() - 1) != ' ') return Result::refused;
     for (int s = count() - 1; s > slot_; --s) at(s) = at(s - 1);

@@ -14,6 +14,9 @@ struct EditRules {
   std::function<bool(unsigned char)> accepts;  // characters taken; empty: every printable one
   bool upper = false;
   bool auto_advance = false;
+  // A character typed at the start, before any other key, replaces the whole text, so
+  // that what was typed is all that is read back (a date typed over the one shown).
+  bool typing_replaces = false;
 };
 
 class Editor {
@@ -41,6 +44,7 @@ class Editor {
   char at(int slot) const { return text_[rules_.positions[slot]]; }
   int last_filled() const;  // slot of the last non-blank character, -1 when none
   int slot_at_or_after(int position) const;
+  Result use(int code);
   Result type(unsigned char c);
   Result advance_to(int slot);  // moves right, completing past the end with auto-advance
   Result tab();
@@ -55,6 +59,7 @@ class Editor {
   EditRules rules_;
   bool insert_;
   int slot_ = 0;
+  bool untouched_ = true;  // no key has been used since the text was the original
 };
 
 }  // namespace kithly::screen

@@ -60,12 +60,17 @@ Completion run_entry(Layer& l, Window& w, FieldPlace& f) {
   EditRules rules{e.picture.edit_positions(), {}, e.options.upper, e.options.auto_advance};
   const Picture& picture = e.picture;
   rules.accepts = [&picture](unsigned char c) { return picture.accepts(c); };
+  rules.typing_replaces = picture.typed_over_whole();
   while (!rules.positions.empty() && rules.positions.back() >= f.width) rules.positions.pop_back();
   bool own_mode = e.options.overwrite || e.options.insert;
   Editor editor(picture.edit_text(shown), std::move(rules), starts_in_insert(l, e.options));
   const Editor as_opened = editor;
 
   auto finish = [&](Completion c) {
+    // There is one cursor: it stays where the editing left it, and the next window without
+    // a position is placed by it. Only whether it shows is the procedure's.
+    l.cursor.row = l.editing_cursor->row;
+    l.cursor.col = l.editing_cursor->col;
     l.editing_cursor.reset();
     return c;
   };
@@ -119,6 +124,8 @@ bool complete_entry(Layer& l, Window& w, FieldPlace& f) {
   const EntryField& e = entry_of(w, f);
   std::string shown = read_cells(l.cells(), f.row, f.col, f.width);
   if (e.options.required && value_blank(e.picture, shown, l.this_year())) return false;
+  l.cursor.row = f.row;  // completed as by Enter on its first place
+  l.cursor.col = f.col;
   commit(l, w, f, shown);
   return true;
 }

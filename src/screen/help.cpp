@@ -14,6 +14,8 @@ constexpr std::string_view kTopicMark = "@@";
 constexpr int kMaxLines = 20;
 constexpr int kMaxWidth = 76;
 constexpr std::uint8_t kHelpColour = 0x30;  // black on cyan
+constexpr char kUpArrow = '\x18';           // the PC's arrows
+constexpr char kDownArrow = '\x19';
 
 std::string trimmed(std::string_view s) {
   std::size_t first = s.find_first_not_of(" \t");
@@ -40,6 +42,15 @@ Rect near_cursor(platform::Cursor cursor, int rows, int cols) {
     r.top = (platform::kScreenRows - rows) / 2 + 1;
   }
   return r;
+}
+
+// On the bottom line of a topic longer than its window: which way more of it lies.
+std::string more_sign(bool above, bool below) {
+  if (!above && !below) return {};
+  std::string sign = " ";
+  if (above) sign += kUpArrow;
+  if (below) sign += kDownArrow;
+  return sign + " More ";
 }
 
 std::vector<std::string> lines_to_show(Layer& layer) {
@@ -103,6 +114,9 @@ void show_help(Layer& layer) {
     for (int i = 0; i < shown; ++i)
       write_cells(layer.cells(), box.top + 1 + i, box.left + 2,
                   lines[static_cast<std::size_t>(first + i)], std::nullopt);
+    const std::string more = more_sign(first > 0, first < last_first);
+    if (!more.empty())
+      write_cells(layer.cells(), box.top + box.rows - 1, box.left + 2, more, std::nullopt);
     int key = layer.read_key();
     if (key == key::kDown && first < last_first) {
       ++first;

@@ -47,6 +47,9 @@ class Picture {
   std::string edit_text(std::string_view shown) const;
   std::vector<int> edit_positions() const;
   bool accepts(unsigned char c) const;
+  // A date is typed over whole: the first character typed at its start blanks the rest,
+  // so that "070493" typed over " 3/14/26" reads as 7/04/93.
+  bool typed_over_whole() const { return kind_ == Kind::date || kind_ == Kind::date_blank_zero; }
 
  private:
   Picture(Kind kind, int width) : kind_(kind), width_(width) {}

@@ -1,6 +1,6 @@
 #!/bin/sh
-# A terminal whose locale is not UTF-8. Under LANG=C the frames are drawn with the
-# terminal's line-drawing set and nothing but ASCII reaches the screen; a byte the locale
+# A terminal whose locale is not UTF-8. Under LANG=C the frames and shades are drawn with
+# the terminal's line-drawing set and nothing but ASCII reaches the screen; a byte the locale
 # has no character for gets a beep. A UTF-8 locale that is not installed stays UTF-8. Under a Latin-1 locale (generated for the test when the
 # system can) an é typed reaches the program as the PC's é and is stored as such.
 set -eu
@@ -31,6 +31,19 @@ e2e_wait_for "Your Name: Ann "
 e2e_keys F10
 e2e_wait_for "Main Menu"
 e2e_wait_for "= K I T H L Y ="
+e2e_keys F4
+e2e_wait_for_exit
+e2e_stop
+
+# xterm's line-drawing set has the checker-board but not the board: the shades are drawn
+# with it, not as the library's '#'.
+E2E_TERM=xterm-256color E2E_LANG=C e2e_start "$kithly" "$dir"
+trap cleanup EXIT
+e2e_wait_for "Today's date is:"
+e2e_screen | grep -q '#' && e2e_fail "a shade was drawn as # under xterm"
+e2e_screen -e | grep -qF "${shift_out}a" || e2e_fail "the shade was not drawn with the line-drawing set"
+e2e_keys F4
+e2e_wait_for "K I T H L Y"
 e2e_keys F4
 e2e_wait_for_exit
 e2e_stop

@@ -47,6 +47,11 @@ TEST_F(CategoryForm, AddsInCapitalsWithTheCueOnlyWhenTheSoundIsOn) {
       EXPECT_EQ(screen.text_at(12, 12, 37), "  ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
       EXPECT_EQ(screen.attr(6, 15), screen::attribute(screen::kYellow, screen::kCyan));
       EXPECT_EQ(screen.attr(9, 28), screen::attribute(screen::kBlack, screen::kLightGrey));
+      // the cells beside the shadow's corners are the window's, not what is underneath
+      for (const auto& [row, col] : {std::pair{6, 48}, std::pair{12, 12}, std::pair{12, 13}}) {
+        EXPECT_EQ(screen.attr(row, col), screen::attribute(screen::kWhite, screen::kCyan))
+            << row << "," << col;
+      }
       s.keys("Enter");
     });
     EXPECT_EQ(run_category_form(book::kAdd), End::returned);
@@ -91,8 +96,15 @@ TEST_F(CategoryForm, ChangesAndDeletesOnlyTheCategory) {
   s.keys("'x' F4");
   EXPECT_EQ(run_category_form(book::kDelete, 2), End::returned);
   EXPECT_EQ(ACTION, book::kDelete);
-  s.keys("Enter");
+  bool at_delete_stop = false;
+  s.then([&] {
+    at_delete_stop = true;
+    EXPECT_EQ(s.machine.screen.text_at(6, 15, 30), "     Press Enter to Delete    ");
+    EXPECT_EQ(s.machine.screen.cursor().shape, platform::CursorShape::hidden);
+    s.keys("Enter");
+  });
   EXPECT_EQ(run_category_form(book::kDelete, 2), End::returned);
+  EXPECT_TRUE(at_delete_stop);
   EXPECT_EQ(ACTION, book::kDone);
   EXPECT_EQ(categories(), (std::vector<std::string>{"OFFICE"}));
   EXPECT_EQ(person(1).CATEGORY, "WORK");

@@ -197,6 +197,39 @@ TEST_F(NamesForm, LeavingThePickKeepsTheCursorOnTheCategory) {
   EXPECT_EQ(stored[0].PAUSE, "1");
 }
 
+// The category form added from the pick has no position of its own: it is placed by the
+// cursor, where the category field left it (above its row 23, ending at its column): at
+// the field's start after the F10 advance, after the text typed into it.
+TEST_F(NamesForm, TheCategoryFormAddedFromThePickIsPlacedByTheCategoryField) {
+  store_categories({"FAMILY", "WORK"});
+  book::NamesBuffer p = anne();
+  p.CATEGORY = "NOPE";
+  std::uint32_t number = store(p);
+  int looked = 0;
+  const auto form_at = [&](int left) {
+    s.then([&] {
+      ASSERT_TRUE(pick_list_shown());
+      s.keys("Ins");
+    });
+    s.then([&, left] {
+      ++looked;
+      const platform::ScreenCapture& screen = s.machine.screen;
+      EXPECT_EQ(screen.text_at(16, left, 3), "┌─ ");
+      EXPECT_EQ(screen.text_at(16, left + 3, 30), "     Record will be Added     ");
+      EXPECT_EQ(screen.text_at(21, left, 37), "└──────────────────────────────────┘░");
+      EXPECT_EQ(screen.text_at(22, left, 37), "  ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+      s.keys("F4 Esc");
+    });
+  };
+  s.keys("F10");
+  form_at(24);  // the cursor at column 60
+  s.then([&] { s.keys("Ctrl-Home 'nowhere' Enter"); });
+  form_at(31);  // the cursor at column 67, after NOWHERE
+  s.then([&] { s.keys("F4"); });
+  run_form(forms::NAMES_FRM, book::kChange, number);
+  EXPECT_EQ(looked, 2);
+}
+
 // The read of the category ignores letter case: one typed in small letters (which the
 // field turns into capitals) or stored in small letters is on file, and no pick opens.
 TEST_F(NamesForm, AKnownCategoryInSmallLettersIsAccepted) {

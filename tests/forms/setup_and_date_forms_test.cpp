@@ -110,6 +110,15 @@ TEST(DateForm, EnterKeepsTodayATypedDateBecomesTodayAndNoDateIsRefused) {
            DateCase{"'07/04' Esc Esc", {2026, 3, 14}, 0},
            DateCase{"'07/04' F4", {2026, 3, 14}, 0},
            DateCase{"'02/30/2' F4", {2026, 3, 14}, 0},
+           DateCase{"'07/04/2' F4", {2026, 3, 14}, 0},
+           // typed over the date shown, what was typed is the date
+           DateCase{"'070493' Enter", {1993, 7, 4}, 0},
+           DateCase{"'7/4/93' Enter", {1993, 7, 4}, 0},
+           DateCase{"'07041993' Enter", {1993, 7, 4}, 0},
+           DateCase{"'0' Esc '070493' Enter", {1993, 7, 4}, 0},
+           // moved into first, the date is mended in place
+           DateCase{"Right Right Right '15' Enter", {2026, 3, 15}, 0},
+           DateCase{"End '5'", {2025, 3, 14}, 0},
            DateCase{"'13/45/26' Enter Esc Esc", {2026, 3, 14}, 1},  // one beep, not two at once
            DateCase{"'02/30/26' F10 Esc Esc", {2026, 3, 14}, 1},
        }) {

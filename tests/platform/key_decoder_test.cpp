@@ -68,6 +68,7 @@ TEST(KeyDecoder, BytesGiveKeys) {
       // application keypad
       {"\x1bOj\x1bOm\x1bOk\x1bOM", "Pad* Pad- Pad+ Enter"},
       {"\x1bOp\x1bOy\x1bOn", "'0' '9' '.'"},
+      {"\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx", "'1' '2' '3' '4' '5' '6' '7' '8'"},
       // keys reported with modifiers
       {"\x1b[13;5u\x1b[27;5;13~", "Ctrl-Enter Ctrl-Enter"},
       {"\x1b[9;2u\x1b[27;2;9~", "Shift-Tab Shift-Tab"},

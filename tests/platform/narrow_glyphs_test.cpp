@@ -13,6 +13,9 @@ bool ascii_only(char32_t c) {
 bool latin1(char32_t c) {
   return c < 0x100;
 }
+bool full_line_set(char) {
+  return true;
+}
 
 NarrowGlyph line(char letter) {
   return {Kind::line_drawing, static_cast<char32_t>(letter)};
@@ -68,20 +71,41 @@ TEST(NarrowGlyphs, LinesAndShadesUseTheLineDrawingSetLettersTheLocaleAndTheRestA
       {0xFF, character(' '), character(U'\u00A0')},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(narrow_glyph(c.byte, ascii_only), c.in_c) << int(c.byte);
-    EXPECT_EQ(narrow_glyph(c.byte, latin1), c.in_latin1) << int(c.byte);
+    EXPECT_EQ(narrow_glyph(c.byte, ascii_only, full_line_set), c.in_c) << int(c.byte);
+    EXPECT_EQ(narrow_glyph(c.byte, latin1, full_line_set), c.in_latin1) << int(c.byte);
   }
 }
 
 TEST(NarrowGlyphs, EveryByteGetsAGlyphTheLocaleOrTheLineSetCanShow) {
   for (int byte = 0; byte < 256; ++byte) {
-    const NarrowGlyph glyph = narrow_glyph(static_cast<std::uint8_t>(byte), ascii_only);
+    const NarrowGlyph glyph =
+        narrow_glyph(static_cast<std::uint8_t>(byte), ascii_only, full_line_set);
     EXPECT_TRUE(glyph.code >= 0x20 && glyph.code < 0x7F) << byte;
     if (glyph.kind == Kind::line_drawing) {
       EXPECT_NE(std::u32string_view(U"`afghjklmnopqrstuvwxyz{|}~+,-.0").find(glyph.code),
                 std::u32string_view::npos)
           << byte;
     }
+  }
+}
+
+TEST(NarrowGlyphs, ALightShadeIsTheCheckerBoardWhereTheTerminalHasNoBoard) {
+  struct Case {
+    const char* line_set;  // the letters the terminal draws itself
+    char light_shade;
+  };
+  const Case cases[] = {
+      {"ahqx", 'h'},  // the board, as the Linux console and tmux have it
+      {"aqx", 'a'},   // xterm: the checker-board
+      {"qx", 'h'},    // neither: the library's stand-in for the board
+  };
+  for (const Case& c : cases) {
+    const auto has = [&](char letter) {
+      return std::string_view(c.line_set).find(letter) != std::string_view::npos;
+    };
+    EXPECT_EQ(narrow_glyph(0xB0, ascii_only, has), line(c.light_shade)) << c.line_set;
+    EXPECT_EQ(narrow_glyph(0xB1, ascii_only, has), line('a')) << c.line_set;
+    EXPECT_EQ(narrow_glyph(0xB2, ascii_only, has), line('a')) << c.line_set;
   }
 }
 

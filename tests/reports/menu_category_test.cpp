@@ -72,7 +72,7 @@ TEST_F(PrintByCategory, APickOpensPrintWhatAndLeavingItOpensThePickListOnThePick
         "              ┌───────────────│ Selected Category │░─────────────┐              \n"
         "              │               │    WORK           │░             │              \n"
         "              │               └───────────────────┘░             │              \n"
-        "              ├───────Print All:░░░░░░░░░░░░░░░░░░░░ Category────┤              \n"
+        "              ├───────Print Al  ░░░░░░░░░░░░░░░░░░░░ Category────┤              \n"  // the shadow's corner is the window's
         "              │            ┌───────Print What?──────┐            │              \n"
         "              │            │                        │            │              \n"
         "              │            │                        │ategory   ░ │              \n"

@@ -84,6 +84,48 @@ TEST_F(Help, MessagesWhenThereIsNoHelp) {
   }
 }
 
+// A topic longer than the window's 20 lines says on its bottom line which way more lies.
+TEST_F(Help, ALongTopicShowsWhereMoreOfItLies) {
+  std::string file = "@@ LONG\n";
+  for (int n = 1; n <= 23; ++n) file += "line " + std::to_string(n) + "\n";
+  headless_.resources.add("KITHLY.HLP", file + "@@ MM\nShort.\n");
+  help_file("KITHLY.HLP");
+  struct Case {
+    const char* topic;
+    const char* keys;    // typed in the help window before it is looked at
+    const char* bottom;  // the window's bottom line from its third column, 9 characters
+    const char* first_line;
+  };
+  for (Case c :
+       {Case{"LONG", "", " ↓ More ─", "line 1 "}, Case{"LONG", "Down", " ↑↓ More ", "line 2 "},
+        Case{"LONG", "PgDn", " ↑ More ─", "line 4 "},
+        Case{"LONG", "PgDn Up", " ↑↓ More ", "line 3 "}, Case{"MM", "", "─────────", "Short."}}) {
+    SCOPED_TRACE(std::string(c.topic) + " " + c.keys);
+    open_form(c.topic);
+    keys("F1");
+    if (*c.keys != 0) keys(c.keys);
+    bool looked = false;
+    headless_.keys.then([&] {
+      looked = true;
+      const int width = static_cast<int>(std::string_view(c.first_line).size());
+      int top = 0;
+      int col = 0;
+      for (int r = 1; r <= 25 && top == 0; ++r) {
+        for (int k = 1; k + width <= 81 && top == 0; ++k) {
+          if (at(r, k, width) == c.first_line) top = r, col = k;
+        }
+      }
+      ASSERT_NE(top, 0) << picture();
+      const int rows = std::string(c.topic) == "MM" ? 1 : 20;
+      EXPECT_EQ(at(top + rows, col, 9), c.bottom) << picture();
+      keys("Esc Enter");
+    });
+    accept();
+    EXPECT_TRUE(looked);
+    form_.reset();
+  }
+}
+
 TEST_F(Help, WithoutAHelpTopicF1IsAnOrdinaryKey) {
   headless_.resources.add("KITHLY.HLP", kFile);
   help_file("KITHLY.HLP");

@@ -3,7 +3,8 @@
 # Source this file, then:
 #   e2e_start PROGRAM [DIR]   start PROGRAM in DIR with DIR as its data folder (default: a
 #                             fresh empty directory, $E2E_DIR), in a terminal of $E2E_LINES
-#                             lines (default 25) and $E2E_LANG (default C.UTF-8)
+#                             lines (default 25), $E2E_LANG (default C.UTF-8) and
+#                             $E2E_TERM (default tmux-256color)
 #   e2e_keys KEY...           send tmux key names: F1 S-F1 C-PPage IC DC BTab Escape Enter
 #   e2e_type TEXT             send TEXT literally
 #   e2e_wait_for TEXT [SECS]  wait until TEXT is on the screen (default 5 s); fail otherwise
@@ -45,7 +46,7 @@ set -g remain-on-exit on
 CONFIG
   trap e2e_stop EXIT
   e2e_tmux -f "$E2E_CONFIG" new-session -d -s app -x 80 -y "${E2E_LINES:-25}" -c "$E2E_DIR" \
-    "env TERM=tmux-256color LANG=${E2E_LANG:-C.UTF-8} LC_ALL= '$program' -d '$E2E_DIR'; echo \$? > '$E2E_STATUS'" ||
+    "env TERM=${E2E_TERM:-tmux-256color} LANG=${E2E_LANG:-C.UTF-8} LC_ALL= '$program' -d '$E2E_DIR'; echo \$? > '$E2E_STATUS'" ||
     e2e_fail "cannot start tmux"
 }
 
