@@ -87,6 +87,11 @@ Status for_each_slot(File& file, Store store, std::uint32_t slot_size, std::uint
   return {};
 }
 
+// What a pass reports when the files change under it and no pass after it settles.
+Status kept_changing(const FileDef& def) {
+  return Status::error(error::kIoError, def.name + " kept changing while it was read");
+}
+
 enum class MemoState : std::uint8_t { none, live, claimed };
 
 class Pass {
@@ -103,7 +108,7 @@ class Pass {
 
   Status run(bool& settled, Status& unsettled) {
     settled = false;
-    unsettled = Status::error(error::kIoError, def_.name + " kept changing while it was read");
+    unsettled = kept_changing(def_);
     out_ = CommittedOrder{};
     FileStatus fs = files_.open(path(def_.name), OpenMode::read_only_unmapped, out_.data);
     if (fs != FileStatus::ok)
@@ -363,7 +368,9 @@ constexpr int kMostPasses = 64;
 Status settled_committed_pass(platform::FileSystem& files, const std::string& directory,
                               const FileDef& def, int key, std::uint64_t kept_bytes,
                               CommittedOrder& out, int& passes) {
-  Status unsettled;
+  // Also what a call with no passes left reports: a read that keeps coming back for another
+  // pass has seen the files change under every one.
+  Status unsettled = kept_changing(def);
   while (passes < kMostPasses) {
     ++passes;
     bool settled = false;
