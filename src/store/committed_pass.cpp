@@ -87,6 +87,11 @@ Status for_each_slot(File& file, Store store, std::uint32_t slot_size, std::uint
   return {};
 }
 
+// What a pass reports when the files change under it and no pass after it settles.
+Status kept_changing(const FileDef& def) {
+  return Status::error(error::kIoError, def.name + " kept changing while it was read");
+}
+
 enum class MemoState : std::uint8_t { none, live, claimed };
 
 class Pass {
@@ -103,7 +108,7 @@ class Pass {
 
   Status run(bool& settled, Status& unsettled) {
     settled = false;
-    unsettled = Status::error(error::kIoError, def_.name + " kept changing while it was read");
+    unsettled = kept_changing(def_);
     out_ = CommittedOrder{};
     FileStatus fs = files_.open(path(def_.name), OpenMode::read_only_unmapped, out_.data);
     if (fs != FileStatus::ok)
@@ -133,7 +138,7 @@ class Pass {
     out_.slot_size[1] = memo_h.slot_size;
 
     LogRead before;
-    status = read_log(data_h, &out_.logged, before);
+    status = read_log(data_h, memo_h, &out_.logged, before);
     if (!status.ok()) return status;
     const std::uint32_t highest = before.found ? before.state.highest : data_h.highest;
     const std::uint32_t data_slots = slots_in(*out_.data, out_.slot_size[0], highest);
@@ -153,7 +158,7 @@ class Pass {
     if (!status.ok()) return status;
 
     LogRead after;
-    status = read_log(data_h, nullptr, after);
+    status = read_log(data_h, memo_h, nullptr, after);
     if (!status.ok()) return status;
     std::uint8_t last[kStoreHeaderSize];
     StoreHeader last_h;
@@ -186,7 +191,8 @@ class Pass {
     return {};
   }
 
-  Status read_log(const StoreHeader& data_h, LoggedSlots* images, LogRead& read) {
+  Status read_log(const StoreHeader& data_h, const StoreHeader& memo_h, LoggedSlots* images,
+                  LogRead& read) {
     std::unique_ptr<File> file;
     FileStatus fs = files_.open(path(log_file_name(def_.name)), OpenMode::read_only, file);
     if (fs == FileStatus::not_found) return {};
@@ -202,8 +208,13 @@ class Pass {
     if (status.code == error::kDataFileDamaged)
       return Status::error(error::kLogDamaged, log_file_name(def_.name));
     if (!status.ok()) return status;
+    LogReach reach;
+    status = file_reach(*out_.data, out_.slot_size[0], data_h.highest, reach.slots[0]);
+    if (status.ok() && out_.memo)
+      status = file_reach(*out_.memo, out_.slot_size[1], memo_h.highest, reach.slots[1]);
+    if (!status.ok()) return status;
     status = log.recover(
-        out_.slot_size[0], out_.memo ? out_.slot_size[1] : 0,
+        out_.slot_size[0], out_.memo ? out_.slot_size[1] : 0, reach,
         [&](const LogImage& logged) {
           std::uint8_t where[5] = {static_cast<std::uint8_t>(logged.store)};
           base::put_u32(where + 1, logged.slot);
@@ -363,7 +374,9 @@ constexpr int kMostPasses = 64;
 Status settled_committed_pass(platform::FileSystem& files, const std::string& directory,
                               const FileDef& def, int key, std::uint64_t kept_bytes,
                               CommittedOrder& out, int& passes) {
-  Status unsettled;
+  // Also what a call with no passes left reports: a read that keeps coming back for another
+  // pass has seen the files change under every one.
+  Status unsettled = kept_changing(def);
   while (passes < kMostPasses) {
     ++passes;
     bool settled = false;

@@ -155,12 +155,19 @@ class Checker {
                   name);
       return false;
     }
+    LogReach reach;
+    if (status.ok())
+      status =
+          file_reach(*data_.file, data_.header.slot_size, data_.header.highest, reach.slots[0]);
+    if (status.ok() && memo_.file)
+      status =
+          file_reach(*memo_.file, memo_.header.slot_size, memo_.header.highest, reach.slots[1]);
     LogState state;
     bool pending = false;
     if (status.ok())
       status = log.recover(
-          data_.header.slot_size, memo_.header.slot_size, [](const LogImage&) { return Status{}; },
-          state, pending);
+          data_.header.slot_size, memo_.header.slot_size, reach,
+          [](const LogImage&) { return Status{}; }, state, pending);
     if (status.code == error::kLogDamaged) {
       cannot_open(error::kLogDamaged,
                   name + ": " + status.detail +

@@ -83,10 +83,15 @@ Status KeyedFile::Impl::open_files() {
   if (fs != FileStatus::ok) return file_error(fs, error::kIoError, log_path());
   status = attach_log();
   if (!status.ok()) return status;
+  LogReach reach;
+  status = file_reach(*data_file, data_h.slot_size, data_h.highest, reach.slots[0]);
+  if (status.ok() && has_memo())
+    status = file_reach(*memo_file, memo_h.slot_size, memo_h.highest, reach.slots[1]);
+  if (!status.ok()) return status;
   LogState replayed_state;
   bool replayed = false;
   status = log.recover(
-      data_h.slot_size, has_memo() ? memo_h.slot_size : 0,
+      data_h.slot_size, has_memo() ? memo_h.slot_size : 0, reach,
       [&](const LogImage& image) { return write_slot(image.store, image.slot, image.bytes); },
       replayed_state, replayed);
   if (status.code == error::kLogDamaged)

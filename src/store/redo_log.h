@@ -38,6 +38,17 @@ struct LogImage {
   std::uint32_t size;
 };
 
+// How many slots each file can hold before the log's first entry, by Store: a committed
+// entry may name slots past them only as far as its own images take them.
+struct LogReach {
+  std::uint32_t slots[2] = {0, 0};
+};
+
+// The slots a file of `slot_size` slots holds, or `counted` (its header's highest) when
+// that is more.
+Status file_reach(platform::File& file, std::uint32_t slot_size, std::uint32_t counted,
+                  std::uint32_t& out);
+
 // Where the log stood, to take back what came after.
 struct LogMark {
   std::uint64_t end = 0;
@@ -68,8 +79,10 @@ class RedoLog {
   // header values of the last commit in `state`; `found` tells whether there was one.
   // Writing then continues after the last entry read. An entry that is not whole, followed
   // by committed entries that carry on its sequence, is damage, not an unfinished tail:
-  // the log is reported damaged (47) rather than losing the saves after it.
-  Status recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_size,
+  // the log is reported damaged (95) rather than losing the saves after it. So is a
+  // committed entry that names a slot past its own header values, or header values past
+  // `reach` and what the entries before it and its own images add; nothing is applied then.
+  Status recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_size, const LogReach& reach,
                  const std::function<Status(const LogImage&)>& apply, LogState& state, bool& found);
   // The log was written before logs were made at their full size: it is read, never
   // written, and is replaced once its saves are in the files.

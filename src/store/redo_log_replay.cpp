@@ -7,6 +7,7 @@
 #include "store/keyed_file.h"
 #include "store/redo_log.h"
 #include "store/redo_log_layout.h"
+#include "store/store_format.h"
 
 // Reading the log back: the chain of whole entries from the start of the round, and the
 // committed saves in it. A made log is mostly old rounds, so it is read only as far as the
@@ -108,22 +109,19 @@ class ChainReader {
   }
 
   // True when the entry is as its writer left it: its checksum holds, and its images fill
-  // it exactly and lie within the files as it has them.
+  // it exactly (whether they lie within the files is check_reach's to say).
   bool whole(const Entry& entry) const {
     const std::uint8_t* e = bytes_.at(entry.pos);
     std::uint32_t length = entry.length;
     if (entry.check != base::crc32c(e, length - 4)) return false;
     std::uint32_t count = base::get_u32(e + kCountAt);
-    LogState state = get_state(e + kStateAt);
     std::size_t at = head_;
     for (std::uint32_t i = 0; i < count; ++i) {
       if (at + kImageHead > length - 4) return false;
       std::uint8_t store = e[at];
       std::uint32_t slot_size = store == 0 ? data_slot_ : memo_slot_;
       std::uint32_t slot = base::get_u32(e + at + 4);
-      std::uint32_t highest = store == 0 ? state.highest : state.memo_highest;
-      if (store > 1 || slot_size == 0 || slot == 0 || slot > highest ||
-          at + kImageHead + slot_size > length - 4)
+      if (store > 1 || slot_size == 0 || slot == 0 || at + kImageHead + slot_size > length - 4)
         return false;
       at += kImageHead + slot_size;
     }
@@ -171,11 +169,59 @@ FileStatus commits_after(ChainReader& reader, const Entry& broken, std::uint32_t
   }
 }
 
+// Checks that each committed entry names only slots the files can hold: those of `reach`,
+// and one more for each image an entry holds of that file, as a save that adds a record
+// logs it; a batch's other new slots are in the file before its commit. An entry whose
+// checksum holds and that names slots past that is damage, never replayed, since writing
+// its images could grow a file without bound.
+Status check_reach(const std::vector<Entry>& chain, std::size_t committed, const LogBytes& bytes,
+                   std::size_t head, std::uint32_t data_slot, std::uint32_t memo_slot,
+                   LogReach reach) {
+  for (std::size_t i = 0; i < committed; ++i) {
+    const std::uint8_t* e = bytes.at(chain[i].pos);
+    const LogState state = get_state(e + kStateAt);
+    const std::uint32_t own[2] = {state.highest, state.memo_highest};
+    std::uint32_t top[2] = {own[0], own[1]};
+    std::uint64_t limit[2] = {reach.slots[0], reach.slots[1]};
+    const std::uint32_t count = base::get_u32(e + kCountAt);
+    std::size_t at = head;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const std::uint8_t store = e[at];
+      top[store] = std::max(top[store], base::get_u32(e + at + 4));
+      ++limit[store];
+      at += kImageHead + (store == 0 ? data_slot : memo_slot);
+    }
+    for (int s = 0; s < 2; ++s) {
+      const std::uint64_t allowed = std::min<std::uint64_t>(own[s], limit[s]);
+      if (top[s] > allowed)
+        return Status::error(error::kLogDamaged, "redo log entry " + std::to_string(i + 1) +
+                                                     " names " + (s == 0 ? "record " : "memo ") +
+                                                     std::to_string(top[s]) + " where at most " +
+                                                     std::to_string(allowed) + " can be");
+      reach.slots[s] = std::max(reach.slots[s], own[s]);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
+Status file_reach(platform::File& file, std::uint32_t slot_size, std::uint32_t counted,
+                  std::uint32_t& out) {
+  out = counted;
+  std::uint64_t size = 0;
+  FileStatus status = file.known_size(size);
+  if (status != FileStatus::ok)
+    return Status::error(code_for(status, error::kIoError), "file size");
+  if (slot_size > 0 && size > kStoreHeaderSize)
+    out = static_cast<std::uint32_t>(
+        std::max<std::uint64_t>(counted, (size - kStoreHeaderSize) / slot_size));
+  return {};
+}
+
 Status RedoLog::recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_size,
-                        const std::function<Status(const LogImage&)>& apply, LogState& state,
-                        bool& found) {
+                        const LogReach& reach, const std::function<Status(const LogImage&)>& apply,
+                        LogState& state, bool& found) {
   found = false;
   LogBytes bytes(*file_, std::move(opening_));
   opening_.clear();
@@ -206,6 +252,9 @@ Status RedoLog::recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_si
   std::size_t committed = 0;
   for (std::size_t i = 0; i < chain.size(); ++i)
     if (chain[i].commit) committed = i + 1;
+  Status within =
+      check_reach(chain, committed, bytes, reader.head(), data_slot_size, memo_slot_size, reach);
+  if (!within.ok()) return within;
   for (std::size_t i = 0; i < committed; ++i) {
     const std::uint8_t* e = bytes.at(chain[i].pos);
     std::uint32_t count = base::get_u32(e + kCountAt);

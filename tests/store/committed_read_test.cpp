@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 namespace kithly::store {
 namespace {
 
+using platform::FileStatus;
 using platform::MemoryFileSystem;
+using platform::OpenMode;
 using testing::PeopleBuffers;
 
 // Records 1 Charlie (memo), 2 Alpha, 3 without a name and 4 Bravo (memo, in the slot of a
@@ -180,6 +184,99 @@ TEST(CommittedRead, RecordsPastTheEndOfADataFileCutShortAreNamedAsMissing) {
   EXPECT_EQ(missing_records("PEOPLE.DAT", book.found),
             "records 3 to 4 are missing: PEOPLE.DAT is cut short");
   EXPECT_EQ(book.found.stray_memos, std::vector<std::uint32_t>{2});
+}
+
+// Hands the files of `inner` on; after each read of PEOPLE.DAT's slots from the first on
+// (a first pass), it puts the other of two sound images in place of record 2's slot,
+// as a save that leaves the header and the log as they were.
+class SlotChangingFiles final : public platform::FileSystem {
+ public:
+  SlotChangingFiles(MemoryFileSystem& inner, std::vector<std::uint8_t> a,
+                    std::vector<std::uint8_t> b)
+      : inner_(inner), images_{std::move(a), std::move(b)} {}
+
+  FileStatus open(const std::string& path, OpenMode mode,
+                  std::unique_ptr<platform::File>& out) override {
+    FileStatus fs = inner_.open(path, mode, out);
+    if (fs == FileStatus::ok && path == "d/PEOPLE.DAT")
+      out = std::make_unique<Watched>(*this, std::move(out));
+    return fs;
+  }
+  FileStatus rename(const std::string& from, const std::string& to) override {
+    return inner_.rename(from, to);
+  }
+  FileStatus remove(const std::string& path) override { return inner_.remove(path); }
+  bool exists(const std::string& path) override { return inner_.exists(path); }
+  FileStatus sync_directory(const std::string& directory) override {
+    return inner_.sync_directory(directory);
+  }
+  std::uint64_t new_identity() override { return inner_.new_identity(); }
+
+  int swaps = 0;
+
+ private:
+  class Watched final : public platform::File {
+   public:
+    Watched(SlotChangingFiles& owner, std::unique_ptr<platform::File> file)
+        : owner_(owner), file_(std::move(file)) {}
+    FileStatus read(std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) override {
+      FileStatus fs = file_->read(offset, out, got);
+      const auto slot_size = static_cast<std::uint32_t>(owner_.images_[0].size());
+      if (offset == slot_offset(1, slot_size) && out.size() > slot_size) owner_.swap();
+      return fs;
+    }
+    FileStatus write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
+      return file_->write(offset, data);
+    }
+    FileStatus sync() override { return file_->sync(); }
+    FileStatus sync_data() override { return file_->sync_data(); }
+    FileStatus size(std::uint64_t& out) override { return file_->size(out); }
+    FileStatus truncate(std::uint64_t size) override { return file_->truncate(size); }
+    FileStatus lock(platform::LockKind kind) override { return file_->lock(kind); }
+    FileStatus record_lock(platform::LockKind kind) override { return file_->record_lock(kind); }
+    FileStatus record_unlock() override { return file_->record_unlock(); }
+
+   private:
+    SlotChangingFiles& owner_;
+    std::unique_ptr<platform::File> file_;
+  };
+
+  void swap() {
+    std::unique_ptr<platform::File> file;
+    ASSERT_EQ(inner_.open("d/PEOPLE.DAT", OpenMode::read_write, file), FileStatus::ok);
+    const auto& image = images_[swaps++ % 2];
+    const std::uint32_t size = static_cast<std::uint32_t>(image.size());
+    ASSERT_EQ(file->write(slot_offset(2, size), image), FileStatus::ok);
+  }
+
+  MemoryFileSystem& inner_;
+  std::vector<std::uint8_t> images_[2];
+};
+
+// A record that a save changes again after every pass, and before it is handed on, ends the
+// read with an error once the passes run out, rather than spinning for ever.
+TEST(CommittedRead, AFileThatChangesUnderEveryPassIsReportedAfterItsPasses) {
+  Book book;
+  const std::uint32_t data_slot = testing::people_def().record_size + kSlotOverhead;
+  auto slot_2 = [&] {
+    const std::vector<std::uint8_t> bytes = *book.fs.contents("d/PEOPLE.DAT");
+    const auto at = static_cast<std::ptrdiff_t>(slot_offset(2, data_slot));
+    return std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + data_slot);
+  };
+  const std::vector<std::uint8_t> alpha = slot_2();
+  ASSERT_TRUE(book.edit(2, "X", ""));
+  book.program.close();
+  ASSERT_EQ(book.program.error_code(), 0) << book.program.error_detail();
+  SlotChangingFiles files(book.fs, alpha, slot_2());
+  PeopleBuffers r;
+  int handed = 0;
+  const Status status = read_committed(
+      files, "d", testing::people_def(), testing::kByLname, r.record(), r.memo_span(),
+      [&](std::uint32_t) { ++handed; }, book.found, 0);
+  EXPECT_EQ(status.code, error::kIoError);
+  EXPECT_EQ(status.detail, "PEOPLE.DAT kept changing while it was read");
+  EXPECT_EQ(handed, 0);
+  EXPECT_GT(files.swaps, 1);
 }
 
 // A reader that comes at the instant a save fails, at each write and sync of it, never

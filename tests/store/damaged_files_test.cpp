@@ -300,10 +300,7 @@ TEST(DamagedFiles, AnEmptyLogIsMadeNewADamagedOneIsNamed) {
 TEST(DamagedFiles, ADamagedLogEntryIsNeverReplayed) {
   constexpr std::size_t kEntry = 64;               // the first entry, after the log header
   constexpr std::size_t kFirstSlot = kEntry + 68;  // slot number of its first image
-  auto reseal = [](Bytes& log) {
-    const std::uint32_t length = base::get_u32(log.data() + kEntry + 4);
-    base::put_u32(log.data() + kEntry + length - 4, base::crc32c(log.data() + kEntry, length - 4));
-  };
+
   struct Case {
     const char* name;
     std::function<void(Bytes&)> change;
@@ -313,12 +310,6 @@ TEST(DamagedFiles, ADamagedLogEntryIsNeverReplayed) {
       {"whole", [](Bytes&) {}, true},
       {"a flipped byte in an image", [](Bytes& log) { log[kFirstSlot + 30] ^= 0x08; }, false},
       {"another slot number", [](Bytes& log) { base::put_u32(log.data() + kFirstSlot, 1); }, false},
-      {"a slot number past the file, checksum to match",
-       [&](Bytes& log) {
-         base::put_u32(log.data() + kFirstSlot, 9);
-         reseal(log);
-       },
-       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -205,6 +205,29 @@ TEST(RedoLog, ATakenBackBatchAfterTheLastEntryIsNotReplayed) {
   EXPECT_EQ(names_after_open(fs), (Names{"After", "Name1", "Name2"}));
 }
 
+// The open, a reader beside the program and the check all report the log damaged, naming
+// `detail`, and nothing is written.
+void expect_log_damaged(MemoryFileSystem& fs, const std::string& detail) {
+  const Files before = snapshot(fs);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  EXPECT_EQ(file.error_text(), "PEOPLE.JNL IS DAMAGED");
+  EXPECT_FALSE(file.is_open());
+  PeopleBuffers seen;
+  CommittedFindings found;
+  EXPECT_EQ(read_committed(
+                fs, "d", testing::people_def(), 0, seen.record(), seen.memo_span(),
+                [](std::uint32_t) {}, found)
+                .code,
+            error::kLogDamaged);
+  CheckResult check = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(check.summary, "PEOPLE.DAT: cannot open (PEOPLE.JNL IS DAMAGED)");
+  ASSERT_FALSE(check.problems.empty());
+  EXPECT_NE(check.problems.front().find(detail), std::string::npos) << check.problems.front();
+  EXPECT_TRUE(snapshot(fs) == before) << "files were changed";
+}
+
 // Two saves: a log cut short, or with its last entry torn, keeps the whole ones before; a
 // damaged entry with a committed one after it is reported and nothing is written.
 TEST(RedoLog, ACutOrTornTailIsDroppedADamagedMiddleIsReported) {
@@ -243,26 +266,88 @@ TEST(RedoLog, ACutOrTornTailIsDroppedADamagedMiddleIsReported) {
       EXPECT_EQ(names_after_open(fs), c.names);
       continue;
     }
-    const Files before = snapshot(fs);
+    expect_log_damaged(fs, "committed saves follow it");
+  }
+}
+
+// Entries whose checksums hold may still name slots no save could have made: past the
+// entry's own header values, or header values past the file and the entries before it.
+// Replaying one could grow the file without bound; it is damage instead.
+TEST(RedoLog, ACommittedEntryNamingSlotsPastWhatTheFilesCanHoldIsDamage) {
+  constexpr std::size_t kHighestAt = 32;
+  constexpr std::size_t kMemoHighestAt = 44;
+  constexpr std::size_t kFirstSlotAt = 68;  // a memo's: a save writes its memo first
+  auto set = [](std::size_t at, std::uint32_t value) {
+    return [=](Bytes& log) {
+      base::put_u32(log.data() + kFirst + at, value);
+      reseal_entry(log, kFirst);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> forge;  // on the first of two saves
+    const char* detail;                 // empty: replayed
+  };
+  const Case cases[] = {
+      {"as written", [](Bytes&) {}, ""},
+      {"its image and header at memo 3,000,000",
+       [&](Bytes& log) {
+         set(kMemoHighestAt, 3'000'000)(log);
+         set(kFirstSlotAt, 3'000'000)(log);
+       },
+       "redo log entry 1 names memo 3000000 where at most 4 can be"},
+      {"its header alone at record 3,000,000", set(kHighestAt, 3'000'000),
+       "redo log entry 1 names record 3000000 where at most 4 can be"},
+      {"its image past its own header", set(kFirstSlotAt, 9),
+       "redo log entry 1 names memo 9 where at most 3 can be"},
+      {"its memo header alone at 3,000,000", set(kMemoHighestAt, 3'000'000),
+       "redo log entry 1 names memo 3000000 where at most 4 can be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    make_file(fs);
+    Bytes log = crashed_after(fs, {{1, "First"}, {2, "Second"}});
+    c.forge(log);
+    fs.set_contents(kLog, log);
+    if (*c.detail == '\0') {
+      EXPECT_EQ(names_after_open(fs), (Names{"First", "Second", "Name2"}));
+      continue;
+    }
+    expect_log_damaged(fs, c.detail);
+  }
+}
+
+// Records added one save at a time, the data file left without them: each entry may reach
+// one slot further than the one before it, so all are replayed.
+TEST(RedoLog, AddsTheFileLostAreReplayedFromTheLog) {
+  MemoryFileSystem fs;
+  make_file(fs);
+  const Files before = snapshot(fs);
+  Bytes log;
+  {
     PeopleBuffers b;
     KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
     file.open();
-    EXPECT_EQ(file.error_text(), "PEOPLE.JNL IS DAMAGED");
-    EXPECT_FALSE(file.is_open());
-    PeopleBuffers seen;
-    CommittedFindings found;
-    EXPECT_EQ(read_committed(
-                  fs, "d", testing::people_def(), 0, seen.record(), seen.memo_span(),
-                  [](std::uint32_t) {}, found)
-                  .code,
-              error::kLogDamaged);
-    CheckResult check = check_file(testing::people_def(), fs, "d");
-    EXPECT_EQ(check.summary, "PEOPLE.DAT: cannot open (PEOPLE.JNL IS DAMAGED)");
-    ASSERT_FALSE(check.problems.empty());
-    EXPECT_NE(check.problems.front().find("committed saves follow it"), std::string::npos)
-        << check.problems.front();
-    EXPECT_TRUE(snapshot(fs) == before) << "files were changed";
+    for (const char* name : {"Added4", "Added5"}) {
+      b.set(name, "F", 1, 1, "Cat", "Co");
+      b.set_memo(name);
+      file.add();
+      ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+    }
+    log = *fs.contents(kLog);
   }
+  restore(fs, before);
+  fs.set_contents(kLog, log);
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.open();
+  if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  file.get(5);
+  EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+  EXPECT_EQ(b.person.lname.clip(), "Added5");
+  EXPECT_EQ(b.memo_text(), "Added5");
 }
 
 // A log written before logs were made at their full size: its entries follow each other
