@@ -11,10 +11,11 @@ libcairo2-dev fonts-dejavu-core libicu-dev"
 # lintian make and check the Debian package; cups-filters and poppler-utils print a report
 # through CUPS's text filter and read the pages back (poppler-utils also the PDF reports);
 # khard, abook and khal read and write the contact files; mutt runs add-email from a key;
-# locales builds a Latin-1 locale for the terminal sessions.
+# locales builds a Latin-1 locale for the terminal sessions; strace makes a disk's write or
+# sync fail under kithly-tool.
 test_packages="$run_packages libgtest-dev libgmock-dev libsqlite3-dev tmux faketime \
 clang libclang-rt-dev bash-completion file lintian cups-filters poppler-utils \
-khard abook khal mutt locales"
+khard abook khal mutt locales strace"
 
 case "${1:-}" in
   run) packages="$run_packages" ;;

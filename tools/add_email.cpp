@@ -11,6 +11,7 @@
 #include "exchange/memo_labels.h"
 #include "exchange/sender_card.h"
 #include "exchange/vcard_names_import.h"
+#include "files_closed.h"
 #include "platform/posix_file_system.h"
 #include "platform/stream_input.h"
 #include "say.h"
@@ -79,6 +80,35 @@ std::optional<std::string> holder_of(store::KeyedFile& names, const std::string&
   return std::nullopt;
 }
 
+// Adds the sender to the open book, unless someone there has the address already.
+int add_sender(book::ProgramFiles& program, const exchange::MailSender& sender, bool made) {
+  store::KeyedFile& names = program.names();
+  bool failed = false;
+  if (std::optional<std::string> holder = holder_of(names, sender.address, failed)) {
+    tell(sender.address + " is already in the book as " + *holder);
+    return kDone;
+  }
+  if (failed) return kCannotOpen;
+
+  const std::string card = exchange::sender_card(sender);
+  exchange::TextInMemory text(card);
+  exchange::TextConversion conversion;
+  exchange::VcardImportOutcome outcome = exchange::import_vcards(
+      program, text, conversion, {.all_or_nothing = true, .new_uid = book::new_uid, .notice = {}},
+      nullptr);
+  if (!outcome.ok()) {
+    for (const std::string& error : outcome.errors) say("the sender: " + error);
+    if (!outcome.added.file_error.empty()) say(outcome.added.file_error);
+    if (made) names.unmake();
+    say("no one was added");
+    return outcome.added.file_error.empty() ? kNoSender : kCannotOpen;
+  }
+  const std::string shown = sender.name.empty() ? sender.address : sender.name;
+  tell("added " + holder_of(names, sender.address, failed).value_or(shown) + " <" + sender.address +
+       ">");
+  return kDone;
+}
+
 }  // namespace
 
 int add_email(const std::string& directory) {
@@ -108,30 +138,7 @@ int add_email(const std::string& directory) {
       say(names.name() + ": cannot open: " + names.error_text());
     return kCannotOpen;
   }
-  bool failed = false;
-  if (std::optional<std::string> holder = holder_of(names, sender.address, failed)) {
-    tell(sender.address + " is already in the book as " + *holder);
-    return kDone;
-  }
-  if (failed) return kCannotOpen;
-
-  const std::string card = exchange::sender_card(sender);
-  exchange::TextInMemory text(card);
-  exchange::TextConversion conversion;
-  exchange::VcardImportOutcome outcome = exchange::import_vcards(
-      program, text, conversion, {.all_or_nothing = true, .new_uid = book::new_uid, .notice = {}},
-      nullptr);
-  if (!outcome.ok()) {
-    for (const std::string& error : outcome.errors) say("the sender: " + error);
-    if (!outcome.added.file_error.empty()) say(outcome.added.file_error);
-    if (made) names.unmake();
-    say("no one was added");
-    return outcome.added.file_error.empty() ? kNoSender : kCannotOpen;
-  }
-  const std::string shown = sender.name.empty() ? sender.address : sender.name;
-  tell("added " + holder_of(names, sender.address, failed).value_or(shown) + " <" + sender.address +
-       ">");
-  return kDone;
+  return files_closed(program, add_sender(program, sender, made));
 }
 
 }  // namespace kithly::tool

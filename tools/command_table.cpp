@@ -133,9 +133,10 @@ const std::vector<ToolCommand>& tool_commands() {
        "Reads one mail on standard input and adds its sender, named as the From: header\n"
        "names them and with an E-mail: memo line, unless a person of the book has that\n"
        "address (in any case). Says what it did; exits 0 when the sender was added or\n"
-       "was there, 1 when the mail gives no usable sender. For a mail program's key,\n"
-       "such as mutt's <pipe-message>. Creates the data files, and the data folder,\n"
-       "when they do not exist.\n",
+       "was there, 1 when the mail gives no usable sender, 2 when the book cannot be\n"
+       "opened or written (the last writes of closing it included). For a mail\n"
+       "program's key, such as mutt's <pipe-message>. Creates the data files, and the\n"
+       "data folder, when they do not exist.\n",
        [](const std::string& folder, const Operands&, const CommandOptions&) {
          return add_email(folder);
        }},

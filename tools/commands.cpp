@@ -33,6 +33,7 @@
 #include "exchange/people_search.h"
 #include "exchange/vcard_names_import.h"
 #include "exchange/vcard_reader.h"
+#include "files_closed.h"
 #include "platform/file_system.h"
 #include "platform/folder_status.h"
 #include "platform/paper_size.h"
@@ -245,7 +246,7 @@ int import_csv(const std::string& directory, const std::string& path, exchange::
                               .all_or_nothing = options.all_or_nothing,
                               .new_uid = book::new_uid},
                              &rejects);
-  return report_csv_import(path, outcome, rejects.path(), options);
+  return files_closed(program, report_csv_import(path, outcome, rejects.path(), options));
 }
 
 // Says what a vCard import did: 1 when cards or lines were left out, and where they are.
@@ -292,7 +293,7 @@ int import_contacts(const std::string& directory, const std::string& path,
        .all_or_nothing = options.all_or_nothing,
        .new_uid = book::new_uid},
       [&path](const std::string& notice) { say(path + ": " + notice); }, &rejects);
-  return report_csv_import(path, outcome, rejects.path(), options);
+  return files_closed(program, report_csv_import(path, outcome, rejects.path(), options));
 }
 
 // The start of a stream, enough to tell a vCard file from a CSV file.
@@ -349,7 +350,7 @@ int import_file(const std::string& directory, const std::string& path,
        .new_uid = book::new_uid,
        .notice = [&path](const std::string& notice) { say(path + ": " + notice); }},
       &rejects);
-  return report_vcard_import(path, outcome, rejects.path(), options);
+  return files_closed(program, report_vcard_import(path, outcome, rejects.path(), options));
 }
 
 namespace {
@@ -528,9 +529,8 @@ int rebuild(const std::string& directory) {
           " left out of the keys; the data file keeps them (kithly-tool check names them)");
       exit_code = kNotConsistent;
     }
-    file->close();
   }
-  return exit_code;
+  return files_closed(program, exit_code);
 }
 
 // Rows are gathered up to this many bytes before they are written.

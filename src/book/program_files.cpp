@@ -13,6 +13,15 @@ ProgramFiles::ProgramFiles(platform::FileSystem& files, const std::string& direc
       setup_(book::setup_def(), record_bytes(SET), {}, files, directory),
       cards_(book::cards_def(), record_bytes(CRD), {}, files, directory) {}
 
+std::vector<const store::KeyedFile*> ProgramFiles::close() {
+  std::vector<const store::KeyedFile*> failed;
+  for (store::KeyedFile* file : {&names_, &category_, &setup_, &cards_}) {
+    file->close();
+    if (file->error_code() != store::error::kNone) failed.push_back(file);
+  }
+  return failed;
+}
+
 namespace {
 
 std::unique_ptr<ProgramFiles>& installed() {
@@ -31,6 +40,10 @@ ProgramFiles& install_program_files(platform::FileSystem& files, const std::stri
   installed().reset();
   installed() = std::make_unique<ProgramFiles>(files, directory);
   return *installed();
+}
+
+std::vector<const store::KeyedFile*> close_program_files() {
+  return current().close();
 }
 
 void remove_program_files() {

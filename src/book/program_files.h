@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "store/keyed_file.h"
 
@@ -24,6 +25,11 @@ class ProgramFiles {
   // The card store beside NAMES (card_store.h).
   store::KeyedFile& cards() { return cards_; }
 
+  // Closes every file, each whatever became of the others. Returns the files whose close
+  // failed, in order, each keeping its error: their saves are kept (in the log, or applied
+  // at the next open), but the disk refused a last write or sync, as a failing disk does.
+  std::vector<const store::KeyedFile*> close();
+
  private:
   store::KeyedFile names_;
   store::KeyedFile category_;
@@ -33,6 +39,8 @@ class ProgramFiles {
 
 // Replaces the installed set (closing its files) by a new one, not yet opened.
 ProgramFiles& install_program_files(platform::FileSystem& files, const std::string& directory);
+// Closes the installed set's files (ProgramFiles::close()).
+std::vector<const store::KeyedFile*> close_program_files();
 // Closes and drops the installed set.
 void remove_program_files();
 

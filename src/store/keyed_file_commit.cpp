@@ -140,7 +140,8 @@ Status KeyedFile::Impl::checkpoint() {
     return file_error(status, error::kIoError, "checkpoint");
   }
   data_h.checkpoints = next.checkpoints;
-  log.restart(data_h.checkpoints);
+  Status tidied = log.restart(data_h.checkpoints);
+  if (tidying.ok()) tidying = tidied;
   return {};
 }
 

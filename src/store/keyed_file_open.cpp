@@ -170,6 +170,7 @@ Status KeyedFile::Impl::close_files() {
     }
     Status status = checkpoint();
     if (!status.ok() && result.ok()) result = status;
+    if (result.ok()) result = tidying;
   }
   release_files();
   return result;
@@ -184,6 +185,7 @@ void KeyedFile::Impl::release_files() {
   data_file.reset();
   open = false;
   failed = false;
+  tidying = {};
   keys_ok = false;
   batch = false;
   overlay.clear();

@@ -69,6 +69,9 @@ struct KeyedFile::Impl {
   Status last;
   bool open = false;
   bool failed = false;  // a write after a commit failed: only a reopen (replay) is sound
+  // The first write that failed in tidying a retired log: it lost nothing, but a failing
+  // disk must be told, so close() answers with it.
+  Status tidying;
   bool keys_ok = false;
   std::uint64_t keys_generation = 0;
   std::vector<std::uint32_t> damaged_slots;  // left out of the keys by the last rebuild

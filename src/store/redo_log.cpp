@@ -141,24 +141,26 @@ Status RedoLog::sync() {
   return {};
 }
 
-void RedoLog::restart(std::uint32_t round) {
+Status RedoLog::restart(std::uint32_t round) {
   buffer_.clear();
   entry_open_ = false;
   round_ = round;
   link_ = 0;
   bool written = touched_end_ > kHeaderSize;
   written_end_ = touched_end_ = kHeaderSize;
-  if (old_format()) return;
+  if (old_format()) return {};
   // The entries are of an old round now, which no reader takes; wiping the first tells a
   // create beside a data file gone missing that the log holds nothing. Should the write
   // fail, the create refuses and names the log, which loses nothing.
   const std::uint8_t zeros[kEntryHead] = {};
-  if (written) static_cast<void>(file_->write(kHeaderSize, zeros));
+  FileStatus status = written ? file_->write(kHeaderSize, zeros) : FileStatus::ok;
   // A batch may have written far past the made size; the room past it is given back. Left
   // as it is, a file too long holds nothing but old rounds.
   std::uint64_t size = 0;
-  if (file_->size(size) == FileStatus::ok && size > kMadeSize)
-    static_cast<void>(file_->truncate(kMadeSize));
+  FileStatus sized = file_->size(size);
+  if (sized == FileStatus::ok && size > kMadeSize) sized = file_->truncate(kMadeSize);
+  if (status == FileStatus::ok) status = sized;
+  return status == FileStatus::ok ? Status{} : log_error(status);
 }
 
 Status RedoLog::cut_back(const LogMark& mark) {

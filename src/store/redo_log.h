@@ -99,8 +99,9 @@ class RedoLog {
   // that no two entries of a round are ever alike.
   void number_from(std::uint64_t seq) { next_seq_ = seq; }
   // After a checkpoint made the files hold everything: entries start again after the
-  // header, in `round`.
-  void restart(std::uint32_t round);
+  // header, in `round`. The tidying of the retired entries that follows may fail without
+  // losing anything; its error is returned for the caller to tell.
+  Status restart(std::uint32_t round);
   // Forgets every entry after `mark` (a value of mark()). The first of them that reached
   // the file is wiped; the others name an entry before them that is gone. Sequence
   // numbers are never given twice.
