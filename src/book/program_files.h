@@ -23,8 +23,12 @@ class ProgramFiles {
   store::KeyedFile& setup() { return setup_; }
   // The card store beside NAMES (card_store.h).
   store::KeyedFile& cards() { return cards_; }
+  platform::FileSystem& file_system() { return files_; }
+  const std::string& directory() const { return directory_; }
 
  private:
+  platform::FileSystem& files_;
+  std::string directory_;
   store::KeyedFile names_;
   store::KeyedFile category_;
   store::KeyedFile setup_;
@@ -35,6 +39,8 @@ class ProgramFiles {
 ProgramFiles& install_program_files(platform::FileSystem& files, const std::string& directory);
 // Closes and drops the installed set.
 void remove_program_files();
+// The installed set; only while one is installed.
+ProgramFiles& installed_program_files();
 
 // Opens a file as start-up does: creates it when it does not exist and rebuilds its keys
 // when they must be rebuilt. The error code of the step that failed, 0 when it is open;

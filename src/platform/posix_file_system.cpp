@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/folder_status.h"
 #include "platform/mapped_copy.h"
 
 namespace kithly::platform {
@@ -347,6 +348,10 @@ FileStatus PosixFileSystem::sync_directory(const std::string& directory) {
   }
   ::close(fd);
   return status;
+}
+
+FolderOwnership PosixFileSystem::folder_ownership(const std::string& directory) {
+  return platform::folder_ownership(directory);
 }
 
 std::uint64_t PosixFileSystem::new_identity() {
