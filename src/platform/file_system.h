@@ -86,7 +86,8 @@ class File {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Files created here are readable and writable by the owner only (mode 0600).
+  // Files created here are readable and writable by the owner only (mode 0600); made by
+  // root, they belong to the owner and group of their folder.
   virtual FileStatus open(const std::string& path, OpenMode mode, std::unique_ptr<File>& out) = 0;
   // Replaces `to` atomically when it exists.
   virtual FileStatus rename(const std::string& from, const std::string& to) = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/folder_status.h"
+#include "platform/posix_file_system.h"
 #include "support/command_run.h"
 
 namespace kithly::platform {
@@ -36,6 +37,24 @@ TEST(FolderOwnershipTest, RootIsNeverForeign) {
   EXPECT_FALSE(given.foreign);
   EXPECT_EQ(given.owner, "4321");
   EXPECT_EQ(folder_ownership("/").owner, "root");
+}
+
+// Root working in a user's folder leaves the new files the user's.
+TEST(FolderOwnershipTest, FilesRootMakesBelongToTheFoldersOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder away";
+  testing::TempFolder temp;
+  ASSERT_EQ(::chown(temp.path().c_str(), 4321, 4322), 0);
+  PosixFileSystem files;
+  for (OpenMode mode : {OpenMode::create_new, OpenMode::create_trunc}) {
+    const std::string path = (temp.path() / "NAMES.K01.TMP").string();
+    std::unique_ptr<File> file;
+    ASSERT_EQ(files.open(path, mode, file), FileStatus::ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
 }
 
 }  // namespace

@@ -52,4 +52,24 @@ TEST_F(FolderRefusal, AFolderOfAnotherUserIsRefusedButNotToRoot) {
                            " belongs to 4321: use a folder of your own, or run as 4321\n");
 }
 
+// Run as root on a user's folder, rebuild and import leave every file the user's.
+TEST_F(FolderRefusal, RootLeavesTheFilesOfAUsersFolderTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder away";
+  const std::string csv = write("one.csv", "LNAME\nSmith\n");
+  const std::string book = dir() + "/book";
+  ASSERT_EQ(::mkdir(book.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(book.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(tool("import " + book + " " + csv).exit_code, 0);
+  ASSERT_EQ(tool("rebuild " + book).exit_code, 0);
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(book)) {
+    struct stat st {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u) << entry.path();
+    EXPECT_EQ(st.st_gid, 4322u) << entry.path();
+    ++files;
+  }
+  EXPECT_GE(files, 11u);
+}
+
 }  // namespace
