@@ -44,6 +44,7 @@
 #include "platform/utc_time.h"
 #include "say.h"
 #include "store/file_check.h"
+#include "store/store_format.h"
 #include "stream_text.h"
 
 namespace kithly::tool {
@@ -671,6 +672,25 @@ int check_people_categories(const std::string& directory) {
   return kNotConsistent;
 }
 
+// The files a rebuild or a create writes under another name before renaming them into place,
+// left behind when it did not finish: a note, since the files in place are untouched.
+void say_left_over_work_files(const store::FileDef& def, platform::FileSystem& files,
+                              const std::string& directory) {
+  std::vector<std::string> names = {def.name, store::memo_file_name(def.name),
+                                    store::log_file_name(def.name)};
+  for (std::size_t k = 1; k <= def.keys.size(); ++k)
+    names.push_back(store::key_file_name(def.name, static_cast<int>(k)));
+  std::string left;
+  for (const std::string& name : names)
+    if (files.exists(platform::join_path(directory, name + ".TMP")))
+      left += (left.empty() ? "" : ", ") + name + ".TMP";
+  if (!left.empty())
+    std::printf(
+        "kithly-tool: %s: note: %s left by a rebuild or create that did not finish; the next "
+        "rebuild or start of KITHLY removes them\n",
+        def.name.c_str(), left.c_str());
+}
+
 int check(const std::string& directory) {
   if (!folder_is_there(directory)) return kCannotOpen;
   platform::PosixFileSystem files;
@@ -690,6 +710,8 @@ int check(const std::string& directory) {
     if (in_use)
       std::printf("kithly-tool: %s: the key files were not checked: KITHLY has the folder open\n",
                   def->name.c_str());
+    else
+      say_left_over_work_files(*def, files, directory);
     if (result.outcome == store::CheckResult::Outcome::cannot_open) exit_code = kCannotOpen;
     if (result.outcome == store::CheckResult::Outcome::inconsistent && exit_code == kDone)
       exit_code = kNotConsistent;

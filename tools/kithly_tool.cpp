@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "book/folder_refusal.h"
 #include "command_table.h"
 #include "platform/data_folder.h"
+#include "platform/posix_file_system.h"
 #include "say.h"
 
 namespace {
@@ -205,6 +207,11 @@ int main(int argc, char* argv[]) {
   if (folder.empty()) return wrong(error);
   if (command->makes_folder && !kithly::platform::make_data_folder(folder, error)) {
     say(error);
+    return kCannotOpen;
+  }
+  kithly::platform::PosixFileSystem files;
+  if (const auto refusal = kithly::book::folder_refusal(files, folder); !refusal.reason.empty()) {
+    say(refusal.reason);
     return kCannotOpen;
   }
   return command->run(folder, operands, options);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/main_menu.h"
+#include "book/folder_refusal.h"
 #include "book/program_files.h"
 #include "screen/screen.h"
 
@@ -64,6 +65,10 @@ void KITHLY() {
 }
 
 void G_OPENFILES() {
+  book::ProgramFiles& installed = book::installed_program_files();
+  const book::FolderRefusal refusal =
+      book::folder_refusal(installed.file_system(), installed.directory());
+  if (!refusal.stop.empty()) stop_for_good(refusal.stop, refusal.reason);
   G_OPENFILES2(book::NAMES());
   G_OPENFILES2(book::CATEGORY());
   G_OPENFILES2(book::SETUP());

@@ -7,7 +7,9 @@
 namespace kithly::book {
 
 ProgramFiles::ProgramFiles(platform::FileSystem& files, const std::string& directory)
-    : names_(book::names_def(), record_bytes<NamesRecord>(NAM), memo_chars(NAM.MEMO), files,
+    : files_(files),
+      directory_(directory),
+      names_(book::names_def(), record_bytes<NamesRecord>(NAM), memo_chars(NAM.MEMO), files,
              directory),
       category_(book::category_def(), record_bytes(CAT), {}, files, directory),
       setup_(book::setup_def(), record_bytes(SET), {}, files, directory),
@@ -48,6 +50,10 @@ std::vector<const store::KeyedFile*> close_program_files() {
 
 void remove_program_files() {
   installed().reset();
+}
+
+ProgramFiles& installed_program_files() {
+  return current();
 }
 
 int open_or_create(store::KeyedFile& file, bool* made) {

@@ -24,6 +24,8 @@ class ProgramFiles {
   store::KeyedFile& setup() { return setup_; }
   // The card store beside NAMES (card_store.h).
   store::KeyedFile& cards() { return cards_; }
+  platform::FileSystem& file_system() { return files_; }
+  const std::string& directory() const { return directory_; }
 
   // Closes every file, each whatever became of the others. Returns the files whose close
   // failed, in order, each keeping its error: their saves are kept (in the log, or applied
@@ -31,6 +33,8 @@ class ProgramFiles {
   std::vector<const store::KeyedFile*> close();
 
  private:
+  platform::FileSystem& files_;
+  std::string directory_;
   store::KeyedFile names_;
   store::KeyedFile category_;
   store::KeyedFile setup_;
@@ -43,6 +47,8 @@ ProgramFiles& install_program_files(platform::FileSystem& files, const std::stri
 std::vector<const store::KeyedFile*> close_program_files();
 // Closes and drops the installed set.
 void remove_program_files();
+// The installed set; only while one is installed.
+ProgramFiles& installed_program_files();
 
 // Opens a file as start-up does: creates it when it does not exist and rebuilds its keys
 // when they must be rebuilt. The error code of the step that failed, 0 when it is open;

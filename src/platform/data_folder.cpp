@@ -27,9 +27,13 @@ std::string default_data_folder(const Environment& environment, std::string& err
   if (std::string data_home = value_of(environment, "XDG_DATA_HOME");
       !data_home.empty() && data_home.front() == '/')
     return (std::filesystem::path(data_home) / "kithly").string();
-  if (std::string home = value_of(environment, "HOME"); !home.empty())
+  const std::string home = value_of(environment, "HOME");
+  // A relative HOME would put the book under whatever folder the program starts in.
+  if (!home.empty() && home.front() == '/')
     return (std::filesystem::path(home) / ".local/share/kithly").string();
-  error = "no data folder: HOME is not set (give one with -d DIR or KITHLY_DIR)";
+  error = std::string("no data folder: HOME is ") +
+          (home.empty() ? "not set" : "not an absolute path") +
+          " (give one with -d DIR or KITHLY_DIR)";
   return "";
 }
 

@@ -11,8 +11,8 @@ using Environment = std::function<const char*(const char* name)>;
 
 // The folder used when none is given: $KITHLY_DIR, else $XDG_DATA_HOME/kithly, else
 // $HOME/.local/share/kithly. Empty values count as unset, and an XDG_DATA_HOME that is not
-// an absolute path is ignored, as the XDG base directory rules ask. Empty, with `error`
-// set, when none of them names a folder.
+// an absolute path is ignored, as the XDG base directory rules ask; so is such a HOME.
+// Empty, with `error` set, when none of them names a folder.
 std::string default_data_folder(const Environment& environment, std::string& error);
 // The same from the process's own environment.
 std::string default_data_folder(std::string& error);

@@ -39,6 +39,14 @@ enum class OpenMode {
 
 enum class LockKind { shared, exclusive };
 
+// Who besides the user running the program can change what a folder holds.
+struct FolderOwnership {
+  FileStatus status = FileStatus::ok;  // not_found when there is no folder to judge
+  bool open_to_all = false;            // anyone may add, remove and rename its files
+  bool foreign = false;  // another user owns it (a folder of root's never counts as foreign)
+  std::string owner;     // the owner's login name, or its number when it has none
+};
+
 class File {
  public:
   virtual ~File() = default;
@@ -78,7 +86,8 @@ class File {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Files created here are readable and writable by the owner only (mode 0600).
+  // Files created here are readable and writable by the owner only (mode 0600); made by
+  // root, they belong to the owner and group of their folder.
   virtual FileStatus open(const std::string& path, OpenMode mode, std::unique_ptr<File>& out) = 0;
   // Replaces `to` atomically when it exists.
   virtual FileStatus rename(const std::string& from, const std::string& to) = 0;
@@ -86,6 +95,8 @@ class FileSystem {
   virtual bool exists(const std::string& path) = 0;
   // Makes creations, renames and removals in the directory durable.
   virtual FileStatus sync_directory(const std::string& directory) = 0;
+  // Who owns `directory` (the working directory when empty) and who may write in it.
+  virtual FolderOwnership folder_ownership(const std::string& directory) = 0;
   // A value for a new set of files (a data file with its memo, log and keys) that tells it
   // from every other set, so that a file of another set is never taken for one of its own.
   virtual std::uint64_t new_identity() = 0;

@@ -1,8 +1,11 @@
 #include "platform/folder_status.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/posix_file_system.h"
 
@@ -12,6 +15,37 @@ FileStatus folder_status(const std::string& path) {
   struct stat st {};
   if (::stat(path.empty() ? "." : path.c_str(), &st) != 0) return from_errno(errno);
   return S_ISDIR(st.st_mode) ? FileStatus::ok : FileStatus::not_regular;
+}
+
+namespace {
+
+std::string login_name(uid_t user) {
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    return found->pw_name;
+  return std::to_string(user);
+}
+
+}  // namespace
+
+FolderOwnership folder_ownership(const std::string& path) {
+  FolderOwnership ownership;
+  struct stat st {};
+  if (::stat(path.empty() ? "." : path.c_str(), &st) != 0) {
+    ownership.status = from_errno(errno);
+    return ownership;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    ownership.status = FileStatus::not_regular;
+    return ownership;
+  }
+  const uid_t user = ::geteuid();
+  ownership.open_to_all = (st.st_mode & S_IWOTH) != 0;
+  ownership.foreign = user != 0 && st.st_uid != user && st.st_uid != 0;
+  ownership.owner = login_name(st.st_uid);
+  return ownership;
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -10,6 +10,10 @@ namespace kithly::platform {
 // is there, not_regular when something other than a folder is.
 FileStatus folder_status(const std::string& path);
 
+// Who owns the folder on the machine's disk, judged for the user the program runs as: root
+// may use any user's folder.
+FolderOwnership folder_ownership(const std::string& path);
+
 // True when both paths name one file that is there (through links or other spellings).
 bool same_file(const std::string& a, const std::string& b);
 

@@ -90,6 +90,7 @@ struct MemoryFileSystem::State {
   std::uint64_t capacity = UINT64_MAX;
   std::uint64_t power_epoch = 0;
   std::uint64_t identities_given = 0;
+  FolderOwnership folder;
 
   // Counts a mutating call; `torn` is set when the call must land only partly.
   FileStatus tick(bool& torn) {
@@ -299,6 +300,14 @@ FileStatus MemoryFileSystem::sync_directory(const std::string&) {
   FileStatus status = state_->tick();
   if (status == FileStatus::ok) state_->durable_names = state_->names;
   return status;
+}
+
+FolderOwnership MemoryFileSystem::folder_ownership(const std::string&) {
+  return state_->folder;
+}
+
+void MemoryFileSystem::set_folder_ownership(const FolderOwnership& ownership) {
+  state_->folder = ownership;
 }
 
 std::uint64_t MemoryFileSystem::new_identity() {

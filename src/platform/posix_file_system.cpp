@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/folder_status.h"
 #include "platform/mapped_copy.h"
 
 namespace kithly::platform {
@@ -279,6 +280,20 @@ FileStatus remove_to_replace(const std::string& path) {
   return FileStatus::ok;
 }
 
+// Run by root in another user's folder (a rebuild, say), a new file takes the folder's owner
+// and group, so that the book stays the user's and opens for them after.
+FileStatus give_to_folder_owner(int fd, const std::string& path) {
+  if (::geteuid() != 0) return FileStatus::ok;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && ::fchown(fd, st.st_uid, st.st_gid) == 0)
+    return FileStatus::ok;
+  const FileStatus refused = from_errno(errno);
+  ::unlink(path.c_str());  // made just now, and holding nothing yet
+  return refused;
+}
+
 }  // namespace
 
 FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
@@ -313,6 +328,7 @@ FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
   // flags it was given, less O_NONBLOCK, need no asking for the file's own first.
   if (status == FileStatus::ok && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
     status = from_errno(errno);
+  if (status == FileStatus::ok && (flags & O_CREAT) != 0) status = give_to_folder_owner(fd, path);
   if (status != FileStatus::ok) {
     ::close(fd);
     return status;
@@ -347,6 +363,10 @@ FileStatus PosixFileSystem::sync_directory(const std::string& directory) {
   }
   ::close(fd);
   return status;
+}
+
+FolderOwnership PosixFileSystem::folder_ownership(const std::string& directory) {
+  return platform::folder_ownership(directory);
 }
 
 std::uint64_t PosixFileSystem::new_identity() {

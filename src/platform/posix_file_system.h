@@ -15,6 +15,7 @@ class PosixFileSystem final : public FileSystem {
   FileStatus remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   FileStatus sync_directory(const std::string& directory) override;
+  FolderOwnership folder_ownership(const std::string& directory) override;
   // Random, from the system's source of randomness.
   std::uint64_t new_identity() override;
 };

@@ -192,8 +192,32 @@ INSTANTIATE_TEST_SUITE_P(
                               s.files.set_capacity(0);
                               return nullptr;
                             },
-                            "Cannot Create NAMES.DAT - Error: DISK FULL"}),
+                            "Cannot Create NAMES.DAT - Error: DISK FULL"},
+                      // Anyone else who can change the files could change the book.
+                      Fatal{"FolderOpenToEveryone",
+                            [](Session& s) {
+                              s.files.set_folder_ownership({.open_to_all = true, .owner = "ann"});
+                              return nullptr;
+                            },
+                            "Data Folder Open To Everyone - Fix: chmod 700 data",
+                            "\nthe data folder data can be changed by anyone: chmod 700 data"},
+                      Fatal{"FolderOfAnotherUser",
+                            [](Session& s) {
+                              s.files.set_folder_ownership({.foreign = true, .owner = "bob"});
+                              return nullptr;
+                            },
+                            "Data Folder Belongs To bob - Use A Folder Of Your Own",
+                            "\nthe data folder data belongs to bob: use a folder of your own, "
+                            "or run as bob"}),
     [](const ::testing::TestParamInfo<Fatal>& info) { return info.param.name; });
+
+TEST(StartUp, AFolderRefusedIsLeftAsItWas) {
+  Session s;
+  s.files.set_folder_ownership({.open_to_all = true, .owner = "ann"});
+  s.keys("Esc");
+  EXPECT_EQ(s.run(), End::ended);
+  EXPECT_FALSE(s.has_file("NAMES.DAT"));
+}
 
 TEST(StartUp, AMissingMemoFileIsNotCreated) {
   Session s;

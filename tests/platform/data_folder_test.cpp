@@ -42,9 +42,44 @@ TEST(DataFolderTest, TheDefaultFollowsTheEnvironment) {
     EXPECT_EQ(chosen(c.variables, error), c.folder);
     EXPECT_EQ(error, "");
   }
-  std::string error;
-  EXPECT_EQ(chosen({{"XDG_DATA_HOME", "data"}}, error), "");
-  EXPECT_NE(error.find("HOME is not set"), std::string::npos) << error;
+  const std::pair<Variables, const char*> missing[] = {
+      {{{"XDG_DATA_HOME", "data"}}, "HOME is not set"},
+      {{{"HOME", ""}, {"KITHLY_DIR", ""}}, "HOME is not set"},
+      {{{"HOME", "home/ann"}}, "HOME is not an absolute path"},
+  };
+  for (const auto& [variables, said] : missing) {
+    std::string error;
+    EXPECT_EQ(chosen(variables, error), "");
+    EXPECT_NE(error.find(said), std::string::npos) << error;
+  }
+}
+
+// Without a home the book is made nowhere, neither by the program nor by import.
+TEST(DataFolderTest, WithoutAHomeNothingIsMadeAndHomeIsNamed) {
+  testing::TempFolder temp;
+  std::ofstream(temp.path() / "one.csv") << "LNAME\nSmith\n";
+  const std::string unset = "cd " + temp.quoted() + " && env -u KITHLY_DIR -u XDG_DATA_HOME ";
+  struct Case {
+    std::string home;
+    std::string program;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"-u HOME ", "kithly", "kithly: no data folder: HOME is not set"},
+      {"HOME= ", "kithly", "kithly: no data folder: HOME is not set"},
+      {"-u HOME ", "kithly-tool", "kithly-tool: no data folder: HOME is not set"},
+      {"HOME= ", "kithly-tool", "kithly-tool: no data folder: HOME is not set"},
+      {"HOME=home ", "kithly-tool", "kithly-tool: no data folder: HOME is not an absolute path"},
+  };
+  for (const Case& c : cases) {
+    const std::string operands = c.program == "kithly" ? "" : " import one.csv";
+    const testing::CommandRun run =
+        testing::run_command(unset + c.home + testing::built_program(c.program) + operands);
+    EXPECT_NE(run.exit_code, 0) << c.home << c.program;
+    EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "home"));
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / ".local"));
 }
 
 mode_t mode_of(const std::filesystem::path& path) {

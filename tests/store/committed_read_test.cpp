@@ -211,6 +211,9 @@ class SlotChangingFiles final : public platform::FileSystem {
     return inner_.sync_directory(directory);
   }
   std::uint64_t new_identity() override { return inner_.new_identity(); }
+  platform::FolderOwnership folder_ownership(const std::string& directory) override {
+    return inner_.folder_ownership(directory);
+  }
 
   int swaps = 0;
 

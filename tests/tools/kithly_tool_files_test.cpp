@@ -242,3 +242,22 @@ TEST_F(KithlyToolFiles, CheckBesideTheProgramChecksTheRecordsAndSaysTheKeysWereN
 }
 
 }  // namespace
+
+// What a rebuild cut short left under other names is a note: the files in place are whole.
+TEST_F(KithlyToolFiles, CheckNotesTheWorkFilesOfARebuildThatDidNotFinish) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("one.csv", kPeople)).exit_code, 0);
+  write("NAMES.K01.TMP", "half");
+  write("NAMES.K03.TMP", "");
+  write("CATEGORY.K01.TMP", "");
+  const ToolRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_NE(check.out.find("kithly-tool: NAMES.DAT: note: NAMES.K01.TMP, NAMES.K03.TMP left by a "
+                           "rebuild or create that did not finish; the next rebuild or start of "
+                           "KITHLY removes them\n"),
+            std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("CATEGORY.DAT: note: CATEGORY.K01.TMP left"), std::string::npos)
+      << check.out;
+  EXPECT_EQ(check.out.find("SETUP.DAT: note"), std::string::npos) << check.out;
+  EXPECT_TRUE(fs::exists(dir_ / "NAMES.K01.TMP"));
+}
