@@ -25,11 +25,12 @@ class CloseErrors : public kithly::testing::FolderTest {
   ToolRun tool(const std::string& args) {
     return kithly::testing::run_command(kithly::testing::built_program("kithly-tool") + " " + args);
   }
-  // The command with the `nth` call of `call` on NAMES.DAT failing with EIO.
+  // The command with the `nth` call of `call` on NAMES.DAT failing with EIO. The leak
+  // checker of a sanitized build cannot run under a tracer.
   ToolRun tool_failing(const std::string& call, int nth, const std::string& args) {
-    return kithly::testing::run_command("strace -f -o /dev/null -P " + book() +
-                                        "/NAMES.DAT -e trace=fsync,pwrite64 -e inject=" + call +
-                                        ":error=EIO:when=" + std::to_string(nth) + " " +
+    return kithly::testing::run_command("ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -P " +
+                                        book() + "/NAMES.DAT -e trace=fsync,pwrite64 -e inject=" +
+                                        call + ":error=EIO:when=" + std::to_string(nth) + " " +
                                         kithly::testing::built_program("kithly-tool") + " " + args);
   }
 };
