@@ -33,6 +33,7 @@
 #include "exchange/people_search.h"
 #include "exchange/vcard_names_import.h"
 #include "exchange/vcard_reader.h"
+#include "exchange/write_failure.h"
 #include "files_closed.h"
 #include "platform/file_system.h"
 #include "platform/folder_status.h"
@@ -79,19 +80,6 @@ bool read_input(const std::string& path, std::string& text, std::string& error) 
   return false;
 }
 
-std::string describe(platform::FileStatus status) {
-  switch (status) {
-    case platform::FileStatus::not_found:
-      return "no such file or folder";
-    case platform::FileStatus::permission_denied:
-      return "permission denied";
-    case platform::FileStatus::no_space:
-      return "the disk is full";
-    default:
-      return "cannot be written";
-  }
-}
-
 bool write_whole_file(platform::FileSystem& files, const std::string& path,
                       const std::string& bytes, std::string& error) {
   std::unique_ptr<platform::File> file;
@@ -100,7 +88,7 @@ bool write_whole_file(platform::FileSystem& files, const std::string& path,
     status = file->write(0, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   if (status == platform::FileStatus::ok) status = file->sync();
   if (status == platform::FileStatus::ok) return true;
-  error = describe(status);
+  error = exchange::write_failure_text(status);
   return false;
 }
 

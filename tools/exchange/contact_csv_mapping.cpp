@@ -9,17 +9,11 @@
 
 #include "exchange/contact_csv_dates.h"
 #include "exchange/kept_csv_column.h"
+#include "exchange/vcard_values.h"
 
 namespace kithly::exchange {
 
 namespace {
-
-std::string lower_case(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::vector<std::string> split(std::string_view text, char separator) {
   std::vector<std::string> parts;

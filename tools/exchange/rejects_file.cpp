@@ -1,23 +1,12 @@
 #include "exchange/rejects_file.h"
 
+#include "exchange/write_failure.h"
+
 namespace kithly::exchange {
 
 namespace {
 
 constexpr std::size_t kWrittenAtOnce = 64 * 1024;
-
-std::string status_text(platform::FileStatus status) {
-  switch (status) {
-    case platform::FileStatus::not_found:
-      return "no such folder";
-    case platform::FileStatus::permission_denied:
-      return "permission denied";
-    case platform::FileStatus::no_space:
-      return "the disk is full";
-    default:
-      return "cannot be written";
-  }
-}
 
 // Whether `path` ends with `end` (in small letters), in any case.
 bool ends_with(const std::string& path, std::string_view end) {
@@ -72,7 +61,7 @@ bool RejectsFile::keep(std::string& error) {
     kept_ = status_ == platform::FileStatus::ok;
     if (!kept_) static_cast<void>(files_.remove(temp_));
   }
-  if (!kept_) error = path_ + ": " + status_text(status_);
+  if (!kept_) error = path_ + ": " + write_failure_text(status_);
   return kept_;
 }
 

@@ -11,6 +11,8 @@ namespace kithly::exchange {
 
 // The parts of a structured value between the separators that are not escaped, as written.
 std::vector<std::string_view> vcard_parts(std::string_view value, char separator);
+// `text` with A-Z in small letters.
+std::string lower_case(std::string_view text);
 // The parts that are not empty, joined by `separator`.
 std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 // The lines of `text` as one line, joined by ", ".
