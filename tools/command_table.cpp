@@ -79,7 +79,8 @@ const std::vector<ToolCommand>& tool_commands() {
          return check(folder);
        }},
       {"rebuild", "", "", 0, false, "write new key files from the data files",
-       "Writes the key files of NAMES, CATEGORY and CARDS anew from their data files.\n"
+       "Writes the key files of NAMES, CATEGORY and CARDS anew from their data files,\n"
+       "leaving out damaged records and those a file cut short has lost.\n"
        "Run as root on another user's folder, the new files are the folder owner's.\n",
        [](const std::string& folder, const Operands&, const CommandOptions&) {
          return rebuild(folder);

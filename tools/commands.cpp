@@ -512,6 +512,12 @@ int rebuild(const std::string& directory) {
     if (file->error_code() != store::error::kNone) return file_failure(*file, "cannot rebuild");
     std::printf("kithly-tool: %s: keys rebuilt, %s\n", file->name().c_str(),
                 counted(file->record_count(), "record", "records").c_str());
+    const std::uint32_t missing = file->missing_records();
+    if (missing > 0) {
+      say(file->name() + ": " + counted(missing, "record", "records") +
+          " missing: the file is cut short (kithly-tool check names them)");
+      exit_code = kNotConsistent;
+    }
     const std::size_t damaged = file->damaged_records().size();
     if (damaged > 0) {
       say(file->name() + ": " + counted(damaged, "damaged record", "damaged records") +

@@ -17,13 +17,6 @@
 // which order they are handed on, and a fingerprint of each as the pass found it.
 namespace kithly::store {
 
-// The redo log's committed images, by (store, slot).
-using LoggedSlots = std::unordered_map<std::uint64_t, std::vector<std::uint8_t>>;
-
-inline std::uint64_t logged_key(Store store, std::uint32_t n) {
-  return (static_cast<std::uint64_t>(store) << 32) | n;
-}
-
 // The checksums of a record's slot and of its memo's (0 when it has none) taken together: a
 // slot rewritten since with other bytes gives another.
 std::uint32_t record_fingerprint(std::uint32_t data_crc, std::uint32_t memo_crc);
