@@ -73,8 +73,10 @@ const std::vector<ToolCommand>& tool_commands() {
        "sorted through a work file beside it (NAMES.SRT), removed at the end. While\n"
        "KITHLY has the folder open, the records and memos are checked as the last save\n"
        "left them and the key files are not read. Files a rebuild that did not finish\n"
-       "left (NAMES.K01.TMP, say) are noted. The exit status is 0 when all are\n"
-       "consistent, 1 when one is not, 2 when one cannot be opened.\n",
+       "left (NAMES.K01.TMP, say) are noted. After a crash the records are judged with\n"
+       "the saves NAMES.JNL holds laid over them, as the next start finds them, and what\n"
+       "that start will do is noted. The exit status is 0 when all are consistent, 1\n"
+       "when one is not, 2 when one cannot be opened.\n",
        [](const std::string& folder, const Operands&, const CommandOptions&) {
          return check(folder);
        }},

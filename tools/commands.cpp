@@ -701,6 +701,8 @@ int check(const std::string& directory) {
     std::printf("kithly-tool: %s\n", result.summary.c_str());
     for (const std::string& problem : result.problems)
       std::printf("kithly-tool: %s: %s\n", def->name.c_str(), problem.c_str());
+    for (const std::string& note : result.notes)
+      std::printf("kithly-tool: %s: note: %s\n", def->name.c_str(), note.c_str());
     if (in_use)
       std::printf("kithly-tool: %s: the key files were not checked: KITHLY has the folder open\n",
                   def->name.c_str());

@@ -65,6 +65,7 @@ class Checker {
     if (!scan()) return result_;
     for (std::size_t k = 0; k < def_.keys.size() && sorting_.ok(); ++k) check_key(k);
     if (!sorting_.ok()) return cannot_open(sorting_.code, sorting_.detail);
+    note_older_keys();
     if (result_.problems.empty()) {
       result_.outcome = CheckResult::Outcome::consistent;
       result_.summary = def_.name + ": consistent, " + std::to_string(found_.records) +
@@ -158,7 +159,12 @@ class Checker {
     if (status.ok())
       status = log.recover(
           data_.header.slot_size, memo_.header.slot_size, reach,
-          [](const LogImage&) { return Status{}; }, state, pending);
+          [&](const LogImage& image) {
+            logged_[logged_key(image.store, image.slot)].assign(image.bytes,
+                                                                image.bytes + image.size);
+            return Status{};
+          },
+          state, pending);
     if (status.code == error::kLogDamaged) {
       cannot_open(error::kLogDamaged,
                   name + ": " + status.detail +
@@ -170,9 +176,35 @@ class Checker {
       cannot_open(status.code, name + ": " + status.detail);
       return false;
     }
-    if (pending)
-      problem(name + " holds saves not yet in the data file (opening the file applies them)");
+    // A crash leaves them there: the slots are judged as the next start will find them.
+    if (pending) {
+      saves_waiting_ = true;
+      take_state(state);
+      result_.notes.push_back(name + " holds saves not yet in " + def_.name +
+                              ": the next start of KITHLY applies them and rebuilds the keys");
+    }
     return true;
+  }
+
+  // Keys a crash or a fault left behind the data file: the next open rebuilds them, and a
+  // log that holds saves says so already.
+  void note_older_keys() {
+    if (older_keys_.empty() || saves_waiting_) return;
+    std::string names;
+    for (const std::string& name : older_keys_) names += (names.empty() ? "" : ", ") + name;
+    const bool one = older_keys_.size() == 1;
+    result_.notes.push_back(names + (one ? " is" : " are") + " older than " + def_.name +
+                            ": the next start of KITHLY rebuilds " + (one ? "it" : "them"));
+  }
+
+  void take_state(const LogState& s) {
+    data_.header.generation = s.generation;
+    data_.header.highest = s.highest;
+    data_.header.count = s.count;
+    data_.header.free_head = s.free_head;
+    memo_.header.highest = s.memo_highest;
+    memo_.header.count = s.memo_count;
+    memo_.header.free_head = s.memo_free_head;
   }
 
   bool scan() {
@@ -191,7 +223,7 @@ class Checker {
     };
     Status status = scan_slots(
         {data_.file.get(), data_.header.slot_size, data_.header.highest},
-        {memo_.file.get(), memo_.header.slot_size, memo_.header.highest}, {},
+        {memo_.file.get(), memo_.header.slot_size, memo_.header.highest}, logged_,
         [&](const ScannedSlot& slot) { seen(memo_, slot); },
         [&](const ScannedSlot& slot) {
           seen(data_, slot);
@@ -303,6 +335,11 @@ class Checker {
         {static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(layout.entry_size()),
          layout.signature(), data_.header.identity},
         data_.header.generation);
+    if (!status.ok() && status.detail == kKeyFileOlder) {
+      // The next open rebuilds it, and a log that holds saves says so already.
+      older_keys_.push_back(name);
+      return;
+    }
     if (!status.ok()) {
       problem(name + ": " + (status.detail.empty() ? error_text_of(status.code) : status.detail));
       return;
@@ -340,7 +377,10 @@ class Checker {
   CheckResult result_;
   Store data_;
   Store memo_;
+  LoggedSlots logged_;
   SlotFindings found_;
+  bool saves_waiting_ = false;  // in the log, laid over the slots
+  std::vector<std::string> older_keys_;
   SpillFile spill_;
   std::vector<KeyLayout> layouts_;
   std::vector<EntrySorter> expected_;
