@@ -114,6 +114,32 @@ TEST(CutShortFiles, OpenWithEveryWholeRecordAndAreLeftAsTheyWere) {
   }
 }
 
+// A cut into the header takes what says which slots there are: nothing is guessed, the
+// file is named damaged and left as it is.
+TEST(CutShortFiles, ACutIntoTheHeaderIsDamage) {
+  const struct {
+    const char* file;
+    int code;
+  } cuts[] = {{"PEOPLE.DAT", error::kDataFileDamaged}, {"PEOPLE.MEM", error::kMemoFileDamaged}};
+  for (const auto& c : cuts) {
+    SCOPED_TRACE(c.file);
+    MemoryFileSystem fs;
+    make_book(fs);
+    const std::string path = std::string("d/") + c.file;
+    Bytes bytes = *fs.contents(path);
+    bytes.resize(300);
+    fs.set_contents(path, bytes);
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    EXPECT_EQ(file.error_code(), c.code) << file.error_detail();
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(check_file(testing::people_def(), fs, "d").outcome,
+              CheckResult::Outcome::cannot_open);
+    EXPECT_EQ(*fs.contents(path), bytes);
+  }
+}
+
 // A new record or memo never takes a slot at or past the cut, which may have held one: it
 // goes after the last slot the header counts. The file then holds every slot again, those
 // past the cut damaged, and opens as before.
