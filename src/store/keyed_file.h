@@ -80,12 +80,16 @@ class KeyedFile {
   // of it is left; for a file that turned out not to be wanted.
   void unmake();
   // Write new key files from the data file and put them in place; the file stays open.
-  // Works on a file that open() answered with 46. A record whose slot is damaged is left
-  // out of the keys, and left as it is in the data file; damaged_records() names them.
+  // Works on a file that open() answered with 46. A record whose slot or memo is damaged is
+  // left out of the keys, and left as it is in the data file; damaged_records() names them.
+  // So are the records past the end of a data or memo file cut short: open() answers 46
+  // while it is, and new records go after the last slot the header counts.
   void rebuild_keys();
-  // The record numbers the last rebuild left out of the keys because their slots are
-  // damaged, lowest first.
+  // The record numbers the last rebuild left out of the keys because their slots or memos
+  // are damaged, lowest first.
   std::span<const std::uint32_t> damaged_records() const;
+  // How many records the last rebuild found past the end of a data file cut short.
+  std::uint32_t missing_records() const;
   void close();
   bool is_open() const;
 

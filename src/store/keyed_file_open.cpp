@@ -39,8 +39,8 @@ Status KeyedFile::Impl::check_size(Store s) {
   FileStatus status = store_file(s).known_size(size);
   if (status != FileStatus::ok) return file_error(status, error::kIoError, "file size");
   const StoreHeader& h = s == Store::data ? data_h : memo_h;
-  if (size < slot_offset(h.highest + 1, h.slot_size))
-    return Status::error(damaged_code(s), "file is cut short");
+  // What a cut left whole is still read; the keys are rebuilt without what it took.
+  if (size < slot_offset(h.highest + 1, h.slot_size)) cut_short = true;
   return {};
 }
 
@@ -135,9 +135,10 @@ Status KeyedFile::Impl::open_files() {
     trees.push_back(std::move(tree));
   }
   open = true;
-  keys_ok = keys_sound && !replayed;
+  keys_ok = keys_sound && !replayed && !cut_short;
   keys_generation = keys_ok ? data_h.generation : 0;
   if (replayed) return Status::error(error::kRebuildKeys, "saves were replayed from the redo log");
+  if (cut_short) return Status::error(error::kRebuildKeys, "a file is cut short");
   if (!keys_ok) return Status::error(error::kRebuildKeys, last.detail);
   return {};
 }
@@ -185,6 +186,7 @@ void KeyedFile::Impl::release_files() {
   data_file.reset();
   open = false;
   failed = false;
+  cut_short = false;
   tidying = {};
   keys_ok = false;
   batch = false;

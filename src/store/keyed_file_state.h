@@ -75,6 +75,8 @@ struct KeyedFile::Impl {
   bool keys_ok = false;
   std::uint64_t keys_generation = 0;
   std::vector<std::uint32_t> damaged_slots;  // left out of the keys by the last rebuild
+  std::uint32_t missing_slots = 0;  // past the end of a data file cut short, at the last rebuild
+  bool cut_short = false;           // the data or memo file ends before its last slot
 
   std::unique_ptr<platform::File> data_file;
   std::unique_ptr<platform::File> memo_file;

@@ -108,6 +108,39 @@ TEST(StartUp, ARebuildLeavesADamagedRecordOutAndSaysSo) {
   });
 }
 
+// A data file cut short opens with every record it still holds whole; the user is told how
+// many are missing, and the cut is left as it is.
+TEST(StartUp, ADataFileCutShortOpensWithTheWholeRecordsAndSaysHowManyAreMissing) {
+  Session s;
+  s.with_files([] {
+    for (const char* name : {"Abbot", "Brown", "Carter"}) add_person({.lname = name});
+  });
+  std::vector<std::uint8_t> data = *s.files.contents("data/NAMES.DAT");
+  data.resize(data.size() - 100);
+  s.files.set_contents("data/NAMES.DAT", data);
+  s.keys("");
+  s.then([&] {
+    EXPECT_TRUE(on_screen(
+        s, "'1 record missing from NAMES.DAT, which is cut short: see kithly-tool check'"))
+        << s.machine.screen.text();
+    s.keys("Enter");
+  });
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  std::vector<std::string> status = texts(s.row_history(25));
+  EXPECT_NE(std::find(status.begin(), status.end(), centred("1 RECORD MISSING FROM NAMES.DAT")),
+            status.end());
+  EXPECT_EQ(*s.files.contents("data/NAMES.DAT"), data);
+  s.with_files([] {
+    book::NAMES().set_start(book::NAM_BY_LNAME);
+    std::vector<std::string> names;
+    while (!book::NAMES().eof()) {
+      book::NAMES().next();
+      names.push_back(std::string(book::NAM.LNAME.clip()));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Abbot", "Brown"}));
+  });
+}
+
 // A file that cannot be opened stops the program: Enter shows the same message again, any
 // other key beeps, and only Esc ends the program, with exit code 0.
 // `damage` may return a file that another program holds open during the run.

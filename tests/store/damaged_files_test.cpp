@@ -78,8 +78,8 @@ TEST(DamagedFiles, AreReportedAndLeftAsTheyWere) {
        },
        error::kDataFileDamaged, -1, Outcome::cannot_open},
       {"data file cut inside its last slot", "PEOPLE.DAT",
-       [](Bytes& f, auto&) { f.resize(f.size() - 10); }, error::kDataFileDamaged, -1,
-       Outcome::cannot_open},
+       [](Bytes& f, auto&) { f.resize(f.size() - 10); }, error::kRebuildKeys, 0,
+       Outcome::inconsistent},
       {"torn record slot", "PEOPLE.DAT", [](Bytes& f, auto&) { f[512 + kDataSlot + 40] ^= 0x20; },
        0, error::kDataFileDamaged, Outcome::inconsistent},
       {"memo file garbage", "PEOPLE.MEM", [](Bytes& f, auto&) { std::fill(f.begin(), f.end(), 7); },
@@ -206,7 +206,13 @@ TEST(DamagedFiles, KeyPageFoundDamagedAsksForRebuildFromThenOn) {
   EXPECT_EQ(file.error_detail(), "key page 1 is damaged");
   file.close();
   EXPECT_EQ(*fs.contents("d/PEOPLE.K01"), key);
-  EXPECT_EQ(check_file(testing::people_def(), fs, "d").outcome, Outcome::inconsistent);
+  // The program took the key out of use, so the next start rebuilds it whatever its pages
+  // hold: the check says so, as it does of every key a crash left behind.
+  CheckResult check = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(check.outcome, Outcome::consistent) << check.summary;
+  EXPECT_EQ(check.notes, std::vector<std::string>{
+                             "PEOPLE.K01, PEOPLE.K02, PEOPLE.K03, PEOPLE.K04 are older than "
+                             "PEOPLE.DAT: the next start of KITHLY rebuilds them"});
   file.open();
   EXPECT_EQ(file.error_code(), error::kRebuildKeys);
   file.rebuild_keys();

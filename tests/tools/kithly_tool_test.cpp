@@ -184,6 +184,30 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   EXPECT_EQ(tool("export " + dir()).exit_code, 1);
 }
 
+// A data file cut short: check names what the cut took, rebuild reaches everyone else, and
+// neither writes to the file.
+TEST_F(KithlyTool, ACutShortDataFileIsNamedAndTheOthersAreReached) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  fs::resize_file(dir_ / "NAMES.DAT", fs::file_size(dir_ / "NAMES.DAT") - 100);
+  const std::string cut = contents(dir_ / "NAMES.DAT");
+  CommandRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_NE(check.out.find("kithly-tool: NAMES.DAT: inconsistent (record 2 is missing: NAMES.DAT "
+                           "is cut short"),
+            std::string::npos)
+      << check.out;
+  CommandRun rebuilt = tool("rebuild " + dir());
+  EXPECT_EQ(rebuilt.exit_code, 1);
+  EXPECT_NE(rebuilt.out.find("kithly-tool: NAMES.DAT: keys rebuilt"), std::string::npos)
+      << rebuilt.out;
+  EXPECT_NE(rebuilt.err.find("kithly-tool: NAMES.DAT: 1 record missing: the file is cut short"),
+            std::string::npos)
+      << rebuilt.err;
+  CommandRun exported = tool("export " + dir());
+  EXPECT_NE(exported.out.find("Smith"), std::string::npos) << exported.out;
+  EXPECT_EQ(contents(dir_ / "NAMES.DAT"), cut);
+}
+
 // What an import killed before it made every file leaves: the files not there yet are
 // made by the next start, and are not damage.
 TEST_F(KithlyTool, AFileNotMadeYetIsNotDamage) {
