@@ -1,5 +1,3 @@
-#include "add_email.h"
-
 #include <optional>
 #include <vector>
 
@@ -7,6 +5,7 @@
 #include "book/card_identity.h"
 #include "book/globals.h"
 #include "book/program_files.h"
+#include "commands.h"
 #include "exchange/mail_sender.h"
 #include "exchange/memo_labels.h"
 #include "exchange/sender_card.h"
