@@ -377,7 +377,7 @@ TEST(RedoLog, ALogOfTheAppendedFormIsReplayedThenMadeAnew) {
       Names{"PEOPLE.JNL holds saves not yet in the data file (opening the file applies them)"});
   EXPECT_EQ(names_after_open(fs), (Names{"First", "Second", "Name2"}));
   const Bytes made = *fs.contents(kLog);
-  EXPECT_EQ(made.size(), RedoLog::kMadeSize);
+  EXPECT_EQ(made.size(), RedoLog::kFirstSize);
   EXPECT_EQ(base::get_u32(made.data() + 8), 2u);
   saved_and_closed(fs, {{3, "Third"}});
   EXPECT_EQ(names_after_open(fs), (Names{"First", "Second", "Third"}));
