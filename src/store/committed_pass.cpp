@@ -54,7 +54,9 @@ std::uint32_t slots_in(File& file, std::uint32_t slot_size, std::uint32_t highes
 template <typename Each>
 Status for_each_slot(File& file, Store store, std::uint32_t slot_size, std::uint32_t highest,
                      const LoggedSlots& logged, CommittedOrder::Kept* held, Each each) {
-  const std::uint32_t per_chunk = std::max<std::uint32_t>(1, kChunkBytes / slot_size);
+  // A small file is read in a chunk of its own size.
+  const std::uint32_t per_chunk =
+      std::max<std::uint32_t>(1, std::min<std::uint32_t>(highest, kChunkBytes / slot_size));
   std::vector<std::uint8_t> chunk;
   if (held == nullptr) chunk.resize(std::size_t{per_chunk} * slot_size);
   // A file cut short under the pass holds nothing past the first read that comes short.

@@ -83,6 +83,9 @@ class KeyedFile {
   // Works on a file that open() answered with 46. A record whose slot is damaged is left
   // out of the keys, and left as it is in the data file; damaged_records() names them.
   void rebuild_keys();
+  // The memory a rebuild sorts key entries in, all keys together, before its work file
+  // takes them (kSortBytes unless set).
+  void set_sort_bytes(std::size_t bytes);
   // The record numbers the last rebuild left out of the keys because their slots are
   // damaged, lowest first.
   std::span<const std::uint32_t> damaged_records() const;
