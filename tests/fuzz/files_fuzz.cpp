@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bytes.h"
@@ -210,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (patched[i]) mend(kFiles[i], files[kFiles[i]]);
   }
   platform::MemoryFileSystem fs;
-  for (const auto& [name, bytes] : files) fs.set_contents("f/" + name, bytes);
+  for (auto& [name, bytes] : files) fs.set_contents("f/" + name, std::move(bytes));
   store::check_file(row_def(), fs, "f", kSortBytes);
   store::check_committed(row_def(), fs, "f");
   Row row;
