@@ -85,6 +85,9 @@ class KeyedFile {
   // So are the records past the end of a data or memo file cut short: open() answers 46
   // while it is, and new records go after the last slot the header counts.
   void rebuild_keys();
+  // The memory a rebuild sorts key entries in, all keys together, before its work file
+  // takes them (kSortBytes unless set).
+  void set_sort_bytes(std::size_t bytes);
   // The record numbers the last rebuild left out of the keys because their slots or memos
   // are damaged, lowest first.
   std::span<const std::uint32_t> damaged_records() const;
