@@ -150,7 +150,7 @@ void KeyedFile::commit_batch() {
   m.keep_little_of_files(false);
   // The batch is committed; a checkpoint that fails is tried again at the next one, or
   // stops further saves when it may have retired the log (see checkpoint).
-  if (status.ok() && m.log.end() >= kCheckpointLogBytes) static_cast<void>(m.checkpoint());
+  if (status.ok() && m.log.end() >= m.checkpoint_log_bytes) static_cast<void>(m.checkpoint());
   // The records are saved either way: keys left behind to be rebuilt are told only when
   // nothing graver is.
   m.last = status.ok() ? keys : status;

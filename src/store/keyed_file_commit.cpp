@@ -96,7 +96,7 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
   if (failed) return outcome;
   // The save is in the log already; a checkpoint that fails is tried again at the next one,
   // or stops further saves when it may have retired the log.
-  if (log.end() >= kCheckpointLogBytes) static_cast<void>(checkpoint());
+  if (log.end() >= checkpoint_log_bytes) static_cast<void>(checkpoint());
   return {};
 }
 

@@ -124,54 +124,65 @@ struct FaultCase {
   const char* name;
 };
 
+bool cuts_power(MemoryFileSystem::Fault fault) {
+  return fault != MemoryFileSystem::Fault::io_error && fault != MemoryFileSystem::Fault::no_space;
+}
+
+// With checkpoints at the close alone, and after every save.
 TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
   const FaultCase faults[] = {
       {MemoryFileSystem::Fault::crash, false, "power cut"},
       {MemoryFileSystem::Fault::crash, true, "program killed"},
       {MemoryFileSystem::Fault::io_error, false, "write error"},
       {MemoryFileSystem::Fault::no_space, false, "disk full"},
+      {MemoryFileSystem::Fault::sync_lost, false, "sync failed, its pages lost, then a power cut"},
+      {MemoryFileSystem::Fault::sync_written, false, "sync failed after writing, then a power cut"},
   };
   int points = 0;
-  for (const Scenario& scenario : scenarios()) {
-    std::vector<Contents> expected;
-    for (std::size_t n = 0; n <= scenario.steps.size(); ++n)
-      expected.push_back(after_steps(scenario, n));
-    for (const FaultCase& fault : faults) {
-      for (int point = 1;; ++point) {
-        SCOPED_TRACE(scenario.name + ", " + fault.name + " at call " + std::to_string(point));
-        MemoryFileSystem fs;
-        make_start(fs);
-        std::size_t done = 0;
-        bool hit = false;
-        {
+  for (const std::uint64_t checkpoint_bytes : {std::uint64_t{4} << 20, std::uint64_t{1}}) {
+    for (const Scenario& scenario : scenarios()) {
+      std::vector<Contents> expected;
+      for (std::size_t n = 0; n <= scenario.steps.size(); ++n)
+        expected.push_back(after_steps(scenario, n));
+      for (const FaultCase& fault : faults) {
+        for (int point = 1;; ++point) {
+          SCOPED_TRACE(scenario.name + ", " + fault.name + " at call " + std::to_string(point) +
+                       ", checkpoints past " + std::to_string(checkpoint_bytes) + " bytes");
+          MemoryFileSystem fs;
+          make_start(fs);
+          std::size_t done = 0;
+          bool hit = false;
+          {
+            PeopleBuffers b;
+            KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+            file.set_checkpoint_log_bytes(checkpoint_bytes);
+            file.open();
+            ASSERT_EQ(file.error_code(), 0);
+            int start = fs.mutations();
+            fs.inject(point, fault.fault);
+            for (const Step& step : scenario.steps) {
+              if (!step(file, b)) break;
+              ++done;
+            }
+            ++points;
+            file.close();
+            hit = fs.mutations() - start >= point;
+          }
+          if (!hit) break;
+          if (cuts_power(fault.fault)) fs.power_cut(fault.keep_unsynced);
           PeopleBuffers b;
           KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
           file.open();
-          ASSERT_EQ(file.error_code(), 0);
-          int start = fs.mutations();
-          fs.inject(point, fault.fault);
-          for (const Step& step : scenario.steps) {
-            if (!step(file, b)) break;
-            ++done;
-          }
-          ++points;
+          if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+          ASSERT_EQ(file.error_code(), 0) << file.error_text() << ": " << file.error_detail();
+          Contents now = contents_of(file, b);
+          bool whole =
+              now == expected[done] || (done < scenario.steps.size() && now == expected[done + 1]);
+          EXPECT_TRUE(whole) << done << " steps returned without error";
           file.close();
-          hit = fs.mutations() - start >= point;
+          CheckResult check = check_file(testing::people_def(), fs, "d");
+          EXPECT_EQ(check.outcome, CheckResult::Outcome::consistent) << check.summary;
         }
-        if (!hit) break;
-        if (fault.fault == MemoryFileSystem::Fault::crash) fs.power_cut(fault.keep_unsynced);
-        PeopleBuffers b;
-        KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
-        file.open();
-        if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
-        ASSERT_EQ(file.error_code(), 0) << file.error_text() << ": " << file.error_detail();
-        Contents now = contents_of(file, b);
-        bool whole =
-            now == expected[done] || (done < scenario.steps.size() && now == expected[done + 1]);
-        EXPECT_TRUE(whole) << done << " steps returned without error";
-        file.close();
-        CheckResult check = check_file(testing::people_def(), fs, "d");
-        EXPECT_EQ(check.outcome, CheckResult::Outcome::consistent) << check.summary;
       }
     }
   }
