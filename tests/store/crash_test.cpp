@@ -189,6 +189,81 @@ TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
   EXPECT_GT(points, 100);
 }
 
+// A book of `count` people, Person1 to PersonN, its slots over many pages.
+void make_book(MemoryFileSystem& fs, int count) {
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.create();
+  file.begin_batch();
+  for (int i = 1; i <= count; ++i) add(file, b, base::numbered("Person", i), "");
+  file.commit_batch();
+  file.close();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+}
+
+// A sync that fails at any call of saves, with checkpoints at the close or after each save, its
+// pages lost as Linux loses them or written all the same: after a power cut every save that
+// returned is there, whatever the syncs after it answered, and the book checks sound.
+TEST(Crash, AFailedSyncLosesNoSaveThatReturned) {
+  // Records on pages of their own, apart from the header's.
+  const std::uint32_t edited[] = {100, 250, 160};
+  for (const std::uint64_t checkpoint_bytes : {std::uint64_t{4} << 20, std::uint64_t{1}})
+    for (const MemoryFileSystem::Fault fault :
+         {MemoryFileSystem::Fault::sync_lost, MemoryFileSystem::Fault::sync_written}) {
+      for (int point = 1;; ++point) {
+        SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at call " +
+                     std::to_string(point) + ", checkpoints past " +
+                     std::to_string(checkpoint_bytes) + " bytes");
+        MemoryFileSystem fs;
+        make_book(fs, 300);
+        std::vector<bool> saved_edits;
+        bool hit = false;
+        {
+          PeopleBuffers b;
+          KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+          file.set_checkpoint_log_bytes(checkpoint_bytes);
+          file.open();
+          ASSERT_EQ(file.error_code(), 0);
+          int start = fs.mutations();
+          fs.inject(point, fault);
+          for (std::uint32_t n : edited) {
+            // The last in a batch that adds a record as well, so that the commit syncs the
+            // slots it appended.
+            const bool in_batch = n == edited[std::size(edited) - 1];
+            if (in_batch) file.begin_batch();
+            file.get(n);
+            b.person.lname = base::numbered("Changed", static_cast<int>(n));
+            file.put();
+            if (in_batch) {
+              add(file, b, "Added", "");
+              file.commit_batch();
+            }
+            saved_edits.push_back(saved(file));
+          }
+          file.close();
+          hit = fs.mutations() - start >= point;
+        }
+        if (!hit) break;
+        fs.power_cut(false);
+        PeopleBuffers b;
+        KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+        file.open();
+        if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+        ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+        for (std::size_t i = 0; i < std::size(edited); ++i) {
+          file.get(edited[i]);
+          if (saved_edits[i]) {
+            EXPECT_EQ(b.person.lname.clip(), base::numbered("Changed", static_cast<int>(edited[i])))
+                << "record " << edited[i];
+          }
+        }
+        file.close();
+        CheckResult check = check_file(testing::people_def(), fs, "d");
+        EXPECT_EQ(check.outcome, CheckResult::Outcome::consistent) << check.summary;
+      }
+    }
+}
+
 // What a reader beside the program sees, in the same form as contents_of: the same whether
 // it keeps the slots of its first pass or reads each record again as it hands it on.
 Contents committed_contents(MemoryFileSystem& fs) {
