@@ -203,10 +203,13 @@ void make_book(MemoryFileSystem& fs, int count) {
 
 // A sync that fails at any call of saves, with checkpoints at the close or after each save, its
 // pages lost as Linux loses them or written all the same: after a power cut every save that
-// returned is there, whatever the syncs after it answered, and the book checks sound.
+// returned is there, whatever the syncs after it answered, no save that failed is, and the
+// book checks sound.
 TEST(Crash, AFailedSyncLosesNoSaveThatReturned) {
-  // Records on pages of their own, apart from the header's.
-  const std::uint32_t edited[] = {100, 250, 160};
+  // Records on pages of their own, apart from the header's; one in a batch that adds a
+  // record as well, so that the commit syncs the slots it appended.
+  const std::uint32_t edited[] = {100, 250, 160, 30};
+  const std::uint32_t in_batch = 160;
   for (const std::uint64_t checkpoint_bytes : {std::uint64_t{4} << 20, std::uint64_t{1}})
     for (const MemoryFileSystem::Fault fault :
          {MemoryFileSystem::Fault::sync_lost, MemoryFileSystem::Fault::sync_written}) {
@@ -227,14 +230,11 @@ TEST(Crash, AFailedSyncLosesNoSaveThatReturned) {
           int start = fs.mutations();
           fs.inject(point, fault);
           for (std::uint32_t n : edited) {
-            // The last in a batch that adds a record as well, so that the commit syncs the
-            // slots it appended.
-            const bool in_batch = n == edited[std::size(edited) - 1];
-            if (in_batch) file.begin_batch();
+            if (n == in_batch) file.begin_batch();
             file.get(n);
             b.person.lname = base::numbered("Changed", static_cast<int>(n));
             file.put();
-            if (in_batch) {
+            if (n == in_batch) {
               add(file, b, "Added", "");
               file.commit_batch();
             }
@@ -252,10 +252,9 @@ TEST(Crash, AFailedSyncLosesNoSaveThatReturned) {
         ASSERT_EQ(file.error_code(), 0) << file.error_detail();
         for (std::size_t i = 0; i < std::size(edited); ++i) {
           file.get(edited[i]);
-          if (saved_edits[i]) {
-            EXPECT_EQ(b.person.lname.clip(), base::numbered("Changed", static_cast<int>(edited[i])))
-                << "record " << edited[i];
-          }
+          const int n = static_cast<int>(edited[i]);
+          EXPECT_EQ(b.person.lname.clip(), base::numbered(saved_edits[i] ? "Changed" : "Person", n))
+              << "record " << n;
         }
         file.close();
         CheckResult check = check_file(testing::people_def(), fs, "d");
