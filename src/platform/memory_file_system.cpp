@@ -138,9 +138,11 @@ struct MemoryFileSystem::State {
     ++mutations;
     if (fault_at == 0 || mutations != fault_at) return FileStatus::ok;
     fault_at = 0;
-    met = fault;
+    // `meanwhile` may inject the next fault.
+    const Fault now = fault;
+    met = now;
     if (meanwhile) std::exchange(meanwhile, {})();
-    switch (fault) {
+    switch (now) {
       case Fault::io_error:
       case Fault::sync_lost:
       case Fault::sync_written:

@@ -47,7 +47,8 @@ class MemoryFileSystem final : public FileSystem {
   std::uint64_t new_identity() override;
 
   // The `nth` mutating call from now (1 = the next) meets `fault`; `meanwhile`, when given,
-  // is called as it fails, as another program would run at that instant.
+  // is called as it fails, as another program would run at that instant. It may inject the
+  // next fault, counted from that call.
   void inject(int nth, Fault fault, std::function<void()> meanwhile = {});
   void clear_fault();
   // Mutating calls made so far.

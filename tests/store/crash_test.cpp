@@ -263,6 +263,65 @@ TEST(Crash, AFailedSyncLosesNoSaveThatReturned) {
     }
 }
 
+// A checkpoint whose header write or sync fails may have retired the log all the same, so
+// no save is logged under the old count after it: a crash at any call after the failure,
+// with checkpoints after every save, loses no save that returned.
+TEST(Crash, AFailedCheckpointThenACrashLosesNoSave) {
+  const std::uint32_t edited[] = {1, 2};
+  int both_met = 0;
+  for (const MemoryFileSystem::Fault first :
+       {MemoryFileSystem::Fault::io_error, MemoryFileSystem::Fault::sync_written}) {
+    for (int point = 1;; ++point) {
+      bool first_met = false;
+      for (int after = 1;; ++after) {
+        SCOPED_TRACE("fault " + std::to_string(static_cast<int>(first)) + " at call " +
+                     std::to_string(point) + ", a power cut " + std::to_string(after) +
+                     " calls later");
+        MemoryFileSystem fs;
+        make_start(fs);
+        std::vector<bool> saved_edits;
+        int crash_at = 0;
+        {
+          PeopleBuffers b;
+          KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+          file.set_checkpoint_log_bytes(1);
+          file.open();
+          ASSERT_EQ(file.error_code(), 0);
+          fs.inject(point, first, [&] {
+            crash_at = fs.mutations() + after;
+            fs.inject(after, MemoryFileSystem::Fault::crash);
+          });
+          for (std::uint32_t n : edited) {
+            file.get(n);
+            b.person.lname = base::numbered("Changed", n);
+            file.put();
+            saved_edits.push_back(saved(file));
+          }
+          file.close();
+        }
+        first_met = crash_at > 0;
+        if (!first_met || fs.mutations() < crash_at) break;
+        ++both_met;
+        fs.power_cut(false);
+        PeopleBuffers b;
+        KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+        file.open();
+        if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+        ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+        for (std::size_t i = 0; i < std::size(edited); ++i) {
+          file.get(edited[i]);
+          if (saved_edits[i]) {
+            EXPECT_EQ(b.person.lname.clip(), base::numbered("Changed", edited[i]))
+                << "record " << edited[i];
+          }
+        }
+      }
+      if (!first_met) break;
+    }
+  }
+  EXPECT_GT(both_met, 100);
+}
+
 // What a reader beside the program sees, in the same form as contents_of: the same whether
 // it keeps the slots of its first pass or reads each record again as it hands it on.
 Contents committed_contents(MemoryFileSystem& fs) {
