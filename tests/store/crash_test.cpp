@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,69 +125,90 @@ struct FaultCase {
   const char* name;
 };
 
+// The log's size past which a checkpoint comes when not set, more than these tests write.
+constexpr std::uint64_t kCheckpointAtClose = std::uint64_t{4} << 20;
+
 bool cuts_power(MemoryFileSystem::Fault fault) {
   return fault != MemoryFileSystem::Fault::io_error && fault != MemoryFileSystem::Fault::no_space;
 }
 
-// With checkpoints at the close alone, and after every save.
-TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
-  const FaultCase faults[] = {
-      {MemoryFileSystem::Fault::crash, false, "power cut"},
-      {MemoryFileSystem::Fault::crash, true, "program killed"},
-      {MemoryFileSystem::Fault::io_error, false, "write error"},
-      {MemoryFileSystem::Fault::no_space, false, "disk full"},
-      {MemoryFileSystem::Fault::sync_lost, false, "sync failed, its pages lost, then a power cut"},
-      {MemoryFileSystem::Fault::sync_written, false, "sync failed after writing, then a power cut"},
-  };
+const FaultCase kStops[] = {
+    {MemoryFileSystem::Fault::crash, false, "power cut"},
+    {MemoryFileSystem::Fault::crash, true, "program killed"},
+    {MemoryFileSystem::Fault::io_error, false, "write error"},
+    {MemoryFileSystem::Fault::no_space, false, "disk full"},
+};
+const FaultCase kFailedSyncs[] = {
+    {MemoryFileSystem::Fault::sync_lost, false, "sync failed, its pages lost, then a power cut"},
+    {MemoryFileSystem::Fault::sync_written, false, "sync failed after writing, then a power cut"},
+};
+
+// Each of `faults` at every call of every scenario; checkpoints come once the log holds
+// `checkpoint_bytes`.
+void every_point_of_every_save(std::span<const FaultCase> faults, std::uint64_t checkpoint_bytes) {
   int points = 0;
-  for (const std::uint64_t checkpoint_bytes : {std::uint64_t{4} << 20, std::uint64_t{1}}) {
-    for (const Scenario& scenario : scenarios()) {
-      std::vector<Contents> expected;
-      for (std::size_t n = 0; n <= scenario.steps.size(); ++n)
-        expected.push_back(after_steps(scenario, n));
-      for (const FaultCase& fault : faults) {
-        for (int point = 1;; ++point) {
-          SCOPED_TRACE(scenario.name + ", " + fault.name + " at call " + std::to_string(point) +
-                       ", checkpoints past " + std::to_string(checkpoint_bytes) + " bytes");
-          MemoryFileSystem fs;
-          make_start(fs);
-          std::size_t done = 0;
-          bool hit = false;
-          {
-            PeopleBuffers b;
-            KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
-            file.set_checkpoint_log_bytes(checkpoint_bytes);
-            file.open();
-            ASSERT_EQ(file.error_code(), 0);
-            int start = fs.mutations();
-            fs.inject(point, fault.fault);
-            for (const Step& step : scenario.steps) {
-              if (!step(file, b)) break;
-              ++done;
-            }
-            ++points;
-            file.close();
-            hit = fs.mutations() - start >= point;
-          }
-          if (!hit) break;
-          if (cuts_power(fault.fault)) fs.power_cut(fault.keep_unsynced);
+  for (const Scenario& scenario : scenarios()) {
+    std::vector<Contents> expected;
+    for (std::size_t n = 0; n <= scenario.steps.size(); ++n)
+      expected.push_back(after_steps(scenario, n));
+    for (const FaultCase& fault : faults) {
+      for (int point = 1;; ++point) {
+        SCOPED_TRACE(scenario.name + ", " + fault.name + " at call " + std::to_string(point) +
+                     ", checkpoints past " + std::to_string(checkpoint_bytes) + " bytes");
+        MemoryFileSystem fs;
+        make_start(fs);
+        std::size_t done = 0;
+        bool hit = false;
+        {
           PeopleBuffers b;
           KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+          file.set_checkpoint_log_bytes(checkpoint_bytes);
           file.open();
-          if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
-          ASSERT_EQ(file.error_code(), 0) << file.error_text() << ": " << file.error_detail();
-          Contents now = contents_of(file, b);
-          bool whole =
-              now == expected[done] || (done < scenario.steps.size() && now == expected[done + 1]);
-          EXPECT_TRUE(whole) << done << " steps returned without error";
+          ASSERT_EQ(file.error_code(), 0);
+          int start = fs.mutations();
+          fs.inject(point, fault.fault);
+          for (const Step& step : scenario.steps) {
+            if (!step(file, b)) break;
+            ++done;
+          }
+          ++points;
           file.close();
-          CheckResult check = check_file(testing::people_def(), fs, "d");
-          EXPECT_EQ(check.outcome, CheckResult::Outcome::consistent) << check.summary;
+          hit = fs.mutations() - start >= point;
         }
+        if (!hit) break;
+        if (cuts_power(fault.fault)) fs.power_cut(fault.keep_unsynced);
+        PeopleBuffers b;
+        KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+        file.open();
+        if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+        ASSERT_EQ(file.error_code(), 0) << file.error_text() << ": " << file.error_detail();
+        Contents now = contents_of(file, b);
+        bool whole =
+            now == expected[done] || (done < scenario.steps.size() && now == expected[done + 1]);
+        EXPECT_TRUE(whole) << done << " steps returned without error";
+        file.close();
+        CheckResult check = check_file(testing::people_def(), fs, "d");
+        EXPECT_EQ(check.outcome, CheckResult::Outcome::consistent) << check.summary;
       }
     }
   }
   EXPECT_GT(points, 100);
+}
+
+TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
+  every_point_of_every_save(kStops, kCheckpointAtClose);
+}
+
+TEST(Crash, EveryWriteAndSyncPointOfEverySaveEachEndingInACheckpoint) {
+  every_point_of_every_save(kStops, 1);
+}
+
+TEST(Crash, AFailedSyncAtEveryPointOfEverySave) {
+  every_point_of_every_save(kFailedSyncs, kCheckpointAtClose);
+}
+
+TEST(Crash, AFailedSyncAtEveryPointOfEverySaveEachEndingInACheckpoint) {
+  every_point_of_every_save(kFailedSyncs, 1);
 }
 
 // A book of `count` people, Person1 to PersonN, its slots over many pages.
@@ -210,7 +232,7 @@ TEST(Crash, AFailedSyncLosesNoSaveThatReturned) {
   // record as well, so that the commit syncs the slots it appended.
   const std::uint32_t edited[] = {100, 250, 160, 30};
   const std::uint32_t in_batch = 160;
-  for (const std::uint64_t checkpoint_bytes : {std::uint64_t{4} << 20, std::uint64_t{1}})
+  for (const std::uint64_t checkpoint_bytes : {kCheckpointAtClose, std::uint64_t{1}})
     for (const MemoryFileSystem::Fault fault :
          {MemoryFileSystem::Fault::sync_lost, MemoryFileSystem::Fault::sync_written}) {
       for (int point = 1;; ++point) {
@@ -263,63 +285,69 @@ TEST(Crash, AFailedSyncLosesNoSaveThatReturned) {
     }
 }
 
-// A checkpoint whose header write or sync fails may have retired the log all the same, so
-// no save is logged under the old count after it: a crash at any call after the failure,
-// with checkpoints after every save, loses no save that returned.
-TEST(Crash, AFailedCheckpointThenACrashLosesNoSave) {
+// `first` at any call of saves that each end in a checkpoint, then a power cut at any call
+// after it: no save that returned is lost.
+void a_fault_then_a_crash(MemoryFileSystem::Fault first) {
   const std::uint32_t edited[] = {1, 2};
   int both_met = 0;
-  for (const MemoryFileSystem::Fault first :
-       {MemoryFileSystem::Fault::io_error, MemoryFileSystem::Fault::sync_written}) {
-    for (int point = 1;; ++point) {
-      bool first_met = false;
-      for (int after = 1;; ++after) {
-        SCOPED_TRACE("fault " + std::to_string(static_cast<int>(first)) + " at call " +
-                     std::to_string(point) + ", a power cut " + std::to_string(after) +
-                     " calls later");
-        MemoryFileSystem fs;
-        make_start(fs);
-        std::vector<bool> saved_edits;
-        int crash_at = 0;
-        {
-          PeopleBuffers b;
-          KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
-          file.set_checkpoint_log_bytes(1);
-          file.open();
-          ASSERT_EQ(file.error_code(), 0);
-          fs.inject(point, first, [&] {
-            crash_at = fs.mutations() + after;
-            fs.inject(after, MemoryFileSystem::Fault::crash);
-          });
-          for (std::uint32_t n : edited) {
-            file.get(n);
-            b.person.lname = base::numbered("Changed", n);
-            file.put();
-            saved_edits.push_back(saved(file));
-          }
-          file.close();
-        }
-        first_met = crash_at > 0;
-        if (!first_met || fs.mutations() < crash_at) break;
-        ++both_met;
-        fs.power_cut(false);
+  for (int point = 1;; ++point) {
+    bool first_met = false;
+    for (int after = 1;; ++after) {
+      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(first)) + " at call " +
+                   std::to_string(point) + ", a power cut " + std::to_string(after) +
+                   " calls later");
+      MemoryFileSystem fs;
+      make_start(fs);
+      std::vector<bool> saved_edits;
+      int crash_at = 0;
+      {
         PeopleBuffers b;
         KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+        file.set_checkpoint_log_bytes(1);
         file.open();
-        if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
-        ASSERT_EQ(file.error_code(), 0) << file.error_detail();
-        for (std::size_t i = 0; i < std::size(edited); ++i) {
-          file.get(edited[i]);
-          if (saved_edits[i]) {
-            EXPECT_EQ(b.person.lname.clip(), base::numbered("Changed", edited[i]))
-                << "record " << edited[i];
-          }
+        ASSERT_EQ(file.error_code(), 0);
+        fs.inject(point, first, [&] {
+          crash_at = fs.mutations() + after;
+          fs.inject(after, MemoryFileSystem::Fault::crash);
+        });
+        for (std::uint32_t n : edited) {
+          file.get(n);
+          b.person.lname = base::numbered("Changed", n);
+          file.put();
+          saved_edits.push_back(saved(file));
+        }
+        file.close();
+      }
+      first_met = crash_at > 0;
+      if (!first_met || fs.mutations() < crash_at) break;
+      ++both_met;
+      fs.power_cut(false);
+      PeopleBuffers b;
+      KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+      file.open();
+      if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+      ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+      for (std::size_t i = 0; i < std::size(edited); ++i) {
+        file.get(edited[i]);
+        if (saved_edits[i]) {
+          EXPECT_EQ(b.person.lname.clip(), base::numbered("Changed", edited[i]))
+              << "record " << edited[i];
         }
       }
-      if (!first_met) break;
     }
+    if (!first_met) break;
   }
-  EXPECT_GT(both_met, 100);
+  EXPECT_GT(both_met, 50);
+}
+
+TEST(Crash, AFailedWriteThenACrashLosesNoSave) {
+  a_fault_then_a_crash(MemoryFileSystem::Fault::io_error);
+}
+
+// A checkpoint whose header sync fails may have retired the log all the same, so no save
+// is logged under the old count after it.
+TEST(Crash, AFailedCheckpointThenACrashLosesNoSave) {
+  a_fault_then_a_crash(MemoryFileSystem::Fault::sync_written);
 }
 
 // What a reader beside the program sees, in the same form as contents_of: the same whether
