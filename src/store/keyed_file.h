@@ -165,6 +165,10 @@ class KeyedFile {
   void commit_batch();
   void rollback_batch();
 
+  // The redo log is checkpointed once it holds this many bytes (4 MiB unless set); for
+  // tests, which make it small to meet checkpoints in the middle of a few saves.
+  void set_checkpoint_log_bytes(std::uint64_t bytes);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -65,6 +65,7 @@ struct KeyedFile::Impl {
   std::string directory;
 
   Status last;
+  std::uint64_t checkpoint_log_bytes = kCheckpointLogBytes;
   bool open = false;
   bool failed = false;  // a write after a commit failed: only a reopen (replay) is sound
   // The first write that failed in tidying a retired log: it lost nothing, but a failing

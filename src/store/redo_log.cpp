@@ -201,6 +201,9 @@ Status RedoLog::cut_back(const LogMark& mark) {
   std::size_t wipe = std::min<std::uint64_t>(kEntryHead, touched_end_ - mark.end);
   touched_end_ = mark.end;
   FileStatus status = file_->write(mark.end, {zeros, wipe});
+  // An entry whose sync failed may have reached the disk all the same; a wipe left unsynced
+  // would let a power cut bring back a save that was told as failed.
+  if (status == FileStatus::ok) status = file_->sync_data();
   if (status != FileStatus::ok) return log_error(status);
   return {};
 }

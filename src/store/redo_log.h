@@ -108,8 +108,8 @@ class RedoLog {
   // losing anything; its error is returned for the caller to tell.
   Status restart(std::uint32_t round);
   // Forgets every entry after `mark` (a value of mark()). The first of them that reached
-  // the file is wiped; the others name an entry before them that is gone. Sequence
-  // numbers are never given twice.
+  // the file is wiped, and the wipe synced; the others name an entry before them that is
+  // gone. Sequence numbers are never given twice.
   Status cut_back(const LogMark& mark);
 
   LogMark mark() const { return {end(), link_}; }
