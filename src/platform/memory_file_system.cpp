@@ -30,6 +30,9 @@ struct MemoryFileSystem::Node {
   std::vector<std::uint8_t> durable;
   std::vector<std::uint64_t> changed_pages;
   std::vector<bool> page_changed;
+  // Pages a failed sync counted as written though they never reached the disk: a power cut
+  // takes them back to what was synced.
+  std::vector<std::uint64_t> lost_pages;
   LockCount locks;
   LockCount record_locks;
 
@@ -48,13 +51,47 @@ struct MemoryFileSystem::Node {
 
   void make_durable() { copy_changed(data, durable); }
 
+  void lose_changed() {
+    for (std::uint64_t page : changed_pages) {
+      page_changed[page] = false;
+      lost_pages.push_back(page);
+    }
+    changed_pages.clear();
+  }
+
   // Both hold the same bytes again, as after a power cut: what was synced, or with
   // `keep_unsynced` everything written.
   void settle(bool keep_unsynced) {
+    for (std::uint64_t page : lost_pages) mark_changed(page * kPage, (page + 1) * kPage);
+    lost_pages.clear();
     if (keep_unsynced)
       copy_changed(data, durable);
     else
       copy_changed(durable, data);
+  }
+
+  // Both hold what was synced and, of the pages changed since, those `keep` picks; the file
+  // is as long as what was synced or as the furthest page kept, whichever is longer.
+  void settle_some(const std::function<bool(std::size_t order, std::size_t count)>& keep) {
+    std::vector<std::uint8_t> after = durable;
+    std::vector<std::uint64_t> kept;
+    for (std::size_t i = 0; i < changed_pages.size(); ++i) {
+      const std::uint64_t page = changed_pages[i];
+      page_changed[page] = false;
+      if (!keep(i, changed_pages.size())) continue;
+      kept.push_back(page);
+      const std::uint64_t end = std::min<std::uint64_t>(data.size(), (page + 1) * kPage);
+      if (end > after.size()) after.resize(end);
+    }
+    for (std::uint64_t page : kept) {
+      const std::uint64_t start = page * kPage;
+      const std::uint64_t end = std::min<std::uint64_t>({data.size(), after.size(), start + kPage});
+      if (start < end) std::memcpy(after.data() + start, data.data() + start, end - start);
+    }
+    changed_pages.clear();
+    lost_pages.clear();
+    durable = after;
+    data = std::move(after);
   }
 
   // Bytes cut off count as changed as much as bytes added: a power cut brings them back.
@@ -86,6 +123,7 @@ struct MemoryFileSystem::State {
   int fault_at = 0;
   Fault fault = Fault::io_error;
   std::function<void()> meanwhile;
+  std::optional<Fault> met;  // the fault the last call met
   bool dead = false;
   std::uint64_t capacity = UINT64_MAX;
   std::uint64_t power_epoch = 0;
@@ -95,13 +133,19 @@ struct MemoryFileSystem::State {
   // Counts a mutating call; `torn` is set when the call must land only partly.
   FileStatus tick(bool& torn) {
     torn = false;
+    met.reset();
     if (dead) return FileStatus::io_error;
     ++mutations;
     if (fault_at == 0 || mutations != fault_at) return FileStatus::ok;
     fault_at = 0;
+    // `meanwhile` may inject the next fault.
+    const Fault now = fault;
+    met = now;
     if (meanwhile) std::exchange(meanwhile, {})();
-    switch (fault) {
+    switch (now) {
       case Fault::io_error:
+      case Fault::sync_lost:
+      case Fault::sync_written:
         return FileStatus::io_error;
       case Fault::no_space:
         return FileStatus::no_space;
@@ -170,7 +214,10 @@ class MemoryFile final : public File {
   FileStatus sync() override {
     if (stale()) return FileStatus::io_error;
     FileStatus status = state_->tick();
-    if (status == FileStatus::ok) node_->make_durable();
+    if (status == FileStatus::ok || state_->met == MemoryFileSystem::Fault::sync_written)
+      node_->make_durable();
+    else if (state_->met == MemoryFileSystem::Fault::sync_lost)
+      node_->lose_changed();
     return status;
   }
 
@@ -357,6 +404,23 @@ void MemoryFileSystem::power_cut(bool keep_unsynced) {
     }
   }
   s.durable_names = s.names;
+}
+
+void MemoryFileSystem::power_cut_keeping(
+    const std::function<bool(const std::string& path, std::size_t order, std::size_t count)>&
+        keep) {
+  State& s = *state_;
+  s.dead = false;
+  s.fault_at = 0;
+  ++s.power_epoch;
+  s.names = s.durable_names;
+  for (auto& [name, node] : s.names) {
+    node->settle_some([&keep, &path = name](std::size_t order, std::size_t count) {
+      return keep(path, order, count);
+    });
+    node->locks = {};
+    node->record_locks = {};
+  }
 }
 
 void MemoryFileSystem::set_capacity(std::uint64_t bytes) {

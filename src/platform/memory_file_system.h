@@ -23,6 +23,13 @@ class MemoryFileSystem final : public FileSystem {
     no_space,  // that call fails as on a full disk, later ones work
     crash,     // that call is cut short (a write lands half) and every later call fails,
                // as if the program had died there; power_cut() restarts the machine
+    // That call, when a sync, fails as Linux fails one: the pages it was to write never
+    // reach the disk, yet count as written, so the next sync answers ok without them.
+    // Any other call just fails.
+    sync_lost,
+    // That call, when a sync, fails although its pages reached the disk; any other call
+    // just fails.
+    sync_written,
   };
 
   MemoryFileSystem();
@@ -43,7 +50,8 @@ class MemoryFileSystem final : public FileSystem {
   std::uint64_t new_identity() override;
 
   // The `nth` mutating call from now (1 = the next) meets `fault`; `meanwhile`, when given,
-  // is called as it fails, as another program would run at that instant.
+  // is called as it fails, as another program would run at that instant. It may inject the
+  // next fault, counted from that call.
   void inject(int nth, Fault fault, std::function<void()> meanwhile = {});
   void clear_fault();
   // Mutating calls made so far.
@@ -52,6 +60,12 @@ class MemoryFileSystem final : public FileSystem {
   // with `keep_unsynced` everything that reached the files stays (the program died, the
   // machine did not). Locks of the dead program are gone either way.
   void power_cut(bool keep_unsynced);
+  // A power cut after which, of the pages written since each file's last sync, those that
+  // `keep` picks are on disk and the others as last synced: a disk writes back in any
+  // order. `keep` is given the file's name, the page's place in the order the pages were
+  // first written (from 0) and how many there are.
+  void power_cut_keeping(const std::function<bool(const std::string& path, std::size_t order,
+                                                  std::size_t count)>& keep);
   // Total bytes all files may hold; a write that would grow beyond fails with no_space.
   void set_capacity(std::uint64_t bytes);
 

@@ -24,8 +24,6 @@ using platform::FileStatus;
 using platform::OpenMode;
 
 constexpr std::size_t kMaxProblems = 50;
-// The expected key entries kept in memory, all keys together, before a work file is used.
-constexpr std::size_t kSortBytes = 8u << 20;
 
 struct Store {
   std::unique_ptr<File> file;
@@ -39,10 +37,12 @@ struct Store {
 
 class Checker {
  public:
-  Checker(const FileDef& def, platform::FileSystem& files, const std::string& directory)
+  Checker(const FileDef& def, platform::FileSystem& files, const std::string& directory,
+          std::size_t sort_bytes)
       : def_(def),
         files_(files),
         directory_(directory),
+        sort_bytes_(sort_bytes),
         spill_(files, platform::join_path(directory, sort_file_name(def.name))) {}
 
   CheckResult run() {
@@ -298,7 +298,7 @@ class Checker {
     if (layouts_.empty()) {
       for (const KeyDef& key : def_.keys) layouts_.emplace_back(def_, key);
       for (const KeyLayout& layout : layouts_)
-        expected_.emplace_back(layout.entry_size(), kSortBytes / layouts_.size(), spill_);
+        expected_.emplace_back(layout.entry_size(), sort_bytes_ / layouts_.size(), spill_);
     }
     std::uint8_t entry[260];
     for (std::size_t k = 0; k < layouts_.size() && sorting_.ok(); ++k) {
@@ -374,6 +374,7 @@ class Checker {
   const FileDef& def_;
   platform::FileSystem& files_;
   std::string directory_;
+  std::size_t sort_bytes_;
   CheckResult result_;
   Store data_;
   Store memo_;
@@ -390,8 +391,8 @@ class Checker {
 }  // namespace
 
 CheckResult check_file(const FileDef& def, platform::FileSystem& files,
-                       const std::string& directory) {
-  return Checker(def, files, directory).run();
+                       const std::string& directory, std::size_t sort_bytes) {
+  return Checker(def, files, directory, sort_bytes).run();
 }
 
 }  // namespace kithly::store

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "store/entry_sorter.h"
 #include "store/file_def.h"
 
 // A read-only check of one keyed file and its key and memo files: every slot's checksum,
@@ -27,8 +28,9 @@ struct CheckResult {
   std::vector<std::string> notes;
 };
 
+// The expected key entries are sorted in `sort_bytes` of memory, then through the work file.
 CheckResult check_file(const FileDef& def, platform::FileSystem& files,
-                       const std::string& directory);
+                       const std::string& directory, std::size_t sort_bytes = kSortBytes);
 
 // The check of the records and memos alone, as the last save committed left them, taking no
 // lock (committed_read.h): every slot's checksum and the memo links both ways. The key files

@@ -85,6 +85,9 @@ class KeyedFile {
   // So are the records past the end of a data or memo file cut short: open() answers 46
   // while it is, and new records go after the last slot the header counts.
   void rebuild_keys();
+  // The memory a rebuild sorts key entries in, all keys together, before its work file
+  // takes them (kSortBytes unless set).
+  void set_sort_bytes(std::size_t bytes);
   // The record numbers the last rebuild left out of the keys because their slots or memos
   // are damaged, lowest first.
   std::span<const std::uint32_t> damaged_records() const;
@@ -161,6 +164,10 @@ class KeyedFile {
   void begin_batch();
   void commit_batch();
   void rollback_batch();
+
+  // The redo log is checkpointed once it holds this many bytes (4 MiB unless set); for
+  // tests, which make it small to meet checkpoints in the middle of a few saves.
+  void set_checkpoint_log_bytes(std::uint64_t bytes);
 
  private:
   struct Impl;

@@ -94,9 +94,9 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
     if (!write_committed(s).ok()) outcome = Status::error(error::kSavedForNextStart);
   }
   if (failed) return outcome;
-  // The save is in the log already; a checkpoint that fails is tried again at the next one,
-  // or stops further saves when it may have retired the log.
-  if (log.end() >= kCheckpointLogBytes) static_cast<void>(checkpoint());
+  // The save is in the log already; a checkpoint that fails stops further saves, and the
+  // next open applies the log.
+  if (log.end() >= checkpoint_log_bytes) static_cast<void>(checkpoint());
   return {};
 }
 
@@ -126,8 +126,13 @@ Status KeyedFile::Impl::checkpoint() {
     status = memo_file->write(0, header);
     if (status == FileStatus::ok) status = memo_file->sync();
   }
-  // Nothing is retired yet: the next checkpoint tries again.
-  if (status != FileStatus::ok) return file_error(status, error::kIoError, "checkpoint");
+  if (status != FileStatus::ok) {
+    // A sync that failed may have counted its pages as written though they never reached
+    // the disk, and the next one would answer ok without them: a checkpoint tried again
+    // would retire the log over stale slots. The log stays as it is for the next open.
+    failed = true;
+    return file_error(status, error::kIoError, "checkpoint");
+  }
   StoreHeader next = data_h;
   ++next.checkpoints;
   encode_header(StoreKind::data, next, header);

@@ -166,7 +166,7 @@ Status KeyedFile::Impl::rebuild() {
   if (files.exists(work)) static_cast<void>(files.remove(work));
   SpillFile spill(files, work);
   std::vector<std::optional<EntrySorter>> sorters(layouts.size());
-  const std::size_t budget = kRebuildSortBytes / std::max<std::size_t>(1, layouts.size());
+  const std::size_t budget = sort_bytes / std::max<std::size_t>(1, layouts.size());
   for (std::size_t k = 0; k < layouts.size(); ++k) sorters[k].emplace(entry_size(k), budget, spill);
   // However large the data file, the scan keeps little of it in memory.
   data_file->keep_little_in_memory(true);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,35 @@ TEST(StartUp, MissingFilesAreCreatedInOrderWithTheirStatusLines) {
   // The card store is made out of sight.
   for (const std::string& line : texts(s.row_history(25)))
     EXPECT_EQ(line.find("CARDS"), std::string::npos) << line;
+}
+
+// The files of the data folder by the data file they belong to: "NAMES" -> its files.
+std::map<std::string, std::set<std::string>> sets_of(const Session& s) {
+  std::map<std::string, std::set<std::string>> out;
+  for (const std::string& path : s.files.names()) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    out[name.substr(0, name.find('.'))].insert(name);
+  }
+  return out;
+}
+
+// A new book's logs start small, so that a nearly full disk still takes a whole book; on
+// one too small for it, each file is made whole or not at all.
+TEST(StartUp, ANewBookOnASmallDiskIsMadeWholeOrFileByFileNotAtAll) {
+  Session roomy;
+  roomy.run();
+  const auto whole = sets_of(roomy);
+  ASSERT_EQ(whole.size(), 4u);
+  bool made = false;
+  for (std::uint64_t capacity = 0; !made; capacity += 8192) {
+    SCOPED_TRACE("a disk of " + std::to_string(capacity) + " bytes");
+    ASSERT_LT(capacity, 1u << 20);
+    Session s;
+    s.files.set_capacity(capacity);
+    s.run();
+    for (const auto& [stem, names] : sets_of(s)) EXPECT_EQ(names, whole.at(stem)) << stem;
+    made = s.has_file("SETUP.DAT");
+  }
 }
 
 TEST(StartUp, KeysThatMustBeRebuiltAreRebuiltUnderAReverseStatusLine) {

@@ -80,6 +80,38 @@ TEST(MemoryFileSystem, APowerCutKeepsWhatWasSyncedAndAKillKeepsEverything) {
          f.write(0, filled(8, 2));
        },
        filled(8, 1), with(filled(8, 1), 0, filled(4, 2))},
+      {"a failed sync that lost its pages, then a sync that answers ok",
+       [&](MemoryFileSystem& fs, File& f) {
+         f.write(0, ones);
+         f.sync();
+         f.write(4090, filled(10, 2));
+         fs.inject(1, MemoryFileSystem::Fault::sync_lost);
+         EXPECT_EQ(f.sync(), FileStatus::io_error);
+         EXPECT_EQ(f.sync(), FileStatus::ok);
+       },
+       ones, with(ones, 4090, filled(10, 2))},
+      {"a lost page written again goes out whole, the other stays lost",
+       [&](MemoryFileSystem& fs, File& f) {
+         f.write(0, ones);
+         f.sync();
+         f.write(0, filled(4, 2));
+         f.write(8000, filled(4, 3));
+         fs.inject(1, MemoryFileSystem::Fault::sync_lost);
+         f.sync_data();
+         f.write(0, filled(1, 5));
+         f.sync();
+       },
+       with(with(ones, 0, filled(4, 2)), 0, filled(1, 5)),
+       with(with(with(ones, 0, filled(4, 2)), 0, filled(1, 5)), 8000, filled(4, 3))},
+      {"a failed sync whose pages reached the disk",
+       [&](MemoryFileSystem& fs, File& f) {
+         f.write(0, ones);
+         f.sync();
+         f.write(20, filled(2, 2));
+         fs.inject(1, MemoryFileSystem::Fault::sync_written);
+         EXPECT_EQ(f.sync(), FileStatus::io_error);
+       },
+       with(ones, 20, filled(2, 2)), with(ones, 20, filled(2, 2))},
   };
   for (const Case& c : cases) {
     for (bool kill : {false, true}) {
@@ -96,6 +128,32 @@ TEST(MemoryFileSystem, APowerCutKeepsWhatWasSyncedAndAKillKeepsEverything) {
       EXPECT_EQ(fs.contents("F"), kill ? c.after_kill : c.after_power_cut);
     }
   }
+}
+
+// Of the pages written since the last sync, those picked are on disk after the power cut,
+// whatever the order they were written in; the file grows only as far as a page kept.
+TEST(MemoryFileSystem, APowerCutCanKeepAnyOfThePagesWrittenSinceTheSync) {
+  const Bytes ones = filled(10000, 1);
+  MemoryFileSystem fs;
+  std::unique_ptr<File> file;
+  ASSERT_EQ(fs.open("F", OpenMode::create_new, file), FileStatus::ok);
+  fs.sync_directory("");
+  file->write(0, ones);
+  file->sync();
+  file->write(9000, filled(2, 2));
+  file->write(0, filled(2, 3));
+  file->write(13000, filled(2, 4));
+  std::vector<std::size_t> orders;
+  fs.power_cut_keeping([&](const std::string& path, std::size_t order, std::size_t count) {
+    EXPECT_EQ(path, "F");
+    EXPECT_EQ(count, 3u);
+    orders.push_back(order);
+    return order == 1;
+  });
+  EXPECT_EQ(orders, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(fs.contents("F"), with(ones, 0, filled(2, 3)));
+  fs.power_cut(false);
+  EXPECT_EQ(fs.contents("F"), with(ones, 0, filled(2, 3)));
 }
 
 }  // namespace

@@ -377,7 +377,7 @@ TEST(RedoLog, ALogOfTheAppendedFormIsReplayedThenMadeAnew) {
                                "KITHLY applies them and rebuilds the keys"});
   EXPECT_EQ(names_after_open(fs), (Names{"First", "Second", "Name2"}));
   const Bytes made = *fs.contents(kLog);
-  EXPECT_EQ(made.size(), RedoLog::kMadeSize);
+  EXPECT_EQ(made.size(), RedoLog::kFirstSize);
   EXPECT_EQ(base::get_u32(made.data() + 8), 2u);
   saved_and_closed(fs, {{3, "Third"}});
   EXPECT_EQ(names_after_open(fs), (Names{"First", "Second", "Third"}));
