@@ -184,7 +184,7 @@ class Pass {
       return Status::error(code_for(fs, error::kIoError), "reading a header");
     std::string why;
     if (got < kStoreHeaderSize) why = "file is shorter than its header";
-    whole = got == kStoreHeaderSize && decode_header(kind, bytes, h, why);
+    whole = got == kStoreHeaderSize && decode_header(kind, bytes, h, why) == HeaderRead::whole;
     if (!whole)
       unsettled = Status::error(
           kind == StoreKind::data ? error::kDataFileDamaged : error::kMemoFileDamaged, why);

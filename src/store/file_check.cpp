@@ -120,7 +120,9 @@ class Checker {
       return false;
     }
     std::string why = "the file is shorter than its header";
-    if (got < kStoreHeaderSize || !decode_header(kind, header, s.header, why)) {
+    HeaderRead read =
+        got < kStoreHeaderSize ? HeaderRead::damaged : decode_header(kind, header, s.header, why);
+    if (read != HeaderRead::whole) {
       cannot_open(damaged, name + ": " + why);
       return false;
     }

@@ -30,7 +30,8 @@ Status KeyedFile::Impl::read_header(File& file, StoreKind kind, StoreHeader& h, 
   if (status != FileStatus::ok) return file_error(status, error::kIoError, "reading a header");
   if (got < kStoreHeaderSize) return Status::error(damaged, "file is shorter than its header");
   std::string why;
-  if (!decode_header(kind, header, h, why)) return Status::error(damaged, why);
+  HeaderRead read = decode_header(kind, header, h, why);
+  if (read != HeaderRead::whole) return Status::error(damaged, why);
   return {};
 }
 
@@ -68,6 +69,8 @@ Status KeyedFile::Impl::open_files() {
       return Status::error(error::kMemoFileDamaged, "memo file of another data file");
   }
   memo_h.generation = data_h.generation;
+  status = upgrade_headers();
+  if (!status.ok()) return status;
 
   fs = files.open(log_path(), OpenMode::read_write, log_file);
   // A log a create left cut short holds nothing to lose, and is made new.
