@@ -32,6 +32,7 @@ Status read_data_identity(platform::FileSystem& files, const std::string& direct
     why = "file is shorter than its header";
     HeaderRead whole = got == kStoreHeaderSize ? decode_header(StoreKind::data, bytes, header, why)
                                                : HeaderRead::damaged;
+    if (whole == HeaderRead::newer_version) return Status::error(error::kNewerVersion, def.name);
     if (whole == HeaderRead::whole) {
       identity = header.identity;
       return {};

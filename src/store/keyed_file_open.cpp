@@ -31,6 +31,9 @@ Status KeyedFile::Impl::read_header(File& file, StoreKind kind, StoreHeader& h, 
   if (got < kStoreHeaderSize) return Status::error(damaged, "file is shorter than its header");
   std::string why;
   HeaderRead read = decode_header(kind, header, h, why);
+  if (read == HeaderRead::newer_version)
+    return Status::error(error::kNewerVersion,
+                         kind == StoreKind::data ? def.name : memo_file_name(def.name));
   if (read != HeaderRead::whole) return Status::error(damaged, why);
   return {};
 }
@@ -147,6 +150,8 @@ Status KeyedFile::Impl::open_files() {
 
 Status KeyedFile::Impl::attach_log() {
   Status status = log.attach(log_file.get(), data_h.identity, data_h.checkpoints);
+  if (status.code == error::kNewerVersion)
+    return Status::error(error::kNewerVersion, log_file_name(def.name));
   if (status.code == error::kDataFileDamaged)
     return Status::error(error::kLogDamaged, log_file_name(def.name));
   return status;

@@ -97,6 +97,15 @@ bool same_file(const StoreHeader& a, const StoreHeader& b) {
 }  // namespace
 
 HeaderRead decode_header(StoreKind kind, const std::uint8_t* in, StoreHeader& h, std::string& why) {
+  // The version is judged first: a later one may lay out everything after it otherwise.
+  for (std::uint8_t copy : {0, 1}) {
+    const std::uint8_t* at = in + header_copy_offset(copy);
+    if (std::memcmp(at, magic_of(kind), 8) == 0 && version_of(at) > kFormatVersion) {
+      why = "format version " + std::to_string(version_of(at)) +
+            ", newer than this KITHLY reads (" + std::to_string(kFormatVersion) + ")";
+      return HeaderRead::newer_version;
+    }
+  }
   StoreHeader copies[2];
   bool whole[2];
   std::string why_not[2];

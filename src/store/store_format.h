@@ -54,9 +54,9 @@ void encode_header(StoreKind kind, const StoreHeader& header, std::uint8_t* out)
 // One copy, to be written at header_copy_offset() of the copy it goes to.
 void encode_header_copy(StoreKind kind, const StoreHeader& header, std::uint8_t* out);
 
-enum class HeaderRead : std::uint8_t { whole, damaged };
+enum class HeaderRead : std::uint8_t { whole, damaged, newer_version };
 // The 512 bytes of a header: its newer whole copy in `header`, or with `why`, the
-// damage.
+// damage, or a version later than this program reads.
 HeaderRead decode_header(StoreKind kind, const std::uint8_t* in, StoreHeader& header,
                          std::string& why);
 
