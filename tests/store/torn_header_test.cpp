@@ -79,9 +79,9 @@ void make_old_book(MemoryFileSystem& fs) {
 struct Scenario {
   std::string name;
   std::function<void(MemoryFileSystem&)> before;
-  // Runs under the crash; what the files must hold after it, whatever it was cut short at.
+  // Runs under the crash; what the files may hold after it, whatever it was cut short at.
   std::function<void(MemoryFileSystem&)> act;
-  Contents expected;
+  std::vector<Contents> allowed;
 };
 
 void open_and_close(MemoryFileSystem& fs) {
@@ -124,23 +124,31 @@ const Contents kSaved{{1, "Alpha/Changed/memo of alpha"},
                       {2, "Bravo/F/"},
                       {3, "Charlie/F/memo of charlie"},
                       {4, "Delta/F/memo of delta"}};
+// The saves of save_and_close(), each found whole or not at all.
+const std::vector<Contents> kEachSave{kStart,
+                                      {{1, "Alpha/F/memo of alpha"},
+                                       {2, "Bravo/F/"},
+                                       {3, "Charlie/F/memo of charlie"},
+                                       {4, "Delta/F/memo of delta"}},
+                                      kSaved};
 
 std::vector<Scenario> scenarios() {
   return {
-      {"checkpoint at close", make_book, save_and_close, kSaved},
+      {"checkpoint at close", make_book, save_and_close, kEachSave},
       {"checkpoint after replay at open",
        [](MemoryFileSystem& fs) {
          make_book(fs);
          save_and_die(fs);
        },
-       open_and_close, kSaved},
-      {"old files upgraded at open", make_old_book, open_and_close, kStart},
-      {"old files upgraded, then a checkpoint at close", make_old_book, save_and_close, kSaved},
+       open_and_close,
+       {kSaved}},
+      // The upgrade's own writes come first.
+      {"old files upgraded, then a checkpoint at close", make_old_book, save_and_close, kEachSave},
   };
 }
 
-// The files open, as they were before the act or after it.
-void expect_opens(MemoryFileSystem& fs, const Contents& expected) {
+// The files open, holding one of the `allowed` contents.
+void expect_opens(MemoryFileSystem& fs, const std::vector<Contents>& allowed) {
   PeopleBuffers b;
   KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
   file.open();
@@ -151,7 +159,8 @@ void expect_opens(MemoryFileSystem& fs, const Contents& expected) {
     ASSERT_EQ(file.error_code(), 0) << file.error_detail();
   }
   Contents got = contents_of(file, b);
-  EXPECT_TRUE(got == expected || got == kStart) << got.size() << " records";
+  EXPECT_NE(std::find(allowed.begin(), allowed.end(), got), allowed.end())
+      << got.size() << " records";
   file.close();
   EXPECT_EQ(file.error_code(), 0) << file.error_detail();
 }
@@ -242,7 +251,7 @@ TEST(TornHeader, AHeaderWriteTornAnywhereLeavesTheFilesOpeningOldOrNew) {
           MemoryFileSystem fs;
           crash_at(fs, s, nth);
           fs.power_cut_keeping(keeping(fs, h, bytes));
-          expect_opens(fs, s.expected);
+          expect_opens(fs, s.allowed);
           if (::testing::Test::HasFailure()) return;
         }
       }
@@ -251,10 +260,31 @@ TEST(TornHeader, AHeaderWriteTornAnywhereLeavesTheFilesOpeningOldOrNew) {
   }
 }
 
+// A power cut at any call, the disk keeping any of the writes since the last sync, in any
+// order, each torn at any sector: drawn from a few seeds per call.
+TEST(TornHeader, APowerCutKeepingAnyUnsyncedWritesLeavesFilesThatOpen) {
+  for (const Scenario& s : scenarios()) {
+    SCOPED_TRACE(s.name);
+    for (int nth = 1;; ++nth) {
+      bool crashed = false;
+      for (std::uint64_t seed = 0; seed < 6; ++seed) {
+        SCOPED_TRACE("crash at call " + std::to_string(nth) + ", seed " + std::to_string(seed));
+        MemoryFileSystem fs;
+        crashed = crash_at(fs, s, nth);
+        if (!crashed) break;
+        fs.random_power_cut(seed);
+        expect_opens(fs, s.allowed);
+        if (::testing::Test::HasFailure()) return;
+      }
+      if (!crashed) break;
+    }
+  }
+}
+
 // A program killed anywhere in the upgrade of old files, or the machine losing what was not
 // synced, leaves files that open.
 TEST(TornHeader, AnUpgradeKilledAtAnyCallLeavesFilesThatOpen) {
-  const Scenario upgrade{"upgrade", make_old_book, open_and_close, kStart};
+  const Scenario upgrade{"upgrade", make_old_book, open_and_close, {kStart}};
   for (bool keep_unsynced : {true, false}) {
     for (int nth = 1;; ++nth) {
       SCOPED_TRACE("crash at call " + std::to_string(nth) +
@@ -270,7 +300,7 @@ TEST(TornHeader, AnUpgradeKilledAtAnyCallLeavesFilesThatOpen) {
         break;
       }
       fs.power_cut(keep_unsynced);
-      expect_opens(fs, kStart);
+      expect_opens(fs, {kStart});
       if (::testing::Test::HasFailure()) return;
     }
   }
