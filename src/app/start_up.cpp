@@ -18,6 +18,10 @@ std::string explanation_of(const store::KeyedFile& file) {
       file.error_detail() == store::kHeldByAnotherProgram) {
     return "The folder is in use by another KITHLY: end that one first.";
   }
+  if (file.error_code() == store::error::kNewerVersion)
+    return file.error_detail() +
+           " was written by a newer KITHLY, which opens it; this one leaves it "
+           "as it is.";
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <utility>
 
 namespace kithly::platform {
@@ -130,6 +131,28 @@ struct MemoryFileSystem::State {
   std::uint64_t identities_given = 0;
   FolderOwnership folder;
 
+  // The writes and cuts since their file's last sync, while remember_unsynced() is on.
+  struct Pending {
+    std::shared_ptr<Node> node;
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t size = 0;
+    bool cut = false;
+  };
+  bool remembering = false;
+  std::vector<Pending> pending;
+
+  void remember_write(const std::shared_ptr<Node>& node, std::uint64_t offset,
+                      std::span<const std::uint8_t> bytes) {
+    if (remembering) pending.push_back({node, offset, {bytes.begin(), bytes.end()}, 0, false});
+  }
+  void remember_cut(const std::shared_ptr<Node>& node, std::uint64_t size) {
+    if (remembering) pending.push_back({node, 0, {}, size, true});
+  }
+  void forget(const Node* node) {
+    std::erase_if(pending, [node](const Pending& p) { return p.node.get() == node; });
+  }
+
   // Counts a mutating call; `torn` is set when the call must land only partly.
   FileStatus tick(bool& torn) {
     torn = false;
@@ -206,6 +229,7 @@ class MemoryFile final : public File {
       if (state_->used() + (end - data.size()) > state_->capacity) return FileStatus::no_space;
       node_->resize(end);
     }
+    state_->remember_write(node_, offset, bytes);
     if (count > 0) std::memcpy(data.data() + offset, bytes.data(), count);
     node_->mark_changed(offset, end);
     return status;
@@ -214,10 +238,13 @@ class MemoryFile final : public File {
   FileStatus sync() override {
     if (stale()) return FileStatus::io_error;
     FileStatus status = state_->tick();
-    if (status == FileStatus::ok || state_->met == MemoryFileSystem::Fault::sync_written)
+    if (status == FileStatus::ok || state_->met == MemoryFileSystem::Fault::sync_written) {
       node_->make_durable();
-    else if (state_->met == MemoryFileSystem::Fault::sync_lost)
+      state_->forget(node_.get());
+    } else if (state_->met == MemoryFileSystem::Fault::sync_lost) {
       node_->lose_changed();
+      state_->forget(node_.get());
+    }
     return status;
   }
 
@@ -238,6 +265,7 @@ class MemoryFile final : public File {
         state_->used() + (size - node_->data.size()) > state_->capacity)
       return FileStatus::no_space;
     node_->resize(size);
+    state_->remember_cut(node_, size);
     return FileStatus::ok;
   }
 
@@ -312,6 +340,7 @@ FileStatus MemoryFileSystem::open(const std::string& path, OpenMode mode,
     it = names.emplace(path, std::make_shared<Node>()).first;
   } else {
     it->second->resize(0);
+    state_->remember_cut(it->second, 0);
   }
   out = std::make_unique<MemoryFile>(state_, it->second, true);
   return FileStatus::ok;
@@ -395,6 +424,7 @@ void MemoryFileSystem::power_cut(bool keep_unsynced) {
   s.dead = false;
   s.fault_at = 0;
   ++s.power_epoch;
+  s.pending.clear();
   if (!keep_unsynced) s.names = s.durable_names;
   for (auto* names : {&s.names, &s.durable_names}) {
     for (auto& [name, node] : *names) {
@@ -406,7 +436,7 @@ void MemoryFileSystem::power_cut(bool keep_unsynced) {
   s.durable_names = s.names;
 }
 
-void MemoryFileSystem::power_cut_keeping(
+void MemoryFileSystem::power_cut_keeping_pages(
     const std::function<bool(const std::string& path, std::size_t order, std::size_t count)>&
         keep) {
   State& s = *state_;
@@ -421,6 +451,64 @@ void MemoryFileSystem::power_cut_keeping(
     node->locks = {};
     node->record_locks = {};
   }
+}
+
+void MemoryFileSystem::remember_unsynced() {
+  state_->remembering = true;
+}
+
+std::vector<MemoryFileSystem::Unsynced> MemoryFileSystem::unsynced() const {
+  std::vector<Unsynced> out;
+  for (const State::Pending& p : state_->pending) {
+    Unsynced u{{}, p.offset, p.cut ? p.size : p.bytes.size(), p.cut};
+    for (const auto& [name, node] : state_->names) {
+      if (node == p.node) u.path = name;
+    }
+    out.push_back(u);
+  }
+  return out;
+}
+
+void MemoryFileSystem::power_cut_keeping(const std::vector<Kept>& kept) {
+  std::vector<State::Pending> pending = std::exchange(state_->pending, {});
+  power_cut(false);
+  for (const Kept& k : kept) {
+    const State::Pending& p = pending.at(k.write);
+    Node& node = *p.node;
+    if (p.cut) {
+      if (k.bytes > 0) node.resize(p.size);
+      continue;
+    }
+    const std::uint64_t count = std::min<std::uint64_t>(k.bytes, p.bytes.size());
+    if (count == 0) continue;
+    if (p.offset + count > node.data.size()) node.resize(p.offset + count);
+    std::memcpy(node.data.data() + p.offset, p.bytes.data(), count);
+    node.mark_changed(p.offset, p.offset + count);
+  }
+  for (const State::Pending& p : pending) p.node->make_durable();
+}
+
+void MemoryFileSystem::random_power_cut(std::uint64_t seed) {
+  constexpr std::uint64_t kSector = 512;
+  std::mt19937_64 draw(seed);
+  std::vector<Kept> kept;
+  const std::vector<State::Pending>& pending = state_->pending;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (draw() % 2 == 0) continue;
+    const State::Pending& p = pending[i];
+    if (p.cut) {
+      kept.push_back({i, 1});
+      continue;
+    }
+    // A torn write ends where a sector of the file ends.
+    const std::uint64_t end = p.offset + p.bytes.size();
+    const std::uint64_t first = (p.offset / kSector + 1) * kSector;
+    const std::uint64_t tears = first < end ? (end - 1 - first) / kSector + 1 : 0;
+    const std::uint64_t pick = draw() % (tears + 1);
+    kept.push_back({i, pick < tears ? first + pick * kSector - p.offset : p.bytes.size()});
+  }
+  for (std::size_t i = kept.size(); i > 1; --i) std::swap(kept[i - 1], kept[draw() % i]);
+  power_cut_keeping(kept);
 }
 
 void MemoryFileSystem::set_capacity(std::uint64_t bytes) {

@@ -139,7 +139,12 @@ class Pass {
       return Status::error(code_for(fs, error::kIoError), "reading a header");
     std::string why;
     if (got < kStoreHeaderSize) why = "file is shorter than its header";
-    whole = got == kStoreHeaderSize && decode_header(kind, bytes, h, why);
+    HeaderRead read =
+        got == kStoreHeaderSize ? decode_header(kind, bytes, h, why) : HeaderRead::damaged;
+    if (read == HeaderRead::newer_version)
+      return Status::error(error::kNewerVersion,
+                           kind == StoreKind::data ? def_.name : memo_file_name(def_.name));
+    whole = read == HeaderRead::whole;
     if (!whole)
       unsettled = Status::error(
           kind == StoreKind::data ? error::kDataFileDamaged : error::kMemoFileDamaged, why);
@@ -162,6 +167,8 @@ class Pass {
     Status status = log.attach(file.get(), data_h.identity, data_h.checkpoints);
     if (status.code == error::kDataFileDamaged)
       return Status::error(error::kLogDamaged, log_file_name(def_.name));
+    if (status.code == error::kNewerVersion)
+      return Status::error(error::kNewerVersion, log_file_name(def_.name));
     if (!status.ok()) return status;
     LogReach reach;
     status = file_reach(*out_.data, out_.slot_size[0], data_h.highest, reach.slots[0]);

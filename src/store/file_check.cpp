@@ -118,7 +118,13 @@ class Checker {
       return false;
     }
     std::string why = "the file is shorter than its header";
-    if (got < kStoreHeaderSize || !decode_header(kind, header, s.header, why)) {
+    HeaderRead read =
+        got < kStoreHeaderSize ? HeaderRead::damaged : decode_header(kind, header, s.header, why);
+    if (read == HeaderRead::newer_version) {
+      cannot_open(error::kNewerVersion, why, name);
+      return false;
+    }
+    if (read != HeaderRead::whole) {
       cannot_open(damaged, name + ": " + why);
       return false;
     }
@@ -138,6 +144,10 @@ class Checker {
     if (RedoLog::holds_nothing(*file)) return true;
     RedoLog log;
     Status status = log.attach(file.get(), data_.header.identity, data_.header.checkpoints);
+    if (status.code == error::kNewerVersion) {
+      cannot_open(error::kNewerVersion, status.detail, name);
+      return false;
+    }
     if (status.code == error::kDataFileDamaged) {
       cannot_open(error::kLogDamaged,
                   name + " may hold saves not yet in " + def_.name +

@@ -48,6 +48,9 @@ inline constexpr int kMissingBesideItsFiles = 94;  // "MISSING, BUT <file> IS TH
 // The redo log is damaged or another data file's, and may hold saves: it is left as it is.
 // The detail names the log.
 inline constexpr int kLogDamaged = 95;  // "<log> IS DAMAGED"
+// A file of a later format than this program reads: it is left as it is. The detail names
+// the file.
+inline constexpr int kNewerVersion = 96;  // "<file> IS FROM A NEWER KITHLY"
 }  // namespace error
 
 // The error detail of an open answered with kAccessDenied because another program has the

@@ -120,11 +120,11 @@ Status KeyedFile::Impl::checkpoint() {
   if (log.empty()) return {};
   // The slots must be on disk before the header that retires their log entries.
   FileStatus status = data_file->sync();
-  std::uint8_t header[kStoreHeaderSize];
   if (status == FileStatus::ok && has_memo()) {
-    encode_header(StoreKind::memo, memo_h, header);
-    status = memo_file->write(0, header);
-    if (status == FileStatus::ok) status = memo_file->sync();
+    StoreHeader memo_next = memo_h;
+    ++memo_next.checkpoints;
+    status = write_header(*memo_file, StoreKind::memo, memo_next);
+    if (status == FileStatus::ok) memo_h = memo_next;
   }
   if (status != FileStatus::ok) {
     // A sync that failed may have counted its pages as written though they never reached
@@ -135,9 +135,7 @@ Status KeyedFile::Impl::checkpoint() {
   }
   StoreHeader next = data_h;
   ++next.checkpoints;
-  encode_header(StoreKind::data, next, header);
-  status = data_file->write(0, header);
-  if (status == FileStatus::ok) status = data_file->sync();
+  status = write_header(*data_file, StoreKind::data, next);
   if (status != FileStatus::ok) {
     // The new count may have reached the disk all the same, and with it retired every
     // entry of the old one: a save logged under the old count now could be lost.
@@ -145,6 +143,7 @@ Status KeyedFile::Impl::checkpoint() {
     return file_error(status, error::kIoError, "checkpoint");
   }
   data_h.checkpoints = next.checkpoints;
+  data_h.copy = next.copy;
   Status tidied = log.restart(data_h.checkpoints);
   if (tidying.ok()) tidying = tidied;
   return {};

@@ -30,7 +30,11 @@ Status KeyedFile::Impl::read_header(File& file, StoreKind kind, StoreHeader& h, 
   if (status != FileStatus::ok) return file_error(status, error::kIoError, "reading a header");
   if (got < kStoreHeaderSize) return Status::error(damaged, "file is shorter than its header");
   std::string why;
-  if (!decode_header(kind, header, h, why)) return Status::error(damaged, why);
+  HeaderRead read = decode_header(kind, header, h, why);
+  if (read == HeaderRead::newer_version)
+    return Status::error(error::kNewerVersion,
+                         kind == StoreKind::data ? def.name : memo_file_name(def.name));
+  if (read != HeaderRead::whole) return Status::error(damaged, why);
   return {};
 }
 
@@ -68,6 +72,8 @@ Status KeyedFile::Impl::open_files() {
       return Status::error(error::kMemoFileDamaged, "memo file of another data file");
   }
   memo_h.generation = data_h.generation;
+  status = upgrade_headers();
+  if (!status.ok()) return status;
 
   fs = files.open(log_path(), OpenMode::read_write, log_file);
   // A log a create left cut short holds nothing to lose, and is made new.
@@ -145,6 +151,8 @@ Status KeyedFile::Impl::open_files() {
 
 Status KeyedFile::Impl::attach_log() {
   Status status = log.attach(log_file.get(), data_h.identity, data_h.checkpoints);
+  if (status.code == error::kNewerVersion)
+    return Status::error(error::kNewerVersion, log_file_name(def.name));
   if (status.code == error::kDataFileDamaged)
     return Status::error(error::kLogDamaged, log_file_name(def.name));
   return status;

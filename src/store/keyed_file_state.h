@@ -242,6 +242,10 @@ struct KeyedFile::Impl {
   Status close_files();
   void release_files();
 
+  // keyed_file_headers.cpp
+  static platform::FileStatus write_header(platform::File& file, StoreKind kind, StoreHeader& h);
+  Status upgrade_headers();
+
   // keyed_file_create.cpp
   Status create_files();
   Status create_log(std::uint64_t identity);

@@ -73,6 +73,11 @@ Status RedoLog::attach(platform::File* file, std::uint64_t identity, std::uint32
   opening_.resize(got);
   if (status != FileStatus::ok) return log_error(status);
   const std::uint8_t* header = opening_.data();
+  // The version is judged before anything else: a later one may lay out the rest otherwise.
+  if (got >= 12 && std::memcmp(header, kMagic, 8) == 0 && base::get_u32(header + 8) > kVersion)
+    return Status::error(error::kNewerVersion,
+                         "redo log of format version " + std::to_string(base::get_u32(header + 8)) +
+                             ", newer than this KITHLY reads (" + std::to_string(kVersion) + ")");
   if (!header_whole(header, got))
     return Status::error(error::kDataFileDamaged, "redo log header is damaged");
   if (base::get_u64(header + 16) != identity)

@@ -242,6 +242,18 @@ INSTANTIATE_TEST_SUITE_P(
                               return nullptr;
                             },
                             "Cannot Open SETUP.DAT - Error: DATA FILE IS DAMAGED"},
+                      // The memo file of a later release: version 3 in both header copies.
+                      Fatal{"MemoFileOfANewerKithly",
+                            [](Session& s) {
+                              make_files(s);
+                              std::vector<std::uint8_t> memo = *s.files.contents("data/NAMES.MEM");
+                              memo[8] = memo[256 + 8] = 3;
+                              s.files.set_contents("data/NAMES.MEM", memo);
+                              return nullptr;
+                            },
+                            "Cannot Open NAMES.DAT - Error: NAMES.MEM IS FROM A NEWER KITHLY",
+                            "\nNAMES.MEM was written by a newer KITHLY, which opens it; this one "
+                            "leaves it as it is."},
                       Fatal{"DataFileMissingBesideItsMemos",
                             [](Session& s) {
                               s.with_files([] {

@@ -136,7 +136,8 @@ void seal(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t from, st
 void mend(const std::string& name, std::vector<std::uint8_t>& bytes) {
   const bool memo = name == "ROWS.MEM";
   if (name == "ROWS.DAT" || memo) {
-    seal(bytes, 60, 0, 60);
+    for (std::uint8_t copy : {0, 1})
+      seal(bytes, store::header_copy_offset(copy) + 60, store::header_copy_offset(copy), 60);
     const std::uint32_t slot =
         memo ? 40 + store::kSlotOverhead : sizeof(Row) + store::kSlotOverhead;
     for (std::uint64_t at = store::slot_offset(1, slot); at + slot <= bytes.size(); at += slot)

@@ -85,7 +85,7 @@ TEST(PowerCutOrder, ACheckpointRetiresTheLogOnlyOverSlotsOnTheDisk) {
         hit = fs.mutations() - start >= point;
       }
       if (!hit) break;
-      fs.power_cut_keeping([&](const std::string&, std::size_t order, std::size_t count) {
+      fs.power_cut_keeping_pages([&](const std::string&, std::size_t order, std::size_t count) {
         return kept.keep(order, count);
       });
       PeopleBuffers b;
@@ -180,7 +180,7 @@ TEST(PowerCutOrder, ABatchCutShortLeavesItsLogWhole) {
         hit = fs.mutations() - start >= point;
       }
       if (!hit) break;
-      fs.power_cut_keeping([&](const std::string&, std::size_t order, std::size_t count) {
+      fs.power_cut_keeping_pages([&](const std::string&, std::size_t order, std::size_t count) {
         return kept.keep(order, count);
       });
       KeyedFile file(long_memo_def(), b.record, b.memo, fs, "d");

@@ -354,6 +354,30 @@ TEST_F(KithlyTool, FilesThatCannotBeOpened) {
   EXPECT_EQ(missing.err, "kithly-tool: " + dir() + "/missing.csv: no such file\n");
 }
 
+// A data file that a later KITHLY wrote is named as such by every command, and left as it is.
+TEST_F(KithlyTool, AFileOfANewerKithlyIsNamed) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  std::fstream data(dir_ / "NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
+  for (int copy : {0, 256}) {
+    data.seekp(copy + 8);
+    data.put(3);
+  }
+  data.close();
+  CommandRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 2);
+  EXPECT_NE(
+      check.out.find("kithly-tool: NAMES.DAT: cannot open (NAMES.DAT IS FROM A NEWER KITHLY)\n"
+                     "kithly-tool: NAMES.DAT: format version 3, newer than this KITHLY reads "
+                     "(2)\n"),
+      std::string::npos)
+      << check.out;
+  for (const char* command : {"export", "rebuild"}) {
+    CommandRun run = tool(std::string(command) + " " + dir());
+    EXPECT_EQ(run.exit_code, 2) << command;
+    EXPECT_NE(run.err.find("NAMES.DAT IS FROM A NEWER KITHLY"), std::string::npos) << run.err;
+  }
+}
+
 // The same folder as the program's: -d, a DIR after the command, $KITHLY_DIR,
 // $XDG_DATA_HOME/kithly or ~/.local/share/kithly, which only import creates.
 TEST_F(KithlyTool, TheDataFolderIsTheProgramsOne) {
