@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "add_email.h"
 #include "commands.h"
 #include "say.h"
 

@@ -33,6 +33,10 @@ int query(const std::string& directory, const std::string& text, bool header);
 // 1 when no one matches.
 int find(const std::string& directory, const std::string& text);
 int birthdays(const std::string& directory, int days);
+// Reads one mail on standard input and adds its sender to the book (a person of that name
+// with an "E-mail:" memo line) when no person has that address yet, in any case. 0 when
+// added or already there, 1 when the mail gives no usable sender.
+int add_email(const std::string& directory);
 // Two-way sync with the vCard folder `folder`; 1 when a card was left alone or the
 // deletion guard stopped it.
 int sync(const std::string& directory, const std::string& folder, bool dry_run, bool force);

@@ -33,7 +33,7 @@ class BrowseList {
   int list_field() const { return stations_ + 1; }
   Admit admit(Direction d) { return s_.admit ? s_.admit(d) : Admit::take; }
 
-  // Entry-level routines.
+  // Entry-level routines, and the reads that fill the rows (browse_list_rows.cpp).
   Entry ROW_FROM_RECORD();
   void KEY_FROM_ROW(const Entry& entry);
   void ROW_TO_SCREEN(const Entry& entry);
@@ -42,8 +42,11 @@ class BrowseList {
   void ROW_PREPEND();
   void POSITION_AFTER_PAGE();
   void POSITION_BEFORE_PAGE();
+  bool read_on(Direction d);
+  bool after_wrap() { return s_.after_wrap && s_.after_wrap(); }
+  bool wrap_around(Direction d, bool was_after);
 
-  // Page-level routines.
+  // Page-level routines (browse_list_paging.cpp).
   void PAGE_SHOW();
   void PAGE_FORWARD();
   void PAGE_BACKWARD();
@@ -51,22 +54,24 @@ class BrowseList {
   void PAGE_FROM_END();
   void PAGE_AT_RECORD();
   void PAGE_REFRESH();
-
-  bool read_on(Direction d);
-  bool after_wrap() { return s_.after_wrap && s_.after_wrap(); }
-  bool wrap_around(Direction d, bool was_after);
   void position_first();
   void position_last();
   void first_page();
+
+  // The key loop (browse_list.cpp).
   // One turn of the key loop; false when the list ends.
   bool cycle();
   bool station(int field, int key);
   bool insert_into_empty_page();
+  bool act(int key);
+  void call_form(std::int16_t action);
+
+  // The type-ahead locator (browse_list_locator.cpp).
+  // Takes a key of the list field; true while it waits for more typing.
+  bool locate(int key);
   void edit_locator(int key);
   bool typing_waits();
   void search_locator();
-  bool act(int key);
-  void call_form(std::int16_t action);
 
   ListSettings s_;
   int stations_;  // stops ahead of the list field

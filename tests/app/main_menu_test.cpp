@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu_picture.h"
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/records.h"
@@ -20,15 +21,6 @@ namespace {
 
 using End = Session::End;
 using namespace screen;  // NOLINT: colours
-
-std::string joined(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (std::string_view line : lines) {
-    if (!out.empty()) out += '\n';
-    out += line;
-  }
-  return out;
-}
 
 // Files with a settings record, so that the start goes from the date dialog (Enter) to the
 // main menu.
@@ -86,35 +78,13 @@ TEST_F(MainMenu, FirstStartAsksForTheDateThenTheSettingsThenShowsTheMainMenu) {
     s.keys("'Ann Smith' Enter '1 Main Street' Enter 'Springfield' Enter Enter Enter");
   });
   EXPECT_EQ(s.run(), End::keys_ran_out);
-  // clang-format off
-  EXPECT_EQ(s.screen(), joined({
-      "┌──────────────────────┬────────────────────────────────┬──────────────────────┐",
-      "│                      │            Ann Smith           │                      │",
-      "│    ≡ K I T H L Y ≡   │          1 Main Street         │                      │",
-      "│                      │           Springfield          │        1/01/00       │",
-      "│         1.0s         └────────────────────────────────┘                      │",
-      "│                                  ┌─────────┐                                 │",
-      "│──────────────────────────────────┤Main Menu├─────────────────────────────────│",
-      "│                                  └─────────┘                                 │",
-      "│                                                                              │",
-      "│        Sort by:                    See:                      Print:          │",
-      "│                                                                              │",
-      "│         Name      ░░           Phone numbers  ░░            Reports     ░░   │",
-      "│                   ░░                          ░░                        ░░   │",
-      "│        Company    ░░             Birthdays    ░░          ░░░░░░░░░░░░░░░░   │",
-      "│                   ░░                          ░░                             │",
-      "│        Category   ░░           ░░░░░░░░░░░░░░░░░                             │",
-      "│                   ░░                                                         │",
-      "│                   ░░                                                         │",
-      "│      ░░░░░░░░░░░░░░░                Exit                  Maintenance        │",
-      "│                                                                              │",
-      "│                                     Quit      ░░              Menu      ░░   │",
-      "│                                               ░░                        ░░   │",
-      "│                                 ░░░░░░░░░░░░░░░░          ░░░░░░░░░░░░░░░░   │",
-      "│                                                                              │",
-      "└─ <F3> About ────────────────────  <F1> HELP  ────────────────────────────────┘",
-  }));
-  // clang-format on
+  EXPECT_EQ(
+      s.screen(),
+      app::testing::main_menu_picture({
+          {2, "│                      │            Ann Smith           │                      │"},
+          {3, "│    ≡ K I T H L Y ≡   │          1 Main Street         │                      │"},
+          {4, "│                      │           Springfield          │        1/01/00       │"},
+      }));
   struct Colours {
     int row, col;
     std::uint8_t attr;

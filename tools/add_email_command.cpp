@@ -1,5 +1,3 @@
-#include "add_email.h"
-
 #include <optional>
 #include <vector>
 
@@ -7,10 +5,12 @@
 #include "book/card_identity.h"
 #include "book/globals.h"
 #include "book/program_files.h"
+#include "commands.h"
 #include "exchange/mail_sender.h"
 #include "exchange/memo_labels.h"
 #include "exchange/sender_card.h"
 #include "exchange/vcard_names_import.h"
+#include "exit_codes.h"
 #include "files_closed.h"
 #include "platform/posix_file_system.h"
 #include "platform/stream_input.h"
@@ -21,9 +21,7 @@ namespace kithly::tool {
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kNoSender = 1;
-constexpr int kCannotOpen = 2;
+constexpr int kNoSender = kNotConsistent;
 
 // A header longer than this is no mail's; its start is read all the same.
 constexpr std::size_t kLongestHeader = std::size_t{1} << 20;

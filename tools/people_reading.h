@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "book/records.h"
+
+namespace kithly::tool {
+
+// Reads every person of NAMES in the exports' order, as of the last save committed, beside
+// the program or without it; false after saying why not. `exit_code` is then 2, else 1
+// when damaged or missing records were left out (each named), 0 otherwise.
+bool read_people(const std::string& directory,
+                 const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
+                 int& exit_code);
+
+}  // namespace kithly::tool
