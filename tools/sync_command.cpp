@@ -2,6 +2,7 @@
 
 #include "book/program_files.h"
 #include "commands.h"
+#include "exit_codes.h"
 #include "exchange/card_folder.h"
 #include "exchange/folder_sync.h"
 #include "files_closed.h"
@@ -21,17 +22,17 @@ int sync(const std::string& directory, const std::string& folder, bool dry_run, 
                                   .dry_run = dry_run,
                                   .force = force,
                                   .say = [](const std::string& line) { say("sync: " + line); }});
-  int exit_code = 0;
+  int exit_code = kDone;
   if (!outcome.failure.empty()) {
     say("sync: " + outcome.failure);
-    exit_code = 2;
+    exit_code = kCannotOpen;
   } else if (!outcome.refused.empty()) {
     say("sync: " + outcome.refused + ": nothing was done; --force deletes them");
-    exit_code = 1;
+    exit_code = kNotConsistent;
   } else {
     say(std::string(dry_run ? "sync: would be, nothing written: " : "sync: ") +
         exchange::sync_summary(outcome));
-    if (outcome.left_alone > 0) exit_code = 1;
+    if (outcome.left_alone > 0) exit_code = kNotConsistent;
   }
   return files_closed(program, exit_code);
 }
