@@ -11,6 +11,7 @@
 #include "list_pgdn.h"
 #include "report_addresses.h"
 #include "start_names_list.h"
+#include "user_commands.h"
 #include "vcard_import.h"
 #include "workloads.h"
 
@@ -93,10 +94,28 @@ void print_start_names_list(const kithly::bench::BenchOptions& options,
   std::fflush(stdout);
 }
 
+void print_command(const std::string& name, const kithly::bench::CommandTiming& t,
+                   const char* lines) {
+  std::printf("%s kithly_s=%.6f abook_s=%.6f ratio=%.3f kithly_%s=%zu abook_%s=%zu\n", name.c_str(),
+              t.kithly_s, t.abook_s, t.ratio(), lines, t.kithly_lines, lines, t.abook_lines);
+  std::fflush(stdout);
+}
+
+// kithly-tool query and export --vcard against abook on the same people, as whole commands.
+void print_user_commands(const kithly::bench::BenchOptions& options,
+                         const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir);
+  kithly::bench::UserCommandTimings t = kithly::bench::time_user_commands(
+      static_cast<int>(options.records), dir.string(), built_program("kithly-tool"),
+      {.query = options.runs("query"), .export_vcard = options.runs("export_vcard")});
+  if (options.runs("query")) print_command("query text=" + t.query_text, t.query, "addresses");
+  if (options.runs("export_vcard")) print_command("export_vcard", t.export_vcard, "cards");
+}
+
 constexpr const char* kWorkloads[] = {
     "bulk_add",        "page_read",        "ordered_scan", "rebuild",    "durable_add",
     "open_first_page", "report_addresses", "list_pgdn",    "import_csv", "export_csv",
-    "import_vcard",    "start_names_list", "sync_folder"};
+    "import_vcard",    "start_names_list", "sync_folder",  "query",      "export_vcard"};
 
 bool known_workload(const std::string& name) {
   for (const char* workload : kWorkloads)
@@ -144,7 +163,8 @@ void run_all(const kithly::bench::BenchOptions& options) {
   std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
   // These make books of their own: they need none of the others.
   const bool alone = options.only == "start_names_list" || options.only == "import_vcard" ||
-                     options.only == "sync_folder";
+                     options.only == "sync_folder" || options.only == "query" ||
+                     options.only == "export_vcard";
   if (!alone) kithly::bench::run_workloads(dir.string(), options, print);
   if (options.runs("report_addresses")) print_report_addresses(options, dir / "report");
   if (options.runs("list_pgdn")) print_list_pgdn(options, dir / "list");
@@ -153,6 +173,8 @@ void run_all(const kithly::bench::BenchOptions& options) {
   if (options.runs("import_vcard")) print_vcard_import(options, dir / "vcard");
   if (options.runs("start_names_list")) print_start_names_list(options, dir / "start");
   if (options.runs("sync_folder")) print_folder_sync(options, dir / "sync");
+  if (options.runs("query") || options.runs("export_vcard"))
+    print_user_commands(options, dir / "commands");
 }
 
 }  // namespace
