@@ -22,11 +22,16 @@ sqlite3* open_sqlite(const std::string& path, SqliteSetup setup, bool read_only)
     sqlite3_close(db);
     fail("SQLite cannot open " + path + ": " + why);
   }
-  if (!read_only) run_sql(db, "PRAGMA journal_mode = WAL");
-  run_sql(db, "PRAGMA synchronous = FULL");
-  if (setup == SqliteSetup::tuned) {
-    run_sql(db, kMapWholeFile);
-    run_sql(db, kCache64MiB);
+  try {
+    if (!read_only) run_sql(db, "PRAGMA journal_mode = WAL");
+    run_sql(db, "PRAGMA synchronous = FULL");
+    if (setup == SqliteSetup::tuned) {
+      run_sql(db, kMapWholeFile);
+      run_sql(db, kCache64MiB);
+    }
+  } catch (const Failure&) {
+    sqlite3_close(db);
+    throw;
   }
   return db;
 }
