@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,9 +15,11 @@
 #include "exchange/names_csv.h"
 #include "exchange/names_import.h"
 #include "exchange/people_list.h"
+#include "failure.h"
 #include "people.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
+#include "sqlite_setup.h"
 #include "sqlite_store.h"
 #include "timing.h"
 
@@ -28,8 +28,7 @@ namespace kithly::bench {
 namespace {
 
 [[noreturn]] void die(const std::string& what) {
-  std::fprintf(stderr, "kithly-bench: csv: %s\n", what.c_str());
-  std::exit(2);
+  fail("csv: " + what);
 }
 
 void for_each_csv_row(int people, const std::function<void(const std::string&)>& row) {
@@ -54,17 +53,15 @@ std::string make_csv(int people) {
 // as the file gives it: the columns are named as the file's header names them.
 class SqliteCsv {
  public:
-  explicit SqliteCsv(const std::string& path) {
-    SqliteStore(path).create_schema();
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) fail("open");
-    exec("PRAGMA journal_mode = WAL");
-    exec("PRAGMA synchronous = FULL");
+  explicit SqliteCsv(const std::string& path) : db_(open_sqlite(path, SqliteSetup::tuned)) {
+    create_names_table(db_);
   }
   ~SqliteCsv() { sqlite3_close(db_); }
   SqliteCsv(const SqliteCsv&) = delete;
   SqliteCsv& operator=(const SqliteCsv&) = delete;
 
-  // The rows read.
+  // The rows read. As a careful user loads SQLite: the rows first, then the indexes, in one
+  // transaction.
   std::int64_t import(const std::string& csv) {
     exchange::CsvReader reader(csv);
     exchange::CsvRow header;
@@ -76,7 +73,7 @@ class SqliteCsv {
       values += i == 0 ? "?" : ", ?";
     }
     sqlite3_stmt* insert = prepare(sql + values + ")");
-    exec("BEGIN");
+    run_sql(db_, "BEGIN");
     std::int64_t rows = 0;
     exchange::CsvRow row;
     exchange::CsvReader::Result result;
@@ -90,7 +87,8 @@ class SqliteCsv {
       ++rows;
     }
     if (result == exchange::CsvReader::Result::error) fail(reader.error_message());
-    exec("COMMIT");
+    create_names_indexes(db_);
+    run_sql(db_, "COMMIT");
     sqlite3_finalize(insert);
     return rows;
   }
@@ -110,9 +108,6 @@ class SqliteCsv {
  private:
   [[noreturn]] void fail(const std::string& what) {
     die("SQLite " + what + ": " + sqlite3_errmsg(db_));
-  }
-  void exec(const std::string& sql) {
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
   }
   sqlite3_stmt* prepare(const std::string& sql) {
     sqlite3_stmt* statement = nullptr;

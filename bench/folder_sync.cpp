@@ -1,7 +1,6 @@
 #include "folder_sync.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "book/globals.h"
 #include "book/program_files.h"
@@ -10,6 +9,7 @@
 #include "exchange/text_source.h"
 #include "exchange/transliteration.h"
 #include "exchange/vcard_names_import.h"
+#include "failure.h"
 #include "platform/posix_file_system.h"
 #include "timing.h"
 #include "vcard_import.h"
@@ -19,8 +19,7 @@ namespace kithly::bench {
 namespace {
 
 [[noreturn]] void die(const std::string& what) {
-  std::fprintf(stderr, "kithly-bench: sync: %s\n", what.c_str());
-  std::exit(2);
+  fail("sync: " + what);
 }
 
 constexpr int kChanged = 100;

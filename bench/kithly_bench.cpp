@@ -6,10 +6,12 @@
 #include <string>
 
 #include "csv_exchange.h"
+#include "failure.h"
 #include "folder_sync.h"
 #include "list_pgdn.h"
 #include "report_addresses.h"
 #include "start_names_list.h"
+#include "user_commands.h"
 #include "vcard_import.h"
 #include "workloads.h"
 
@@ -76,23 +78,44 @@ void print_folder_sync(const kithly::bench::BenchOptions& options,
   std::fflush(stdout);
 }
 
+// The benchmark's own programs, built beside it.
+std::string built_program(const char* name) {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
 // The real program started on a pseudo-terminal and taken to the names list's first page.
 void print_start_names_list(const kithly::bench::BenchOptions& options,
                             const std::filesystem::path& dir) {
   std::filesystem::create_directory(dir);
-  const std::filesystem::path program =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kithly";
   kithly::bench::StartTiming t = kithly::bench::time_start_names_list(
-      static_cast<int>(options.records), dir.string(), program.string());
+      static_cast<int>(options.records), dir.string(), built_program("kithly"));
   std::printf("start_names_list to_date_s=%.6f to_menu_s=%.6f to_list_s=%.6f total_s=%.6f\n",
               t.to_date_seconds, t.to_menu_seconds, t.to_list_seconds, t.total());
   std::fflush(stdout);
 }
 
+void print_command(const std::string& name, const kithly::bench::CommandTiming& t,
+                   const char* lines) {
+  std::printf("%s kithly_s=%.6f abook_s=%.6f ratio=%.3f kithly_%s=%zu abook_%s=%zu\n", name.c_str(),
+              t.kithly_s, t.abook_s, t.ratio(), lines, t.kithly_lines, lines, t.abook_lines);
+  std::fflush(stdout);
+}
+
+// kithly-tool query and export --vcard against abook on the same people, as whole commands.
+void print_user_commands(const kithly::bench::BenchOptions& options,
+                         const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir);
+  kithly::bench::UserCommandTimings t = kithly::bench::time_user_commands(
+      static_cast<int>(options.records), dir.string(), built_program("kithly-tool"),
+      {.query = options.runs("query"), .export_vcard = options.runs("export_vcard")});
+  if (options.runs("query")) print_command("query text=" + t.query_text, t.query, "addresses");
+  if (options.runs("export_vcard")) print_command("export_vcard", t.export_vcard, "cards");
+}
+
 constexpr const char* kWorkloads[] = {
     "bulk_add",        "page_read",        "ordered_scan", "rebuild",    "durable_add",
     "open_first_page", "report_addresses", "list_pgdn",    "import_csv", "export_csv",
-    "import_vcard",    "start_names_list", "sync_folder"};
+    "import_vcard",    "start_names_list", "sync_folder",  "query",      "export_vcard"};
 
 bool known_workload(const std::string& name) {
   for (const char* workload : kWorkloads)
@@ -107,16 +130,51 @@ int usage() {
   return 2;
 }
 
-std::filesystem::path make_temporary_directory() {
-  std::random_device random;
-  std::filesystem::path base = std::filesystem::temp_directory_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path dir = base / ("kithly-bench-" + std::to_string(random()));
-    std::error_code error;
-    if (std::filesystem::create_directory(dir, error)) return dir;
+// A new folder under $TMPDIR, removed with everything in it when the run ends, whether its
+// workloads finished or one failed.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    std::random_device random;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      std::filesystem::path dir = base / ("kithly-bench-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(dir, error)) path_ = dir;
+    }
+    if (path_.empty()) kithly::bench::fail("cannot create a temporary directory");
   }
-  std::fputs("kithly-bench: cannot create a temporary directory\n", stderr);
-  std::exit(2);
+  ~TemporaryDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void run_all(const kithly::bench::BenchOptions& options) {
+  TemporaryDirectory temporary;
+  const std::filesystem::path& dir = temporary.path();
+  std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
+  // These make books of their own: they need none of the others.
+  const bool alone = options.only == "start_names_list" || options.only == "import_vcard" ||
+                     options.only == "sync_folder" || options.only == "query" ||
+                     options.only == "export_vcard";
+  if (!alone) kithly::bench::run_workloads(dir.string(), options, print);
+  if (options.runs("report_addresses")) print_report_addresses(options, dir / "report");
+  if (options.runs("list_pgdn")) print_list_pgdn(options, dir / "list");
+  if (options.runs("import_csv") || options.runs("export_csv"))
+    print_csv_exchange(options, dir / "csv");
+  if (options.runs("import_vcard")) print_vcard_import(options, dir / "vcard");
+  if (options.runs("start_names_list")) print_start_names_list(options, dir / "start");
+  if (options.runs("sync_folder")) print_folder_sync(options, dir / "sync");
+  if (options.runs("query") || options.runs("export_vcard"))
+    print_user_commands(options, dir / "commands");
 }
 
 }  // namespace
@@ -141,27 +199,16 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (csv_path != nullptr || vcf_path != nullptr) {
+  try {
     if (csv_path != nullptr)
       kithly::bench::write_people_csv(static_cast<int>(options.records), csv_path);
     if (vcf_path != nullptr)
       kithly::bench::write_people_vcards(static_cast<int>(options.records), vcf_path);
-    return 0;
+    if (csv_path == nullptr && vcf_path == nullptr) run_all(options);
+  } catch (const std::exception& failure) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "kithly-bench: %s\n", failure.what());
+    return 2;
   }
-  std::filesystem::path dir = make_temporary_directory();
-  std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
-  // The start-up and the vCard import make books of their own: they need none of the others.
-  if (options.only != "start_names_list" && options.only != "import_vcard" &&
-      options.only != "sync_folder")
-    kithly::bench::run_workloads(dir.string(), options, print);
-  if (options.runs("report_addresses")) print_report_addresses(options, dir / "report");
-  if (options.runs("list_pgdn")) print_list_pgdn(options, dir / "list");
-  if (options.runs("import_csv") || options.runs("export_csv"))
-    print_csv_exchange(options, dir / "csv");
-  if (options.runs("import_vcard")) print_vcard_import(options, dir / "vcard");
-  if (options.runs("start_names_list")) print_start_names_list(options, dir / "start");
-  if (options.runs("sync_folder")) print_folder_sync(options, dir / "sync");
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return 0;
 }

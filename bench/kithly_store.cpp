@@ -1,8 +1,8 @@
 #include "kithly_store.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
+#include "failure.h"
 #include "timing.h"
 
 namespace kithly::bench {
@@ -22,9 +22,8 @@ KithlyStore::KithlyStore(platform::FileSystem& files, const std::string& directo
 
 void KithlyStore::check(const char* what) {
   if (file_->error_code() == 0) return;
-  std::fprintf(stderr, "kithly-bench: NAMES %s: %d %s\n", what, file_->error_code(),
-               file_->error_text().c_str());
-  std::exit(2);
+  fail(std::string("NAMES ") + what + ": " + std::to_string(file_->error_code()) + " " +
+       file_->error_text());
 }
 
 void KithlyStore::create() {

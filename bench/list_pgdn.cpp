@@ -3,17 +3,18 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "browse/lists.h"
+#include "failure.h"
 #include "people.h"
 #include "platform/headless_platform.h"
 #include "platform/key_codes.h"
 #include "platform/posix_file_system.h"
 #include "screen/layer.h"
+#include "sqlite_setup.h"
 #include "sqlite_store.h"
 #include "timing.h"
 
@@ -21,9 +22,8 @@ namespace kithly::bench {
 
 namespace {
 
-[[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "kithly-bench: list_pgdn: %s\n", what);
-  std::exit(2);
+[[noreturn]] void die(const std::string& what) {
+  fail("list_pgdn: " + what);
 }
 
 template <typename Work>
@@ -36,9 +36,8 @@ double best_of_three(Work work) {
 // Pages of 15 in last-name order, each starting after the last row of the one before.
 class KeysetPages {
  public:
-  explicit KeysetPages(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_,
+  explicit KeysetPages(const std::string& path) : db_(open_sqlite(path, SqliteSetup::tuned, true)) {
+    if (sqlite3_prepare_v2(db_,
                            "SELECT rowid, lname, fname, * FROM names"
                            " WHERE (lname <> '' OR fname <> '')"
                            " AND (lname, fname, rowid) > (?1, ?2, ?3)"
@@ -97,7 +96,7 @@ ListPgdnTiming time_list_pgdn(int people, const std::string& directory) {
   const std::string sqlite_path = directory + "/list_pgdn.sqlite";
   {
     SqliteStore theirs(sqlite_path);
-    theirs.create_schema();
+    theirs.create_table();
     theirs.begin();
     names.begin_batch();
     PeopleGenerator generator;
@@ -109,9 +108,10 @@ ListPgdnTiming time_list_pgdn(int people, const std::string& directory) {
       theirs.add(p);
     }
     names.commit_batch();
+    theirs.create_indexes();
     theirs.commit();
   }
-  if (names.error_code() != 0) die(names.error_text().c_str());
+  if (names.error_code() != 0) die(names.error_text());
 
   ListPgdnTiming timing;
   names.clear_lowest();

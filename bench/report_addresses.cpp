@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
+#include "failure.h"
 #include "platform/headless_platform.h"
 #include "platform/polling_keyboard.h"
 #include "platform/posix_file_system.h"
@@ -39,11 +39,7 @@ void add_people(int people) {
                          .zip = "62701"});
   }
   book::NAMES().commit_batch();
-  if (book::NAMES().error_code() != 0) {
-    std::fprintf(stderr, "kithly-bench: adding the people: %s\n",
-                 book::NAMES().error_text().c_str());
-    std::exit(2);
-  }
+  if (book::NAMES().error_code() != 0) fail("adding the people: " + book::NAMES().error_text());
 }
 
 template <typename Work, typename Prepare>

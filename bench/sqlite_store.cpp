@@ -2,10 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "failure.h"
 #include "timing.h"
 
 namespace kithly::bench {
@@ -13,8 +12,7 @@ namespace kithly::bench {
 namespace {
 
 [[noreturn]] void die(sqlite3* db, const char* what) {
-  std::fprintf(stderr, "kithly-bench: SQLite %s: %s\n", what, db ? sqlite3_errmsg(db) : "");
-  std::exit(2);
+  fail(std::string("SQLite ") + what + ": " + sqlite3_errmsg(db));
 }
 
 const char* const kFields[] = {"full_name", "fname",   "mname",        "lname",   "address",
@@ -38,25 +36,30 @@ constexpr Index kIndexes[] = {
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path) {
-  if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) die(db_, "open");
-  exec("PRAGMA journal_mode = WAL");
-  exec("PRAGMA synchronous = FULL");
+void create_names_table(sqlite3* db) {
+  run_sql(db,
+          "CREATE TABLE names (full_name TEXT, fname TEXT COLLATE NOCASE, mname TEXT,"
+          " lname TEXT COLLATE NOCASE, address TEXT, address2 TEXT, city TEXT, state TEXT,"
+          " zip TEXT, csz TEXT, bday INTEGER, month INTEGER, mo_name TEXT, day INTEGER,"
+          " h_phone TEXT, w_phone TEXT, phone_1 TEXT, phone_label1 TEXT, phone_2 TEXT,"
+          " phone_label2 TEXT, category TEXT COLLATE NOCASE, company TEXT COLLATE NOCASE,"
+          " pause TEXT, memo TEXT)");
 }
+
+void create_names_indexes(sqlite3* db) {
+  for (const Index& index : kIndexes)
+    run_sql(db, std::string("CREATE INDEX ") + index.name + " ON names(" + index.columns +
+                    ") WHERE " + index.condition);
+}
+
+SqliteStore::SqliteStore(const std::string& path, SqliteSetup setup)
+    : db_(open_sqlite(path, setup)) {}
 
 SqliteStore::~SqliteStore() {
   sqlite3_finalize(insert_);
   sqlite3_finalize(page_);
   sqlite3_finalize(scan_);
   sqlite3_close(db_);
-}
-
-void SqliteStore::exec(const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    std::fprintf(stderr, "kithly-bench: SQLite: %s: %s\n", sql, message ? message : "");
-    std::exit(2);
-  }
 }
 
 sqlite3_stmt* SqliteStore::prepare(const char* sql) {
@@ -70,33 +73,23 @@ void SqliteStore::step_done(sqlite3_stmt* statement) {
   sqlite3_reset(statement);
 }
 
-void SqliteStore::create_schema() {
-  exec(
-      "CREATE TABLE names (full_name TEXT, fname TEXT COLLATE NOCASE, mname TEXT,"
-      " lname TEXT COLLATE NOCASE, address TEXT, address2 TEXT, city TEXT, state TEXT, zip TEXT,"
-      " csz TEXT, bday INTEGER, month INTEGER, mo_name TEXT, day INTEGER, h_phone TEXT,"
-      " w_phone TEXT, phone_1 TEXT, phone_label1 TEXT, phone_2 TEXT, phone_label2 TEXT,"
-      " category TEXT COLLATE NOCASE, company TEXT COLLATE NOCASE, pause TEXT, memo TEXT)");
-  create_indexes();
+void SqliteStore::create_table() {
+  create_names_table(db_);
 }
 
 void SqliteStore::create_indexes() {
-  for (const Index& index : kIndexes) {
-    const std::string sql = std::string("CREATE INDEX ") + index.name + " ON names(" +
-                            index.columns + ") WHERE " + index.condition;
-    exec(sql.c_str());
-  }
+  create_names_indexes(db_);
 }
 
 void SqliteStore::drop_indexes() {
-  for (const Index& index : kIndexes) exec((std::string("DROP INDEX ") + index.name).c_str());
+  for (const Index& index : kIndexes) run_sql(db_, std::string("DROP INDEX ") + index.name);
 }
 
 void SqliteStore::begin() {
-  exec("BEGIN");
+  run_sql(db_, "BEGIN");
 }
 void SqliteStore::commit() {
-  exec("COMMIT");
+  run_sql(db_, "COMMIT");
 }
 
 void SqliteStore::add(const Person& person) {

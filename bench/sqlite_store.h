@@ -4,23 +4,28 @@
 #include <string>
 
 #include "people.h"
+#include "sqlite_setup.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 // The same people in SQLite: one table of the record's fields and the memo, an index per
-// key (case-insensitive, leaving out the rows whose key columns are all blank or zero),
-// write-ahead log with full syncs.
+// key (case-insensitive, leaving out the rows whose key columns are all blank or zero).
 namespace kithly::bench {
+
+// The table of the people, without its indexes.
+void create_names_table(sqlite3* db);
+void create_names_indexes(sqlite3* db);
 
 class SqliteStore {
  public:
-  explicit SqliteStore(const std::string& path);
+  explicit SqliteStore(const std::string& path, SqliteSetup setup = SqliteSetup::tuned);
   ~SqliteStore();
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  void create_schema();
+  // The table alone: a bulk load builds the indexes after its rows.
+  void create_table();
   void begin();
   void commit();
   void add(const Person& person);
@@ -33,7 +38,6 @@ class SqliteStore {
   void create_indexes();
 
  private:
-  void exec(const char* sql);
   sqlite3_stmt* prepare(const char* sql);
   void step_done(sqlite3_stmt* statement);
   // Touches every column of the current row, as reading a record into a buffer does.

@@ -1,27 +1,23 @@
 #include "start_names_list.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "command.h"
 #include "csv_exchange.h"
-
-extern char** environ;
+#include "failure.h"
 
 namespace kithly::bench {
 
@@ -30,8 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void die(const std::string& what) {
-  std::fprintf(stderr, "kithly-bench: start_names_list: %s\n", what.c_str());
-  std::exit(2);
+  fail("start_names_list: " + what);
 }
 
 double seconds_between(Clock::time_point from, Clock::time_point to) {
@@ -42,18 +37,7 @@ void import_book(int people, const std::string& directory, const std::string& pr
   const std::string csv = directory + "/people.csv";
   write_people_csv(people, csv);
   const std::string tool = (std::filesystem::path(program).parent_path() / "kithly-tool").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::array<const char*, 5> argv = {"kithly-tool", "import", directory.c_str(), csv.c_str(),
-                                     nullptr};
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, tool.c_str(), &actions, nullptr,
-                                 const_cast<char* const*>(argv.data()), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) die("cannot start " + tool);
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (run({tool, {"import", directory, csv}, "/dev/null"}) != 0)
     die("the import into " + directory + " failed");
   std::filesystem::remove(csv);
 }

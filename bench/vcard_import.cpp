@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -15,9 +14,11 @@
 #include "exchange/vcard_export.h"
 #include "exchange/vcard_names_import.h"
 #include "exchange/vcard_reader.h"
+#include "failure.h"
 #include "people.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
+#include "sqlite_setup.h"
 #include "timing.h"
 
 namespace kithly::bench {
@@ -25,8 +26,7 @@ namespace kithly::bench {
 namespace {
 
 [[noreturn]] void die(const std::string& what) {
-  std::fprintf(stderr, "kithly-bench: vcard: %s\n", what.c_str());
-  std::exit(2);
+  fail("vcard: " + what);
 }
 
 // The people of the CSV workloads as cards of their own, each with a UID, a mobile phone
@@ -51,10 +51,7 @@ void for_each_card(int people, const std::function<void(const std::string&)>& ca
 
 class SqliteCards {
  public:
-  explicit SqliteCards(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) fail("open");
-    exec("PRAGMA journal_mode = WAL");
-    exec("PRAGMA synchronous = FULL");
+  explicit SqliteCards(const std::string& path) : db_(open_sqlite(path, SqliteSetup::tuned)) {
     exec("CREATE TABLE cards (uid TEXT, lname TEXT, fname TEXT, card TEXT)");
     exec("CREATE INDEX cards_lname ON cards (lname)");
   }
@@ -101,9 +98,7 @@ class SqliteCards {
   [[noreturn]] void fail(const std::string& what) {
     die("SQLite " + what + ": " + sqlite3_errmsg(db_));
   }
-  void exec(const std::string& sql) {
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
-  }
+  void exec(const std::string& sql) { run_sql(db_, sql); }
 
   sqlite3* db_ = nullptr;
 };

@@ -1,10 +1,9 @@
 #include "workloads.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "failure.h"
 #include "kithly_store.h"
 #include "platform/file_system.h"
 #include "platform/posix_file_system.h"
@@ -16,8 +15,7 @@ namespace kithly::bench {
 namespace {
 
 [[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "kithly-bench: %s\n", what);
-  std::exit(2);
+  fail(what);
 }
 
 // What the disk allows: bare record-sized writes, each made durable. Appended at the end of
@@ -61,7 +59,7 @@ void run_workloads(const std::string& directory, const BenchOptions& options,
   auto ours = std::make_unique<KithlyStore>(files, directory);
   auto theirs = std::make_unique<SqliteStore>(sqlite_path);
   ours->create();
-  theirs->create_schema();
+  theirs->create_table();
 
   std::vector<Person> people;
   people.reserve(static_cast<std::size_t>(options.records));
@@ -74,9 +72,11 @@ void run_workloads(const std::string& directory, const BenchOptions& options,
     for (const Person& p : people) ours->add(p);
     ours->commit_batch();
   });
+  // As a careful user loads SQLite: the rows first, then the indexes, in one transaction.
   bulk.sqlite_s = seconds([&] {
     theirs->begin();
     for (const Person& p : people) theirs->add(p);
+    theirs->create_indexes();
     theirs->commit();
   });
   if (options.runs(bulk.name)) report(bulk);
@@ -155,7 +155,7 @@ void run_workloads(const std::string& directory, const BenchOptions& options,
   });
   open.sqlite_s = seconds([&] {
     for (int i = 0; i < options.opens; ++i) {
-      SqliteStore reopened(sqlite_path);
+      SqliteStore reopened(sqlite_path, SqliteSetup::open_and_read);
       reopened.read_page("", options.page_size);
     }
   });
