@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "base/dates.h"
 #include "exchange/memo_labels.h"
 #include "exchange/memo_text.h"

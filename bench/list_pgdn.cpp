@@ -7,8 +7,8 @@
 
 #include "book/globals.h"
 #include "book/program_files.h"
+#include "browse/lists.h"
 #include "failure.h"
-#include "forms/procedures.h"
 #include "people.h"
 #include "platform/headless_platform.h"
 #include "platform/key_codes.h"

@@ -10,13 +10,13 @@
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "failure.h"
-#include "forms/procedures.h"
 #include "platform/headless_platform.h"
 #include "platform/polling_keyboard.h"
 #include "platform/posix_file_system.h"
 #include "platform/system_clock.h"
 #include "platform/system_printer.h"
 #include "print/report_devices.h"
+#include "reports/reports.h"
 #include "support/person.h"
 
 namespace kithly::bench {

@@ -1,7 +1,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "book/card_identity.h"
 #include "book/globals.h"
 #include "book/program_files.h"

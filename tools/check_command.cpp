@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "book/card_entries_check.h"
 #include "book/derived_fields.h"
 #include "book/people_categories_check.h"

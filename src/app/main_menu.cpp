@@ -9,9 +9,11 @@
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/sound_cues.h"
-#include "forms/procedures.h"
+#include "browse/lists.h"
+#include "forms/forms.h"
 #include "print/last_report.h"
-#include "screen/cp437.h"
+#include "reports/reports.h"
+#include "screen/cell_glyphs.h"
 #include "screen/menu_loop.h"
 #include "screen/screen.h"
 
@@ -76,7 +78,7 @@ void refresh_header(MainMenuFields& f) {
   f.addr1 = screen::centre(SET.ADDR1.view(), 30);
   f.addr2 = screen::centre(SET.ADDR2.view(), 30);
   f.today = screen::today();
-  f.printed = screen::centre(screen::to_cp437(print::last_report_line(kPrintedWidth)),
+  f.printed = screen::centre(screen::cell_glyphs(print::last_report_line(kPrintedWidth)),
                              static_cast<int>(kPrintedWidth));
   screen::display();
 }

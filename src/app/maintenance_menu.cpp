@@ -1,7 +1,7 @@
 #include "app/maintenance_menu.h"
 
 #include "base/field_types.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
 #include "screen/menu_loop.h"
 #include "screen/screen.h"
 #include "screen/shadow.h"

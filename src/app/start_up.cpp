@@ -5,7 +5,7 @@
 #include "app/main_menu.h"
 #include "book/folder_refusal.h"
 #include "book/program_files.h"
-#include "screen/cp437.h"
+#include "screen/cell_glyphs.h"
 #include "screen/program_exit.h"
 #include "screen/screen.h"
 
@@ -66,7 +66,7 @@ void open_card_store() {
 void tell_sync_failure(const std::string& failure) {
   if (failure.empty()) return;
   try {
-    screen::stop(screen::to_cp437(failure));
+    screen::stop(screen::cell_glyphs(failure));
   } catch (screen::ProgramExit& exit) {
     exit.reason = failure;
     throw;

@@ -2,7 +2,8 @@
 #include "book/program_files.h"
 #include "browse/browse_list.h"
 #include "browse/list_screen.h"
-#include "forms/procedures.h"
+#include "browse/lists.h"
+#include "forms/forms.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {

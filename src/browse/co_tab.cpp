@@ -2,8 +2,9 @@
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
 #include "browse/list_screen.h"
-#include "forms/procedures.h"
+#include "browse/lists.h"
 #include "platform/key_codes.h"
+#include "reports/reports.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {

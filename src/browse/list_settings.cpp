@@ -2,7 +2,7 @@
 
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
 
 namespace kithly::browse {
 

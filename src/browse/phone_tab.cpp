@@ -2,7 +2,7 @@
 #include "browse/browse_list.h"
 #include "browse/list_columns.h"
 #include "browse/list_screen.h"
-#include "forms/procedures.h"
+#include "browse/lists.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {

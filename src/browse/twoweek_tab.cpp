@@ -4,7 +4,7 @@
 #include "browse/birthday_columns.h"
 #include "browse/browse_list.h"
 #include "browse/list_screen.h"
-#include "forms/procedures.h"
+#include "browse/lists.h"
 #include "screen/screen.h"
 
 namespace kithly::browse {

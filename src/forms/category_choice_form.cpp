@@ -1,9 +1,11 @@
 #include "book/action.h"
 #include "book/globals.h"
 #include "book/program_files.h"
+#include "browse/lists.h"
 #include "forms/form_engine.h"
+#include "forms/forms.h"
 #include "forms/print_again.h"
-#include "forms/procedures.h"
+#include "reports/reports.h"
 #include "screen/screen.h"
 #include "screen/shadow.h"
 

@@ -4,7 +4,7 @@
 #include "book/program_files.h"
 #include "book/sound_cues.h"
 #include "forms/form_engine.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
 #include "screen/shadow.h"
 
 namespace kithly::forms {

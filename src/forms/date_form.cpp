@@ -2,7 +2,7 @@
 
 #include "book/globals.h"
 #include "forms/form_engine.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
 #include "screen/elements.h"
 #include "screen/picture.h"
 #include "screen/screen.h"

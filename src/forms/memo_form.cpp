@@ -3,8 +3,8 @@
 #include "book/program_files.h"
 #include "book/sound_cues.h"
 #include "forms/form_engine.h"
+#include "forms/forms.h"
 #include "forms/person_category.h"
-#include "forms/procedures.h"
 #include "screen/screen.h"
 
 namespace kithly::forms {

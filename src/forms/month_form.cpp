@@ -5,8 +5,9 @@
 #include "book/globals.h"
 #include "book/month_names.h"
 #include "forms/form_engine.h"
+#include "forms/forms.h"
 #include "forms/print_again.h"
-#include "forms/procedures.h"
+#include "reports/reports.h"
 #include "screen/screen.h"
 #include "screen/shadow.h"
 

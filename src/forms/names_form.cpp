@@ -7,9 +7,9 @@
 #include "book/person_write.h"
 #include "book/program_files.h"
 #include "forms/form_engine.h"
+#include "forms/forms.h"
 #include "forms/names_form_screen.h"
 #include "forms/person_category.h"
-#include "forms/procedures.h"
 #include "screen/screen.h"
 
 namespace kithly::forms {

@@ -4,7 +4,7 @@
 #include "book/derived_fields.h"
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "forms/procedures.h"
+#include "browse/lists.h"
 
 namespace kithly::forms {
 

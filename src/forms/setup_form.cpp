@@ -2,7 +2,7 @@
 #include "book/program_files.h"
 #include "book/sound_cues.h"
 #include "forms/form_engine.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
 #include "screen/elements.h"
 #include "screen/shadow.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "base/cp437.h"
+#include "base/code_page_437.h"
 #include "platform/civil_days.h"
 #include "platform/directory_resources.h"
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-#include "base/cp437.h"
+#include "base/code_page_437.h"
 #include "base/numbered.h"
 #include "base/utf8.h"
 #include "platform/key_codes.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "base/cp437.h"
+#include "base/code_page_437.h"
 
 namespace kithly::platform {
 namespace {

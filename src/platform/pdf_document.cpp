@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "base/cp437.h"
+#include "base/code_page_437.h"
 
 namespace kithly::platform {
 namespace {

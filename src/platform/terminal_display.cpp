@@ -15,7 +15,7 @@
 // ncursesw: only the terminal driver's .cpp files see it.
 #include <curses.h>
 
-#include "base/cp437.h"
+#include "base/code_page_437.h"
 #include "platform/narrow_glyphs.h"
 #include "platform/terminal_signals.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "base/cp437.h"
+#include "base/code_page_437.h"
 #include "platform/key_codes.h"
 
 namespace kithly::platform {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "screen/cell_glyphs.h"
 #include "screen/pause_screen.h"
 #include "screen/screen.h"
 
@@ -49,7 +49,7 @@ screen::ScreenDef prompt_screen(const DeviceError& error) {
   const Colour key_colour = on(kYellow, kRed);
   // The lines are part of the list from the start: adding them later moves every element,
   // which GCC 12 at -O3 misreads as using a menu that is not there.
-  const std::vector<std::string> lines = wrapped(to_cp437(error.text), kTextWidth, kTextLines);
+  const std::vector<std::string> lines = wrapped(cell_glyphs(error.text), kTextWidth, kTextLines);
   auto line = [&](std::size_t i) {
     return Element{
         Text{4 + static_cast<int>(i), 4, {i < lines.size() ? lines[i] : ""}, key_colour}};

@@ -1,10 +1,10 @@
 #include "book/globals.h"
-#include "forms/procedures.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
 #include "print/report_run.h"
 #include "reports/category_report.h"
 #include "reports/report_texts.h"
+#include "reports/reports.h"
 
 namespace kithly::reports {
 

@@ -2,11 +2,11 @@
 
 #include "book/globals.h"
 #include "book/month_names.h"
-#include "forms/procedures.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
 #include "print/report_run.h"
 #include "reports/report_texts.h"
+#include "reports/reports.h"
 #include "screen/program_today.h"
 
 namespace kithly::reports {

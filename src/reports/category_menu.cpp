@@ -1,5 +1,5 @@
 #include "base/field_types.h"
-#include "forms/procedures.h"
+#include "reports/reports.h"
 #include "screen/menu_loop.h"
 #include "screen/screen.h"
 #include "screen/shadow.h"

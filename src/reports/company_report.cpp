@@ -1,9 +1,9 @@
 #include "book/globals.h"
-#include "forms/procedures.h"
 #include "print/report_devices.h"
 #include "print/report_format.h"
 #include "print/report_run.h"
 #include "reports/report_texts.h"
+#include "reports/reports.h"
 #include "store/key_layout.h"
 
 namespace kithly::reports {

@@ -2,7 +2,8 @@
 #include <vector>
 
 #include "base/field_types.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
+#include "reports/reports.h"
 #include "screen/menu_loop.h"
 #include "screen/screen.h"
 #include "screen/shadow.h"

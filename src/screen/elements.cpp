@@ -1,6 +1,6 @@
 #include "screen/elements.h"
 
-#include "screen/cp437.h"
+#include "screen/cell_glyphs.h"
 
 namespace kithly::screen {
 
@@ -29,14 +29,14 @@ Element shade(int row, int col, int height, int width, Colour colour) {
 }
 
 Element text(int row, int col, std::string_view utf8, Colour colour) {
-  return Text{row, col, {to_cp437(utf8)}, colour};
+  return Text{row, col, {cell_glyphs(utf8)}, colour};
 }
 
 Element drawing(int row, int col, std::initializer_list<std::string_view> utf8_lines,
                 Colour colour) {
   Text t{row, col, {}, colour};
   for (std::string_view line : utf8_lines) {
-    std::string bytes = to_cp437(line);
+    std::string bytes = cell_glyphs(line);
     for (char& c : bytes)
       if (c == ' ') c = 0;
     t.lines.push_back(std::move(bytes));
@@ -71,11 +71,11 @@ Element menu(int row, int col, Var choice, std::vector<MenuItem> items) {
 
 MenuItem item(int row, int col, std::string_view utf8, Colour colour, Selected when_current,
               bool choose_at_once) {
-  return MenuItem{row, col, to_cp437(utf8), colour, when_current, choose_at_once};
+  return MenuItem{row, col, cell_glyphs(utf8), colour, when_current, choose_at_once};
 }
 
 Element pause(int row, int col, std::string_view utf8_prompt, Colour colour) {
-  return PauseField{row, col, to_cp437(utf8_prompt), colour};
+  return PauseField{row, col, cell_glyphs(utf8_prompt), colour};
 }
 
 Element repeat(int down, int across, int row_step, int col_step, Var index) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/key_codes.h"
-#include "screen/cp437.h"
+#include "screen/cell_glyphs.h"
 #include "screen/layer.h"
 #include "screen/overlay.h"
 
@@ -93,7 +93,7 @@ std::optional<std::vector<std::string>> find_help_topic(std::string_view file,
 void show_help(Layer& layer) {
   std::vector<std::string> lines;
   for (const std::string& line : lines_to_show(layer)) {
-    std::string bytes = to_cp437(line);
+    std::string bytes = cell_glyphs(line);
     std::replace(bytes.begin(), bytes.end(), '\t', ' ');
     bytes.resize(std::min<std::size_t>(bytes.size(), kMaxWidth));
     lines.push_back(bytes);

@@ -1,6 +1,6 @@
 #include "screen/overlay.h"
 
-#include "screen/cp437.h"
+#include "screen/cell_glyphs.h"
 #include "screen/layer.h"
 
 namespace kithly::screen {
@@ -21,7 +21,7 @@ Overlay::~Overlay() {
 }
 
 void draw_box(CellGrid& cells, Rect rect, std::uint8_t attr) {
-  static const std::string kLines = to_cp437("┌┐└┘─│");
+  static const std::string kLines = cell_glyphs("┌┐└┘─│");
   int bottom = rect.top + rect.rows - 1;
   int right = rect.left + rect.cols - 1;
   for (int r = rect.top; r <= bottom; ++r)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "browse/list_session.h"
-#include "forms/procedures.h"
+#include "browse/lists.h"
 #include "screen/colour.h"
 
 namespace kithly::browse {

@@ -7,7 +7,7 @@
 #include "base/numbered.h"
 #include "browse/list_columns.h"
 #include "browse/list_session.h"
-#include "forms/procedures.h"
+#include "browse/lists.h"
 #include "platform/key_codes.h"
 
 namespace kithly::browse {

@@ -6,7 +6,7 @@
 #include "base/numbered.h"
 #include "browse/list_columns.h"
 #include "browse/list_session.h"
-#include "forms/procedures.h"
+#include "browse/lists.h"
 
 namespace kithly::browse {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "exchange/abook_csv.h"
 #include "exchange/contact_csv_card.h"
 #include "exchange/contact_csv_dates.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 
 namespace kithly::exchange {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "book/derived_fields.h"
 #include "exchange/memo_text.h"
 #include "exchange/stored_card.h"

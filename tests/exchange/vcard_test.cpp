@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "base/dates.h"
 #include "book/derived_fields.h"
 #include "exchange/memo_text.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "forms/form_session.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
 #include "screen/screen.h"
 
 // The category form: a small window by the cursor, the name required and in capitals, the

@@ -5,7 +5,7 @@
 
 #include "book/month_names.h"
 #include "forms/form_session.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
 #include "screen/colour.h"
 
 // The names form: its screen, the order of its fields, the derived fields, the category

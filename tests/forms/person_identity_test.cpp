@@ -7,7 +7,7 @@
 #include "book/card_identity.h"
 #include "book/card_store.h"
 #include "forms/form_session.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
 #include "store/file_check.h"
 
 // A person keeps one identity from the save that adds them: the names form and the memo

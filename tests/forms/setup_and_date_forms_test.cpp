@@ -4,7 +4,7 @@
 
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "forms/procedures.h"
+#include "forms/forms.h"
 #include "screen/colour.h"
 #include "screen/program_today.h"
 #include "support/session.h"

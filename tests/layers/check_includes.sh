@@ -1,25 +1,19 @@
 #!/bin/sh
 # Fails when a source file includes a header of a layer that may not be below it.
-# Each folder lists the folders its files may include, its own among them.
+# The rules come from the build's declaration of the layers: each line of the rules file is a
+# folder, then the folders its files may include, its own among them.
 set -eu
-root="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
+given="${1:?usage: check_includes.sh LAYERS_FILE [SOURCE_ROOT]}"
+if [ ! -f "$given" ]; then
+  echo "$given: no such rules file; configure the build to write it"
+  exit 2
+fi
+rules="$(cd "$(dirname "$given")" && pwd)/$(basename "$given")"
+root="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
 cd "$root"
 
 allowed() {
-  case "$1" in
-    src/base) echo "base" ;;
-    src/platform) echo "base platform" ;;
-    src/store) echo "base platform store" ;;
-    src/screen) echo "base platform screen" ;;
-    src/book) echo "base platform store screen book" ;;
-    src/print) echo "base platform store screen book print" ;;
-    src/browse | src/forms | src/reports)
-      echo "base platform store screen book print browse forms reports" ;;
-    src/app) echo "base platform store screen book print browse forms reports app" ;;
-    tools/exchange) echo "base platform store book exchange" ;;
-    tools) echo "base platform store book exchange" ;;
-    *) return 1 ;;
-  esac
+  awk -v folder="$1" '$1 == folder { $1 = ""; print; found = 1 } END { exit !found }' "$rules"
 }
 
 status=0

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "support/poppler.h"
 
 namespace kithly::platform {

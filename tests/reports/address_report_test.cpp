@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "forms/procedures.h"
 #include "platform/key_codes.h"
 #include "print/report_format.h"
 #include "reports/report_fixture.h"
+#include "reports/reports.h"
 #include "screen/screen.h"
 
 namespace kithly::reports {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "base/numbered.h"
-#include "forms/procedures.h"
 #include "print/report_format.h"
 #include "reports/report_fixture.h"
+#include "reports/reports.h"
 
 namespace kithly::reports {
 namespace {

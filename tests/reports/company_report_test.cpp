@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "forms/procedures.h"
 #include "print/report_format.h"
 #include "reports/report_fixture.h"
+#include "reports/reports.h"
 
 namespace kithly::reports {
 namespace {

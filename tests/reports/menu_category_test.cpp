@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "book/globals.h"
-#include "forms/procedures.h"
 #include "reports/menu_session.h"
+#include "reports/reports.h"
 #include "screen/colour.h"
 
 // Printing by category: the category choice over the report menu, cycling between the pick
@@ -63,8 +63,9 @@ TEST_F(PrintByCategory, FirstTimeShowsNoCategoryAndGoesStraightIntoThePickList) 
 
 TEST_F(PrintByCategory, APickOpensPrintWhatAndLeavingItOpensThePickListOnThePick) {
   s.keys("Enter Down Down Enter");
-  s.then([&] {
-    // clang-format off
+  s.then(
+      [&] {
+        // clang-format off
     EXPECT_EQ(s.machine.screen.text(),
         "                                                                                \n"
         "                                                                                \n"
@@ -91,31 +92,31 @@ TEST_F(PrintByCategory, APickOpensPrintWhatAndLeavingItOpensThePickListOnThePick
         "                           └────────────────────────┘                           \n"
         "                                                                                \n"
         "                                                                                ");
-    // clang-format on
-    struct Colours {
-      int row, col;
-      std::uint8_t attr;
-    };
-    for (Colours c : std::initializer_list<Colours>{
-             {3, 31, attribute(kLightGrey, kRed)},  // the choice's frame
-             {3, 37, attribute(kWhite, kRed)},
-             {4, 33, attribute(kWhite, kRed)},
-             {5, 36, attribute(kYellow, kRed)},  // the category
-             {4, 52, attribute(kDarkGrey, kBlack)},
-             {8, 28, attribute(kWhite, kMagenta)},  // Print What?'s frame
-             {8, 36, attribute(kLightCyan, kMagenta)},
-             {10, 31, attribute(kBlack, kLightGrey)},
-             {11, 34, kHighlighted},  // "Addresses", the first item
-             {13, 32, attribute(kBlack, kLightGrey)},
-             {17, 31, attribute(kWhite, kMagenta)},  // the band
-             {20, 36, attribute(kBlack, kLightGrey)},
-             {11, 50, attribute(kDarkGrey, kMagenta)},
-             {22, 32, attribute(kDarkGrey, kMagenta)},
-         })
-      EXPECT_EQ(s.machine.screen.attr(c.row, c.col), c.attr) << c.row << ", " << c.col;
-    EXPECT_EQ(book::CUR_CATEGORY.clip(), "WORK");
-    s.keys("Esc");
-  });
+        // clang-format on
+        struct Colours {
+          int row, col;
+          std::uint8_t attr;
+        };
+        for (Colours c : std::initializer_list<Colours>{
+                 {3, 31, attribute(kLightGrey, kRed)},  // the choice's frame
+                 {3, 37, attribute(kWhite, kRed)},
+                 {4, 33, attribute(kWhite, kRed)},
+                 {5, 36, attribute(kYellow, kRed)},  // the category
+                 {4, 52, attribute(kDarkGrey, kBlack)},
+                 {8, 28, attribute(kWhite, kMagenta)},  // Print What?'s frame
+                 {8, 36, attribute(kLightCyan, kMagenta)},
+                 {10, 31, attribute(kBlack, kLightGrey)},
+                 {11, 34, kHighlighted},  // "Addresses", the first item
+                 {13, 32, attribute(kBlack, kLightGrey)},
+                 {17, 31, attribute(kWhite, kMagenta)},  // the band
+                 {20, 36, attribute(kBlack, kLightGrey)},
+                 {11, 50, attribute(kDarkGrey, kMagenta)},
+                 {22, 32, attribute(kDarkGrey, kMagenta)},
+             })
+          EXPECT_EQ(s.machine.screen.attr(c.row, c.col), c.attr) << c.row << ", " << c.col;
+        EXPECT_EQ(book::CUR_CATEGORY.clip(), "WORK");
+        s.keys("Esc");
+      });
   s.then([&] {
     EXPECT_TRUE(pick_list_open());
     EXPECT_EQ(pick_bar(), 3);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/procedures.h"
 #include "reports/menu_session.h"
+#include "reports/reports.h"
 #include "screen/colour.h"
 
 // The month form, from the report menu's "Pick a month".

@@ -8,8 +8,8 @@
 
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "forms/procedures.h"
 #include "reports/menu_session.h"
+#include "reports/reports.h"
 #include "screen/colour.h"
 
 // The report menu: reached from the main menu, drawn over it, each item printing its report,

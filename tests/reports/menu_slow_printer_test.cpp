@@ -3,8 +3,8 @@
 #include <string>
 
 #include "book/globals.h"
-#include "forms/procedures.h"
 #include "reports/menu_session.h"
+#include "reports/reports.h"
 
 // A report printed from the report menu on a printer that takes its bytes slowly, and on
 // a print command that ends before it has taken the whole report.

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "base/printed_pages.h"
-#include "forms/procedures.h"
 #include "platform/pdf_document.h"
 #include "reports/report_fixture.h"
+#include "reports/reports.h"
 #include "support/poppler.h"
 
 namespace kithly::reports {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "exchange/memo_text.h"
 #include "exchange/text_source.h"
 #include "exchange/vcard_import.h"

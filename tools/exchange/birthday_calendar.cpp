@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "base/dates.h"
 #include "exchange/content_lines.h"
 

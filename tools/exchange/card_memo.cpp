@@ -1,6 +1,6 @@
 #include "exchange/card_memo.h"
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "book/records.h"
 #include "exchange/memo_text.h"
 

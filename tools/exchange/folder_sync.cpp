@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "book/card_identity.h"
 #include "book/card_store.h"
 #include "book/globals.h"

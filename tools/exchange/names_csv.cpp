@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "base/dates.h"
 #include "book/derived_fields.h"
 #include "exchange/csv.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "exchange/case_folding.h"
 #include "exchange/memo_labels.h"
 #include "exchange/memo_text.h"

@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "base/cp437.h"
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "base/utf8.h"
 #include "exchange/nearest_letters.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "exchange/memo_text.h"
 #include "exchange/stored_card.h"
 #include "exchange/vcard_person_lines.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/cp437_text.h"
+#include "base/code_page_437.h"
 #include "base/dates.h"
 #include "exchange/content_lines.h"
 #include "exchange/memo_labels.h"

@@ -1,13 +1,13 @@
-#include "screen/cp437.h"
+#include "screen/cell_glyphs.h"
 
 #include <cstdint>
 
-#include "base/cp437.h"
+#include "base/code_page_437.h"
 #include "base/utf8.h"
 
 namespace kithly::screen {
 
-std::string to_cp437(std::string_view utf8) {
+std::string cell_glyphs(std::string_view utf8) {
   std::string out;
   while (!utf8.empty()) {
     std::optional<char32_t> c = base::utf8::take(utf8);
