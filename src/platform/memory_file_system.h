@@ -40,6 +40,7 @@ class MemoryFileSystem final : public FileSystem {
   FileStatus remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   FileStatus sync_directory(const std::string& directory) override;
+  FileStatus sync_disk(const std::string& directory) override;
   // Folders are only a part of the names: every folder is there.
   FileStatus list_files(const std::string& directory, std::vector<std::string>& names) override;
   FileStatus make_directory(const std::string& directory) override;
@@ -65,7 +66,7 @@ class MemoryFileSystem final : public FileSystem {
   // order. `keep` is given the file's name, the page's place in the order the pages were
   // first written (from 0) and how many there are.
   void power_cut_keeping_pages(const std::function<bool(const std::string& path, std::size_t order,
-                                                  std::size_t count)>& keep);
+                                                        std::size_t count)>& keep);
 
   // From now on every write and cut is remembered until its file is synced, the whole of a
   // write a crash cut short included, so that a power cut can keep any of them.
