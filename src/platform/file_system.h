@@ -96,6 +96,10 @@ class FileSystem {
   virtual bool exists(const std::string& path) = 0;
   // Makes creations, renames and removals in the directory durable.
   virtual FileStatus sync_directory(const std::string& directory) = 0;
+  // Makes the data of every file written on the disk that holds `directory` durable, as a
+  // sync of each would (not their names: sync_directory() does that); one call for many
+  // files written together.
+  virtual FileStatus sync_disk(const std::string& directory) = 0;
   // The names of the regular files in `directory` (links, folders and the rest left out),
   // in no set order.
   virtual FileStatus list_files(const std::string& directory, std::vector<std::string>& names) = 0;

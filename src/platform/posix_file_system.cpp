@@ -353,6 +353,15 @@ bool PosixFileSystem::exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+FileStatus PosixFileSystem::sync_disk(const std::string& directory) {
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return from_errno(errno);
+  const FileStatus status = ::syncfs(fd) == 0 ? FileStatus::ok : from_errno(errno);
+  ::close(fd);
+  return status;
+}
+
 FileStatus PosixFileSystem::list_files(const std::string& directory,
                                        std::vector<std::string>& names) {
   names.clear();

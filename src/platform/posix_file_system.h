@@ -15,6 +15,7 @@ class PosixFileSystem final : public FileSystem {
   FileStatus remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   FileStatus sync_directory(const std::string& directory) override;
+  FileStatus sync_disk(const std::string& directory) override;
   FileStatus list_files(const std::string& directory, std::vector<std::string>& names) override;
   FileStatus make_directory(const std::string& directory) override;
   FolderOwnership folder_ownership(const std::string& directory) override;

@@ -378,6 +378,16 @@ FileStatus MemoryFileSystem::sync_directory(const std::string&) {
   return status;
 }
 
+FileStatus MemoryFileSystem::sync_disk(const std::string&) {
+  FileStatus status = state_->tick();
+  if (status != FileStatus::ok) return status;
+  for (auto& [name, node] : state_->names) {
+    node->make_durable();
+    state_->forget(node.get());
+  }
+  return status;
+}
+
 FileStatus MemoryFileSystem::list_files(const std::string& directory,
                                         std::vector<std::string>& names) {
   const std::string prefix = join_path(directory, "");

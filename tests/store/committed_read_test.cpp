@@ -210,6 +210,9 @@ class SlotChangingFiles final : public platform::FileSystem {
   FileStatus sync_directory(const std::string& directory) override {
     return inner_.sync_directory(directory);
   }
+  FileStatus sync_disk(const std::string& directory) override {
+    return inner_.sync_disk(directory);
+  }
   FileStatus list_files(const std::string& directory, std::vector<std::string>& names) override {
     return inner_.list_files(directory, names);
   }

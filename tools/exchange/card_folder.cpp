@@ -35,6 +35,26 @@ platform::FileStatus CardFolder::write(const std::string& name, std::string_view
   return replace_whole_file(files_, path_, name, bytes);
 }
 
+platform::FileStatus CardFolder::write_all(const std::vector<Card>& cards) {
+  auto temp = [this](const Card& card) {
+    return platform::join_path(path_, temporary_name(card.name));
+  };
+  std::size_t written = 0, renamed = 0;
+  platform::FileStatus status = platform::FileStatus::ok;
+  while (status == platform::FileStatus::ok && written < cards.size()) {
+    status = write_new_file(files_, temp(cards[written]), cards[written].bytes, false);
+    ++written;
+  }
+  // Every new file is on the disk before any takes a card's name.
+  if (status == platform::FileStatus::ok) status = files_.sync_disk(path_);
+  while (status == platform::FileStatus::ok && renamed < cards.size()) {
+    status = files_.rename(temp(cards[renamed]), platform::join_path(path_, cards[renamed].name));
+    if (status == platform::FileStatus::ok) ++renamed;
+  }
+  for (std::size_t i = renamed; i < written; ++i) files_.remove(temp(cards[i]));
+  return status;
+}
+
 platform::FileStatus CardFolder::remove(const std::string& name) {
   const platform::FileStatus status = files_.remove(platform::join_path(path_, name));
   return status == platform::FileStatus::not_found ? platform::FileStatus::ok : status;

@@ -24,6 +24,13 @@ class CardFolder {
   // `too_long` for a file larger than a card can be.
   platform::FileStatus read(const std::string& name, std::string& bytes, bool& too_long);
   platform::FileStatus write(const std::string& name, std::string_view bytes);
+  // Each card written whole as write() does, with one sync of the disk for them all rather
+  // than one for each; on failure the cards not yet renamed are left as they were.
+  struct Card {
+    std::string name;
+    std::string_view bytes;
+  };
+  platform::FileStatus write_all(const std::vector<Card>& cards);
   platform::FileStatus remove(const std::string& name);
   // Makes the writes and removes durable.
   platform::FileStatus sync();

@@ -552,23 +552,25 @@ bool FolderSync::write_book() {
 }
 
 bool FolderSync::write_folder() {
-  bool any = false;
-  for (const Work& work : work_) {
-    platform::FileStatus status = platform::FileStatus::ok;
+  std::vector<CardFolder::Card> cards;
+  for (const Work& work : work_)
     if (work.card) {
-      status = folder_.write(work.file, *work.card);
+      cards.push_back({work.file, *work.card});
       ++(work.plan.folder ? outcome_.folder.changed : outcome_.folder.added);
-    } else if (work.plan.step == Step::delete_in_folder) {
-      status = folder_.remove(work.file);
-      ++outcome_.folder.deleted;
-    } else {
-      continue;
     }
+  platform::FileStatus status = folder_.write_all(cards);
+  if (status != platform::FileStatus::ok)
+    return fail(folder_.path() + ": the cards cannot be written: " + status_text(status));
+  bool any = !cards.empty();
+  for (const Work& work : work_) {
+    if (work.plan.step != Step::delete_in_folder) continue;
     any = true;
+    status = folder_.remove(work.file);
+    ++outcome_.folder.deleted;
     if (status != platform::FileStatus::ok)
-      return fail(folder_.path() + "/" + work.file + ": cannot be written: " + status_text(status));
+      return fail(folder_.path() + "/" + work.file + ": cannot be removed: " + status_text(status));
   }
-  const platform::FileStatus status = any ? folder_.sync() : platform::FileStatus::ok;
+  status = any ? folder_.sync() : platform::FileStatus::ok;
   if (status != platform::FileStatus::ok)
     return fail(folder_.path() + ": cannot be synced: " + status_text(status));
   return true;

@@ -25,15 +25,24 @@ platform::FileStatus read_whole_file(platform::FileSystem& files, const std::str
   return status;
 }
 
-platform::FileStatus replace_whole_file(platform::FileSystem& files, const std::string& directory,
-                                        const std::string& name, std::string_view bytes) {
-  const std::string temp = platform::join_path(directory, "." + name + ".tmp");
+std::string temporary_name(const std::string& name) {
+  return "." + name + ".tmp";
+}
+
+platform::FileStatus write_new_file(platform::FileSystem& files, const std::string& path,
+                                    std::string_view bytes, bool sync) {
   std::unique_ptr<platform::File> file;
-  platform::FileStatus status = files.open(temp, platform::OpenMode::create_trunc, file);
+  platform::FileStatus status = files.open(path, platform::OpenMode::create_trunc, file);
   if (status == platform::FileStatus::ok)
     status = file->write(0, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-  if (status == platform::FileStatus::ok) status = file->sync();
-  file.reset();
+  if (status == platform::FileStatus::ok && sync) status = file->sync();
+  return status;
+}
+
+platform::FileStatus replace_whole_file(platform::FileSystem& files, const std::string& directory,
+                                        const std::string& name, std::string_view bytes) {
+  const std::string temp = platform::join_path(directory, temporary_name(name));
+  platform::FileStatus status = write_new_file(files, temp, bytes, true);
   if (status == platform::FileStatus::ok)
     status = files.rename(temp, platform::join_path(directory, name));
   if (status != platform::FileStatus::ok) files.remove(temp);

@@ -16,6 +16,13 @@ namespace kithly::exchange {
 platform::FileStatus read_whole_file(platform::FileSystem& files, const std::string& path,
                                      std::uint64_t limit, std::string& bytes, bool& too_long);
 
+// ".NAME.tmp": where a new file of `name` is written before it takes the name.
+std::string temporary_name(const std::string& name);
+
+// Writes `bytes` as a new file at `path`, in place of any file there, and syncs it when `sync`.
+platform::FileStatus write_new_file(platform::FileSystem& files, const std::string& path,
+                                    std::string_view bytes, bool sync);
+
 // Puts `bytes` in place as `name` in `directory` (".NAME.tmp" first). The rename is durable
 // once the directory is synced, which the caller does after its last file.
 platform::FileStatus replace_whole_file(platform::FileSystem& files, const std::string& directory,
