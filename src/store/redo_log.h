@@ -9,14 +9,10 @@
 #include "platform/file_system.h"
 #include "store/file_errors.h"
 
-// The redo log beside a data file ("NAMES.JNL"). A save writes one entry holding the
-// complete new images of the slots it changes and the new header values, and syncs once:
-// that is the save. The slots are then written in place without a sync. The log is made
-// small and grown in steps to its full size as the entries of a round need it, and
-// overwritten in place from its start after each checkpoint, so that a save's sync moves
-// no file size or block map but at a step. Every entry carries the data
-// header's count of checkpoints and the checksum of the entry before it, so that what an
-// earlier round or a taken-back batch left after the last entry never joins the chain.
+// The redo log beside a data file ("NAMES.JNL"): a save is one entry, the complete new
+// images of the slots it changes and the new header values, durable at one sync. Its format,
+// its chain of live entries and what in it is damage are in docs/file-format.md; this is
+// what the calls need, give and cost. A RedoLog serves one open file, one thread at a time.
 namespace kithly::store {
 
 // The header values that saves change, for the data file and the memo file.
@@ -32,6 +28,7 @@ struct LogState {
 
 enum class Store : std::uint8_t { data = 0, memo = 1 };
 
+// A slot's complete image: `size` is its file's slot size, `bytes` is read during the call.
 struct LogImage {
   Store store;
   std::uint32_t slot;
@@ -39,18 +36,17 @@ struct LogImage {
   std::uint32_t size;
 };
 
-// How many slots each file can hold before the log's first entry, by Store: a committed
-// entry may name slots past them only as far as its own images take them.
+// How many slots each file can hold before the log's first entry, by Store.
 struct LogReach {
   std::uint32_t slots[2] = {0, 0};
 };
 
-// The slots a file of `slot_size` slots holds, or `counted` (its header's highest) when
-// that is more.
+// Gives in `out` the slots of `slot_size` that `file` holds, or `counted` (its header's
+// highest) when that is more. Costs one size query.
 Status file_reach(platform::File& file, std::uint32_t slot_size, std::uint32_t counted,
                   std::uint32_t& out);
 
-// Where the log stood, to take back what came after.
+// Where the log stood: mark() gives it, cut_back() goes back to it.
 struct LogMark {
   std::uint64_t end = 0;
   std::uint32_t link = 0;
@@ -59,60 +55,61 @@ struct LogMark {
 class RedoLog {
  public:
   static constexpr std::uint32_t kHeaderSize = 64;
-  // A checkpoint comes once the entries pass 4 MiB; the last entry before it fits the rest.
+  // The full size: room for the live entries to pass 4 MiB, when a checkpoint comes.
   static constexpr std::uint64_t kMadeSize = (4u << 20) + (64u << 10);
-  // A new log is made this size, so that a small disk still takes a new file; each step
-  // doubles it, up to kMadeSize.
+  // The size a new log is made at.
   static constexpr std::uint64_t kFirstSize = 64u << 10;
-  // What attach() reads of the file at once; recover() starts from these bytes.
+  // What attach() reads at once; recover() reads on from these bytes.
   static constexpr std::size_t kOpeningRead = 4096;
 
-  // Writes an empty log of kFirstSize bytes for the data file `identity` and syncs it.
+  // Needs a new, empty `file`. Writes an empty log of kFirstSize bytes for the data file
+  // `identity`: one write and one sync.
   static Status create(platform::File& file, std::uint64_t identity);
-  // Checks the header of an existing log; 47 when it is not this data file's log. Entries
-  // count only when they carry `round`, the data header's count of checkpoints.
+  // Needs `file` to outlive the log, and `round`, the data header's count of checkpoints.
+  // Gives 96 for a log of a later version, 47 for a damaged header or another data file's
+  // log. Reads kOpeningRead bytes; recover() comes next.
   Status attach(platform::File* file, std::uint64_t identity, std::uint32_t round);
-  // True when the file provably holds no entry, committed or not: it ends before or at the
-  // end of a header that is not whole, as a create cut short leaves it.
+  // True only when `file` provably holds no entry, committed or not: no more than a header
+  // that is not whole. One size query and one read.
   static bool holds_nothing(platform::File& file);
-  // False only when the file provably holds no save of any round: a new log, or one whose
-  // first entry a checkpoint wiped.
+  // False only when `file` provably holds no save of any round; true when it cannot be
+  // read. One size query and one read of the header and 64 bytes.
   static bool may_hold_saves(platform::File& file);
 
-  // Calls `apply` for every image of the committed entries, in order, and leaves the
-  // header values of the last commit in `state`; `found` tells whether there was one.
-  // Writing then continues after the last entry read. An entry that is not whole, followed
-  // by committed entries that carry on its sequence, is damage, not an unfinished tail:
-  // the log is reported damaged (95) rather than losing the saves after it. So is a
-  // committed entry that names a slot past its own header values, or header values past
-  // `reach` and what the entries before it and its own images add; nothing is applied then.
+  // Needs attach() just before, the two slot sizes (0 for no memo file) and `reach` from
+  // file_reach(). Calls `apply` for every image of the committed entries, in order, then
+  // gives the header values of the last commit in `state`; `found` tells whether there was
+  // one. Gives 95, having applied nothing, when the log is damaged; an error of `apply` as
+  // it is, with the images before it applied. Reads the live chain once, holding its bytes
+  // in memory until it returns. Writing then continues after the chain.
   Status recover(std::uint32_t data_slot_size, std::uint32_t memo_slot_size, const LogReach& reach,
                  const std::function<Status(const LogImage&)>& apply, LogState& state, bool& found);
-  // The log was written before logs were made at their full size: it is read, never
-  // written, and is replaced once its saves are in the files.
+  // A log of version 1: recover() reads it, nothing may write it, and the caller replaces it
+  // once its saves are in the files.
   bool old_format() const { return version_ == 1; }
 
-  // Builds one entry in memory: images, then finish_entry.
+  // Build one entry in memory, copying each image: add_image for each, then finish_entry;
+  // finish_entry alone makes an entry of header values only.
   void add_image(const LogImage& image);
   void finish_entry(const LogState& state, bool commit);
-  // Writes the finished entries to the file (no sync), growing the log by a step first
-  // when they go past its end.
+  // Writes the finished entries after the last one, without a sync. When they pass the end
+  // of a log below its full size, the log first grows a step: zeros written and synced.
   Status write_out();
-  // Makes the entries written durable (their data; the times of the file may wait).
+  // Makes the entries written durable: one `fdatasync`.
   Status sync();
-  // Sequence numbers from here on; each run of the program starts from its own value, so
-  // that no two entries of a round are ever alike.
+  // Needs, once per open and before the first entry, a start that no other open of the
+  // file used: sequence numbers count up from `seq`.
   void number_from(std::uint64_t seq) { next_seq_ = seq; }
-  // After a checkpoint made the files hold everything: entries start again after the
-  // header, in `round`. The tidying of the retired entries that follows may fail without
-  // losing anything; its error is returned for the caller to tell.
+  // Needs a checkpoint just made, which counted up the data header's checkpoints to
+  // `round`. Entries start again after the header. Writes at most 64 zero bytes, without a
+  // sync, and may shorten the log; an error here loses nothing, and is the caller's to tell.
   Status restart(std::uint32_t round);
-  // Forgets every entry after `mark` (a value of mark()). The first of them that reached
-  // the file is wiped, and the wipe synced; the others name an entry before them that is
-  // gone. Sequence numbers are never given twice.
+  // Forgets every entry after `mark`, a value of mark(). When any of them reached the file,
+  // one write of at most 64 bytes and one sync; sequence numbers are never given twice.
   Status cut_back(const LogMark& mark);
 
   LogMark mark() const { return {end(), link_}; }
+  // Where the next entry goes, after the buffered ones.
   std::uint64_t end() const { return written_end_ + buffer_.size(); }
   bool empty() const { return end() == kHeaderSize; }
   std::size_t buffered() const { return buffer_.size(); }

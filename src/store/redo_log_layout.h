@@ -6,12 +6,13 @@
 #include "base/bytes.h"
 #include "store/redo_log.h"
 
-// Where the fields of the redo log lie; shared by its writer and its reader only.
+// Where the fields of the redo log lie, as docs/file-format.md lays them out; shared by its
+// writer and its reader only.
 namespace kithly::store::redo_layout {
 
 inline constexpr char kMagic[8] = {'K', 'I', 'T', 'H', 'L', 'Y', 'J', 'N'};
 inline constexpr std::uint32_t kVersion = 2;
-// Logs of version 1 grew at each save and were cut back at each checkpoint.
+// Version 1: read, never written.
 inline constexpr std::uint32_t kAppendedVersion = 1;
 inline constexpr std::uint32_t kEntryMagic = 0x52544E45;  // "ENTR"
 inline constexpr std::size_t kEntryHead = 64;

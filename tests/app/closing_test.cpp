@@ -5,7 +5,7 @@
 
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "screen/program_exit.h"
 #include "support/session.h"
 

@@ -11,9 +11,9 @@
 #include "book/globals.h"
 #include "book/program_files.h"
 #include "book/records.h"
-#include "platform/headless_platform.h"
 #include "platform/key_codes.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/headless_platform.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/file_check.h"
 
 // A storm of random keys against the whole program, started again each time it ends, over

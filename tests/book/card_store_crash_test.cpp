@@ -8,7 +8,7 @@
 #include "book/card_parts.h"
 #include "book/card_store.h"
 #include "book/program_files.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/file_check.h"
 
 // A write or remove of an entry of many records, stopped at any write or sync, leaves the old

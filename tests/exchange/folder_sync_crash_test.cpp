@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "support/sync_sides.h"
 
 // A sync stopped at any write or sync of the book, the state or the folder, by a killed

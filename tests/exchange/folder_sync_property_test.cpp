@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "support/sync_sides.h"
 
 // Random changes on both sides, with syncs between them: after each sync both sides hold the

@@ -8,7 +8,7 @@
 #include "exchange/names_import.h"
 #include "exchange/rejects_file.h"
 #include "exchange/stored_card.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "support/book_in_memory.h"
 
 namespace kithly::exchange {

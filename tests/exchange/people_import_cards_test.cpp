@@ -7,7 +7,7 @@
 #include "book/card_store.h"
 #include "book/globals.h"
 #include "exchange/people_import.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "support/book_in_memory.h"
 #include "support/person.h"
 

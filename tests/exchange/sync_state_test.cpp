@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 
 // The state of the last sync is read back as it was written, and a state that is not whole,
 // or was changed by anything else, is named as damaged and never half used.

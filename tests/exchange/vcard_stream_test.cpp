@@ -12,7 +12,7 @@
 #include "exchange/vcard_import.h"
 #include "exchange/vcard_names_import.h"
 #include "exchange/vcard_reader.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "support/book_in_memory.h"
 #include "support/vcard_people.h"
 

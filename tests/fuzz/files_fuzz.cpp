@@ -17,7 +17,7 @@
 #include "base/bytes.h"
 #include "base/crc32c.h"
 #include "base/field_types.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/committed_index.h"
 #include "store/file_check.h"
 #include "store/file_def.h"

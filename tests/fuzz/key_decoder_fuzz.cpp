@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/key_decoder.h"
-#include "platform/key_script.h"
+#include "platform_doubles/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using kithly::platform::KeyDecoder;

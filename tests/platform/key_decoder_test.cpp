@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/key_codes.h"
-#include "platform/key_script.h"
+#include "platform_doubles/key_script.h"
 
 namespace kithly::platform {
 namespace {

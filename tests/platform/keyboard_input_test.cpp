@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/key_codes.h"
-#include "platform/key_script.h"
+#include "platform_doubles/key_script.h"
 
 namespace kithly::platform {
 namespace {

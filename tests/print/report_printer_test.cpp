@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "book/globals.h"
-#include "platform/headless_platform.h"
+#include "platform_doubles/headless_platform.h"
 #include "print/golden_pages.h"
 #include "print/report_format.h"
 #include "reports/report_texts.h"

@@ -8,8 +8,8 @@
 
 #include "book/globals.h"
 #include "book/program_files.h"
-#include "platform/headless_platform.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/headless_platform.h"
+#include "platform_doubles/memory_file_system.h"
 #include "print/golden_pages.h"
 #include "print/report_devices.h"
 #include "support/person.h"

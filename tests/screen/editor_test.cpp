@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/key_script.h"
+#include "platform_doubles/key_script.h"
 #include "screen/picture.h"
 
 namespace kithly::screen {

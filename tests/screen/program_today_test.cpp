@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_platform.h"
+#include "platform_doubles/headless_platform.h"
 
 namespace kithly::screen {
 namespace {

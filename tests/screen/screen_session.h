@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless_platform.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/headless_platform.h"
+#include "platform_doubles/memory_file_system.h"
 #include "screen/screen.h"
 
 namespace kithly::screen {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "book/records.h"
-#include "platform/key_script.h"
+#include "platform_doubles/key_script.h"
 #include "screen/screen.h"
 #include "screen/screen_session.h"
 #include "screen/text_editor.h"

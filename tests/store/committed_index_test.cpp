@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/keyed_file.h"
 #include "store/people.h"
 #include "store/store_format.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/file_check.h"
 #include "store/keyed_file.h"
 #include "store/people.h"

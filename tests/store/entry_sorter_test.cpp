@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 
 namespace kithly::store {
 namespace {

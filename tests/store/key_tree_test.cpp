@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/bytes.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 
 namespace kithly::store {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/numbered.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/file_errors.h"
 #include "store/people.h"
 

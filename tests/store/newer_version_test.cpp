@@ -6,7 +6,7 @@
 
 #include "base/bytes.h"
 #include "base/crc32c.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/committed_read.h"
 #include "store/data_identity.h"
 #include "store/file_check.h"

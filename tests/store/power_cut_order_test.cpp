@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/numbered.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/file_check.h"
 #include "store/keyed_file.h"
 #include "store/people.h"

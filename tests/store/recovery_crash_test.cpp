@@ -7,7 +7,7 @@
 #include "base/bytes.h"
 #include "base/crc32c.h"
 #include "base/numbered.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/file_check.h"
 #include "store/keyed_file.h"
 #include "store/people.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "book/program_files.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 
 namespace kithly::testing {
 

@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_platform.h"
-#include "platform/memory_file_system.h"
 #include "platform/tool_run.h"
+#include "platform_doubles/headless_platform.h"
+#include "platform_doubles/memory_file_system.h"
 
 // Whole-program sessions for tests: the program (or one procedure) runs in-process on the
 // headless platform with its data files in memory, fed by a script of keys, until the keys
 // run out or the program ends. What the user saw, heard and printed is kept for the test.
 //
 //   Session s;
-//   s.keys("Enter F10 F4");           // notation of platform/key_script.h
+//   s.keys("Enter F10 F4");           // notation of platform_doubles/key_script.h
 //   EXPECT_EQ(s.run(), Session::End::returned);
 //   EXPECT_EQ(s.row(25), ...);        // the screen when the keys ran out, or at the end
 //

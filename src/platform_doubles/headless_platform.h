@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_script.h"
 #include "platform/platform.h"
+#include "platform_doubles/key_script.h"
 
 // The platform for tests: keys from a script, a virtual clock, and everything the program
 // shows, plays and prints kept for the test to look at. Nothing touches the terminal, the

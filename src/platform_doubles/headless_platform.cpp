@@ -1,4 +1,4 @@
-#include "platform/headless_platform.h"
+#include "platform_doubles/headless_platform.h"
 
 #include <algorithm>
 #include <cassert>

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/headless_platform.h"
 #include "platform/key_codes.h"
-#include "platform/memory_file_system.h"
+#include "platform_doubles/headless_platform.h"
+#include "platform_doubles/memory_file_system.h"
 
 namespace kithly::platform {
 namespace {
