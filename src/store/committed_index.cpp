@@ -17,7 +17,8 @@ Status CommittedIndex::open(platform::FileSystem& files, const std::string& dire
   widths_.clear();
   for (std::size_t field : key_def.components) widths_.push_back(def.fields[field].width);
   int passes = 0;
-  Status status = settled_committed_pass(files, directory, def, key, kept_bytes, order_, passes);
+  Status status =
+      settled_committed_pass(files, directory, def, key, kept_bytes, {}, order_, passes);
   order_.found.records = static_cast<std::uint32_t>(order_.order.size());
   return status;
 }

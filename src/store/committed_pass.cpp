@@ -53,13 +53,14 @@ Status kept_changing(const FileDef& def) {
 class Pass {
  public:
   Pass(platform::FileSystem& files, const std::string& directory, const FileDef& def, int key,
-       std::uint64_t kept_bytes, CommittedOrder& out)
+       std::uint64_t kept_bytes, const CommittedFilter& wanted, CommittedOrder& out)
       : files_(files),
         directory_(directory),
         def_(def),
         layout_(key > 0 ? std::optional<KeyLayout>(std::in_place, def, def.keys[key - 1])
                         : std::nullopt),
         kept_bytes_(kept_bytes),
+        wanted_(wanted),
         out_(out) {}
 
   Status run(bool& settled, Status& unsettled) {
@@ -198,13 +199,29 @@ class Pass {
   Status read_slots(std::uint32_t data_slots, std::uint32_t memo_slots, std::uint32_t highest) {
     const std::size_t value_size = layout_ ? layout_->value_size() : 0;
     out_.entry_size = 1 + value_size + 8;
-    out_.entries.reserve(std::size_t{data_slots} * out_.entry_size);
+    if (!wanted_.record) out_.entries.reserve(std::size_t{data_slots} * out_.entry_size);
+    // A byte a memo slot: the mark `wanted_` gave the memo there.
+    std::vector<std::uint8_t> marks;
+    std::function<void(const ScannedSlot&)> mark_memo;
+    if (wanted_.record && wanted_.memo) {
+      marks.assign(std::size_t{memo_slots} + 1, 0);
+      mark_memo = [&](const ScannedSlot& slot) {
+        if (!slot.sound || slot_state(slot.bytes) != SlotState::live) return;
+        marks[slot.number] =
+            wanted_.memo({reinterpret_cast<const char*>(slot_payload(slot.bytes)), def_.memo_size});
+      };
+    }
     Status status = scan_slots(
         {out_.data.get(), out_.slot_size[0], data_slots, hold_ ? &out_.held[0] : nullptr},
         {out_.memo.get(), out_.slot_size[1], memo_slots, hold_ ? &out_.held[1] : nullptr},
-        out_.logged, {},
+        out_.logged, mark_memo,
         [&](const ScannedSlot& slot) {
           if (!slot.whole) return;
+          if (wanted_.record) {
+            const std::uint32_t link = slot_link(slot.bytes);
+            const std::uint8_t mark = link < marks.size() ? marks[link] : 0;
+            if (!wanted_.record({slot_payload(slot.bytes), def_.record_size}, mark)) return;
+          }
           const std::size_t at = out_.entries.size();
           out_.entries.resize(at + out_.entry_size);
           std::uint8_t* e = out_.entries.data() + at;
@@ -239,6 +256,7 @@ class Pass {
   const FileDef& def_;
   std::optional<KeyLayout> layout_;  // none: every record by its number
   std::uint64_t kept_bytes_;
+  const CommittedFilter& wanted_;
   CommittedOrder& out_;
   bool hold_ = false;
 };
@@ -287,9 +305,9 @@ Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8
 }
 
 Status committed_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
-                      int key, std::uint64_t kept_bytes, CommittedOrder& out, bool& settled,
-                      Status& unsettled) {
-  return Pass(files, directory, def, key, kept_bytes, out).run(settled, unsettled);
+                      int key, std::uint64_t kept_bytes, const CommittedFilter& wanted,
+                      CommittedOrder& out, bool& settled, Status& unsettled) {
+  return Pass(files, directory, def, key, kept_bytes, wanted, out).run(settled, unsettled);
 }
 
 // Checkpoints come at most once per few megabytes of saves, so a pass seldom has to be made
@@ -298,14 +316,15 @@ constexpr int kMostPasses = 64;
 
 Status settled_committed_pass(platform::FileSystem& files, const std::string& directory,
                               const FileDef& def, int key, std::uint64_t kept_bytes,
-                              CommittedOrder& out, int& passes) {
+                              const CommittedFilter& wanted, CommittedOrder& out, int& passes) {
   // Also what a call with no passes left reports: a read that keeps coming back for another
   // pass has seen the files change under every one.
   Status unsettled = kept_changing(def);
   while (passes < kMostPasses) {
     ++passes;
     bool settled = false;
-    Status status = committed_pass(files, directory, def, key, kept_bytes, out, settled, unsettled);
+    Status status =
+        committed_pass(files, directory, def, key, kept_bytes, wanted, out, settled, unsettled);
     if (!status.ok() || settled) return status;
   }
   return unsettled;

@@ -49,18 +49,18 @@ struct CommittedOrder {
               const std::uint8_t*& out, bool& reread) const;
 };
 
-// Makes the pass over the files as they are now; `settled` is false when they changed under
-// it, and the pass must be made again: `unsettled` then says what to report when no pass
-// settles.
+// Makes the pass over the files as they are now, with an entry for each record `wanted`
+// passes; `settled` is false when they changed under it, and the pass must be made again:
+// `unsettled` then says what to report when no pass settles.
 Status committed_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
-                      int key, std::uint64_t kept_bytes, CommittedOrder& out, bool& settled,
-                      Status& unsettled);
+                      int key, std::uint64_t kept_bytes, const CommittedFilter& wanted,
+                      CommittedOrder& out, bool& settled, Status& unsettled);
 
 // Makes passes until one settles, `passes` counting them across calls: a file that keeps
 // changing under every pass is reported rather than read forever.
 Status settled_committed_pass(platform::FileSystem& files, const std::string& directory,
                               const FileDef& def, int key, std::uint64_t kept_bytes,
-                              CommittedOrder& out, int& passes);
+                              const CommittedFilter& wanted, CommittedOrder& out, int& passes);
 
 // Where the slots read again from the files go.
 struct SlotBuffers {

@@ -51,13 +51,14 @@ std::string missing_records(const std::string& file, const CommittedFindings& fo
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
                       int key, std::span<std::uint8_t> record, std::span<char> memo,
                       const std::function<void(std::uint32_t)>& take, CommittedFindings& found,
-                      std::uint64_t kept_bytes) {
+                      std::uint64_t kept_bytes, const CommittedFilter& wanted) {
   CommittedOrder order;
   std::size_t handed = 0;
   std::uint32_t digest = 0;
   int passes = 0;
   while (true) {
-    Status status = settled_committed_pass(files, directory, def, key, kept_bytes, order, passes);
+    Status status =
+        settled_committed_pass(files, directory, def, key, kept_bytes, wanted, order, passes);
     if (!status.ok()) return status;
     // The records handed on cannot be taken back: the new pass may go on only when it
     // begins with them, unchanged and in the same order.

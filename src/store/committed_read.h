@@ -27,6 +27,15 @@ namespace kithly::store {
 // What a read found besides the records it handed on.
 using CommittedFindings = SlotFindings;
 
+// Which records a read hands on, judged from the bytes the first pass meets, so that the
+// others are never read again: `memo` gives each memo's text a mark, and `record` is given a
+// record's bytes with the mark of its memo (0 when it has none). Without `record`, every
+// record is handed on.
+struct CommittedFilter {
+  std::function<std::uint8_t(std::span<const char> memo)> memo;
+  std::function<bool(std::span<const std::uint8_t> record, std::uint8_t memo_mark)> record;
+};
+
 // "records 7 to 9 are missing: NAMES.DAT is cut short"; for first_missing not 0.
 std::string missing_records(const std::string& file, const CommittedFindings& found);
 
@@ -36,11 +45,13 @@ std::string missing_records(const std::string& file, const CommittedFindings& fo
 // key leaves out, by number; with `key` 0 all by number. A damaged record is left out and
 // named in `found`. Files of up to `kept_bytes` of slots together are kept as the first pass
 // reads them, which spares a read for each record handed on; larger ones are read again
-// record by record.
+// record by record. With `wanted`, only the records it passes are handed on (and counted in
+// `found.records`).
 inline constexpr std::uint64_t kKeptSlotBytes = 32 << 20;
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
                       int key, std::span<std::uint8_t> record, std::span<char> memo,
                       const std::function<void(std::uint32_t)>& take, CommittedFindings& found,
-                      std::uint64_t kept_bytes = kKeptSlotBytes);
+                      std::uint64_t kept_bytes = kKeptSlotBytes,
+                      const CommittedFilter& wanted = {});
 
 }  // namespace kithly::store

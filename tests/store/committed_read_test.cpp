@@ -56,7 +56,7 @@ struct Book {
 
   // "n lname/fname/memo" for each record handed on; `between` runs once, after the first.
   std::vector<std::string> read(const std::function<void()>& between, Status& status,
-                                std::uint64_t kept_bytes = 0) {
+                                std::uint64_t kept_bytes = 0, const CommittedFilter& wanted = {}) {
     std::vector<std::string> seen;
     PeopleBuffers r;
     status = read_committed(
@@ -66,7 +66,7 @@ struct Book {
                          r.person.fname.clip() + "/" + r.memo_text());
           if (seen.size() == 1 && between) between();
         },
-        found, kept_bytes);
+        found, kept_bytes, wanted);
     return seen;
   }
 
@@ -125,6 +125,52 @@ TEST(CommittedRead, SavesBetweenTheRecordsHandedOn) {
       EXPECT_EQ(seen, kept ? before : c.seen);
       EXPECT_EQ(book.found.records, seen.size());
       EXPECT_TRUE(book.found.damaged.empty());
+    }
+}
+
+// A filter sees each record with the mark of its own memo, and only the records it passes are
+// read again: those a save changes after the pass are judged again, the others never are.
+TEST(CommittedRead, AFilterHandsOnOnlyTheRecordsItPasses) {
+  const CommittedFilter wanted{
+      [](std::span<const char> memo) {
+        return std::uint8_t{std::string_view(memo.data(), memo.size()).find("bravo") !=
+                            std::string_view::npos};
+      },
+      [](std::span<const std::uint8_t> bytes, std::uint8_t mark) {
+        return mark == 1 || bytes[0] == 'A';
+      }};
+  const std::vector<std::string> passed = {"2 Alpha/A/", "4 Bravo/B/memo of bravo"};
+  struct Case {
+    const char* name;
+    std::function<bool(Book&)> save;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {"nothing saved", nullptr, passed},
+      {"a record left out comes to pass", [](Book& t) { return t.edit(1, "C", "bravo too"); },
+       passed},
+      {"a record to come no longer passes",
+       [](Book& t) { return t.edit(4, "B", "other"); },
+       {"2 Alpha/A/"}},
+      {"a record to come changes and still passes",
+       [](Book& t) { return t.edit(4, "N", "bravo"); },
+       {"2 Alpha/A/", "4 Bravo/N/bravo"}},
+  };
+  for (const bool kept : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (kept ? ", kept" : ", read again"));
+      Book book;
+      Status status;
+      std::vector<std::string> seen = book.read(
+          [&] {
+            if (c.save) {
+              EXPECT_TRUE(c.save(book)) << book.program.error_detail();
+            }
+          },
+          status, kept ? kKeptSlotBytes : 0, wanted);
+      EXPECT_TRUE(status.ok()) << status.detail;
+      EXPECT_EQ(seen, kept ? passed : c.seen);
+      EXPECT_EQ(book.found.records, seen.size());
     }
 }
 
