@@ -80,6 +80,9 @@ class Pass {
     bool whole = false;
     Status status = header(*out_.data, StoreKind::data, first, data_h, whole, unsettled);
     if (!status.ok() || !whole) return status;
+    bool same = false;
+    status = open_again(Store::data, first, same);
+    if (!status.ok() || !same) return status;
     if (data_h.payload_size != def_.record_size || data_h.memo_size != def_.memo_size)
       return Status::error(error::kDataFileDamaged, "data file has another record layout");
     StoreHeader memo_h;
@@ -88,6 +91,8 @@ class Pass {
       std::uint8_t memo_bytes[kStoreHeaderSize];
       status = header(*out_.memo, StoreKind::memo, memo_bytes, memo_h, whole, unsettled);
       if (!status.ok() || !whole) return status;
+      status = open_again(Store::memo, memo_bytes, same);
+      if (!status.ok() || !same) return status;
       if (memo_h.identity != data_h.identity || memo_h.payload_size != def_.memo_size)
         return Status::error(error::kMemoFileDamaged, "memo file of another data file");
     }
@@ -129,6 +134,24 @@ class Pass {
 
  private:
   std::string path(const std::string& name) const { return platform::join_path(directory_, name); }
+
+  // Opens the file of `store` again for the slots read again, `same` when it has the header
+  // `bytes` that the first opening read: else a checkpoint came between, or another file took
+  // the name, and the pass is made again.
+  Status open_again(Store store, const std::uint8_t* bytes, bool& same) {
+    same = false;
+    const std::string name = store == Store::data ? def_.name : memo_file_name(def_.name);
+    std::unique_ptr<File>& file = out_.reread_files[static_cast<int>(store)];
+    FileStatus fs = files_.open(path(name), OpenMode::read_only, file);
+    if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), path(name));
+    std::uint8_t again[kStoreHeaderSize];
+    std::size_t got = 0;
+    fs = file->read(0, again, got);
+    if (fs != FileStatus::ok)
+      return Status::error(code_for(fs, error::kIoError), "reading a header");
+    same = got == kStoreHeaderSize && std::memcmp(again, bytes, kStoreHeaderSize) == 0;
+    return {};
+  }
 
   // A header caught while a checkpoint rewrites it is not `whole`, and the pass is made again.
   Status header(File& file, StoreKind kind, std::uint8_t* bytes, StoreHeader& h, bool& whole,
@@ -198,7 +221,7 @@ class Pass {
   // `data_slots` of records 1..highest and `memo_slots` memos are in the files.
   Status read_slots(std::uint32_t data_slots, std::uint32_t memo_slots, std::uint32_t highest) {
     const std::size_t value_size = layout_ ? layout_->value_size() : 0;
-    out_.entry_size = 1 + value_size + 8;
+    out_.entry_size = 1 + value_size + 12;
     if (!wanted_.record) out_.entries.reserve(std::size_t{data_slots} * out_.entry_size);
     // A byte a memo slot: the mark `wanted_` gave the memo there.
     std::vector<std::uint8_t> marks;
@@ -230,6 +253,7 @@ class Pass {
           base::put_be32(e + 1 + value_size, slot.number);
           base::put_u32(e + 5 + value_size,
                         record_fingerprint(base::get_u32(slot.bytes), slot.memo_crc));
+          base::put_u32(e + 9 + value_size, slot_link(slot.bytes));
         },
         out_.found);
     if (data_slots < highest) {
@@ -240,7 +264,7 @@ class Pass {
   }
 
   void sort() {
-    const std::size_t compared = out_.entry_size - 4;
+    const std::size_t compared = out_.entry_size - 8;
     const std::uint8_t* entries = out_.entries.data();
     const std::size_t size = out_.entry_size;
     out_.order.resize(out_.entries.size() / size);
@@ -271,11 +295,18 @@ std::uint32_t record_fingerprint(std::uint32_t data_crc, std::uint32_t memo_crc)
 }
 
 std::uint32_t CommittedOrder::record_of(const std::uint8_t* entry) const {
-  return base::get_be32(entry + entry_size - 8);
+  return base::get_be32(entry + entry_size - 12);
 }
 
 std::uint32_t CommittedOrder::fingerprint_of(const std::uint8_t* entry) const {
-  return base::get_u32(entry + entry_size - 4);
+  return base::get_u32(entry + entry_size - 8);
+}
+
+void CommittedOrder::prefetch(const std::uint8_t* entry) const {
+  const std::uint32_t n[2] = {record_of(entry), base::get_u32(entry + entry_size - 4)};
+  for (int s = 0; s < 2; ++s)
+    if (n[s] != 0 && reread_files[s] && std::uint64_t{n[s]} * slot_size[s] > held[s].size)
+      reread_files[s]->prefetch(slot_offset(n[s], slot_size[s]), slot_size[s]);
 }
 
 Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8_t>& buffer,
@@ -287,7 +318,7 @@ Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8
     out = it->second.data();
     return {};
   }
-  File* file = store == Store::data ? data.get() : memo.get();
+  File* file = reread_files[static_cast<int>(store)].get();
   const std::uint32_t size = slot_size[static_cast<int>(store)];
   if (file == nullptr || n == 0) return {};
   const KeptSlots& kept = held[static_cast<int>(store)];

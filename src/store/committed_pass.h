@@ -25,14 +25,18 @@ std::uint32_t record_fingerprint(std::uint32_t data_crc, std::uint32_t memo_crc)
 struct CommittedOrder {
   std::unique_ptr<platform::File> data;
   std::unique_ptr<platform::File> memo;  // null when the file has no memos
-  std::uint32_t slot_size[2] = {0, 0};   // by Store
+  // The same files opened again, by Store, for the slots read again as they are handed on:
+  // through a map, as those reads come one slot at a time wherever the slots lie.
+  std::unique_ptr<platform::File> reread_files[2];
+  std::uint32_t slot_size[2] = {0, 0};  // by Store
   LoggedSlots logged;
   // The slots as the pass read them, by Store, when both files together are small enough to
   // keep; empty otherwise, and each slot is read again from its file.
   KeptSlots held[2];
   // An entry per record to hand on: 0 when the key has a value for it, else 1; the key value
-  // (zeros when none); the record number, most significant byte first; the fingerprint. The
-  // bytes before the fingerprint sort as the records are handed on.
+  // (zeros when none); the record number, most significant byte first; the fingerprint; the
+  // memo slot it links to (0 when none). The bytes before the fingerprint sort as the records
+  // are handed on.
   std::size_t entry_size = 0;
   std::vector<std::uint8_t> entries;
   std::vector<std::uint32_t> order;  // entry numbers in the order they are handed on
@@ -43,6 +47,8 @@ struct CommittedOrder {
   }
   std::uint32_t record_of(const std::uint8_t* entry) const;
   std::uint32_t fingerprint_of(const std::uint8_t* entry) const;
+  // A hint that the record of `entry` and its memo, as the pass found them, are read soon.
+  void prefetch(const std::uint8_t* entry) const;
   // Slot `n` as the pass has it: its committed image, else the bytes the pass kept, else the
   // bytes on disk now, read to `buffer` and `reread` set; null when the file ends before it.
   Status slot(Store store, std::uint32_t n, std::vector<std::uint8_t>& buffer,

@@ -21,6 +21,9 @@ std::uint32_t digest_of(const CommittedOrder& order, std::size_t count) {
   return digest;
 }
 
+// How many records ahead of the one handed on are fetched.
+constexpr std::size_t kReadAhead = 16;
+
 // Hands on the records from `handed` on, each read again and matched with its fingerprint;
 // stops early with `moved` set at the first that a save changed since the pass.
 Status hand_on(const CommittedOrder& order, std::span<std::uint8_t> record, std::span<char> memo,
@@ -29,6 +32,8 @@ Status hand_on(const CommittedOrder& order, std::span<std::uint8_t> record, std:
   moved = false;
   SlotBuffers buffers;
   for (; handed < order.order.size(); ++handed) {
+    // Slots read again lie anywhere in their files: the memory fetches a few at a time.
+    if (handed + kReadAhead < order.order.size()) order.prefetch(order.entry(handed + kReadAhead));
     const std::uint8_t* entry = order.entry(handed);
     Status status = read_entry(order, entry, record, memo, buffers, moved);
     if (!status.ok() || moved) return status;
