@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <optional>
 
 #include "base/bytes.h"
@@ -263,16 +262,47 @@ class Pass {
     return status;
   }
 
+  // Lays the entries in the order they are handed on, in place of the order they were met.
   void sort() {
-    const std::size_t compared = out_.entry_size - 8;
-    const std::uint8_t* entries = out_.entries.data();
     const std::size_t size = out_.entry_size;
-    out_.order.resize(out_.entries.size() / size);
-    std::iota(out_.order.begin(), out_.order.end(), 0u);
-    std::sort(out_.order.begin(), out_.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return std::memcmp(entries + std::size_t{a} * size, entries + std::size_t{b} * size,
-                         compared) < 0;
+    const std::size_t compared = size - 8;
+    std::uint8_t* entries = out_.entries.data();
+    out_.count = out_.entries.size() / size;
+    // Most entries are told apart by their first bytes, compared as two numbers.
+    struct Handle {
+      std::uint64_t prefix[2];
+      std::uint32_t entry;
+    };
+    const std::size_t prefix = std::min<std::size_t>(16, compared);
+    std::vector<Handle> handles(out_.count);
+    for (std::size_t i = 0; i < out_.count; ++i) {
+      Handle& h = handles[i];
+      h = {{0, 0}, static_cast<std::uint32_t>(i)};
+      for (std::size_t b = 0; b < 16; ++b)
+        h.prefix[b / 8] = h.prefix[b / 8] << 8 | (b < prefix ? entries[i * size + b] : 0u);
+    }
+    std::sort(handles.begin(), handles.end(), [&](const Handle& a, const Handle& b) {
+      if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
+      if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+      return std::memcmp(entries + std::size_t{a.entry} * size + prefix,
+                         entries + std::size_t{b.entry} * size + prefix, compared - prefix) < 0;
     });
+    // Each cycle of the permutation moved through one spare entry; a place filled points at
+    // itself.
+    std::vector<std::uint8_t> spare(size);
+    for (std::size_t i = 0; i < out_.count; ++i) {
+      if (handles[i].entry == i) continue;
+      std::memcpy(spare.data(), entries + i * size, size);
+      std::size_t to = i;
+      while (handles[to].entry != i) {
+        const std::size_t from = handles[to].entry;
+        std::memcpy(entries + to * size, entries + from * size, size);
+        handles[to].entry = static_cast<std::uint32_t>(to);
+        to = from;
+      }
+      std::memcpy(entries + to * size, spare.data(), size);
+      handles[to].entry = static_cast<std::uint32_t>(to);
+    }
   }
 
   platform::FileSystem& files_;

@@ -35,16 +35,14 @@ struct CommittedOrder {
   KeptSlots held[2];
   // An entry per record to hand on: 0 when the key has a value for it, else 1; the key value
   // (zeros when none); the record number, most significant byte first; the fingerprint; the
-  // memo slot it links to (0 when none). The bytes before the fingerprint sort as the records
-  // are handed on.
+  // memo slot it links to (0 when none). They lie in the order the records are handed on,
+  // which the bytes before the fingerprint give.
   std::size_t entry_size = 0;
   std::vector<std::uint8_t> entries;
-  std::vector<std::uint32_t> order;  // entry numbers in the order they are handed on
+  std::size_t count = 0;  // of entries
   CommittedFindings found;
 
-  const std::uint8_t* entry(std::size_t at) const {
-    return entries.data() + std::size_t{order[at]} * entry_size;
-  }
+  const std::uint8_t* entry(std::size_t at) const { return entries.data() + at * entry_size; }
   std::uint32_t record_of(const std::uint8_t* entry) const;
   std::uint32_t fingerprint_of(const std::uint8_t* entry) const;
   // A hint that the record of `entry` and its memo, as the pass found them, are read soon.

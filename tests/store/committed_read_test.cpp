@@ -174,6 +174,42 @@ TEST(CommittedRead, AFilterHandsOnOnlyTheRecordsItPasses) {
     }
 }
 
+// Names that share their first letters, past any short prefix, are still handed on in the
+// order of the whole key, then by record number.
+TEST(CommittedRead, RecordsSharingALongStartOfTheirKeyAreHandedOnInKeyOrder) {
+  MemoryFileSystem fs;
+  PeopleBuffers b;
+  KeyedFile program{testing::people_def(), b.record(), b.memo_span(), fs, "d"};
+  program.create();
+  const char* const people[][2] = {{"Featherstonehaughs", "Zed"},
+                                   {"Featherstonehaugh", "Bea"},
+                                   {"Featherstonehaughs", "Al"},
+                                   {"Featherstonehaugh", "Bea"},
+                                   {"Featherstonehaugh", "Ann"},
+                                   {"", ""},
+                                   {"Feather", "Cy"}};
+  for (const auto& [lname, fname] : people) {
+    b.set(lname, fname);
+    program.add();
+  }
+  ASSERT_EQ(program.error_code(), 0) << program.error_detail();
+  std::vector<std::string> seen;
+  PeopleBuffers r;
+  CommittedFindings found;
+  const Status status = read_committed(
+      fs, "d", testing::people_def(), testing::kByLname, r.record(), r.memo_span(),
+      [&](std::uint32_t n) {
+        seen.push_back(std::to_string(n) + " " + r.person.lname.clip() + "/" +
+                       r.person.fname.clip());
+      },
+      found, 0);
+  ASSERT_TRUE(status.ok()) << status.detail;
+  EXPECT_EQ(seen, (std::vector<std::string>{"7 Feather/Cy", "5 Featherstonehaugh/Ann",
+                                            "2 Featherstonehaugh/Bea", "4 Featherstonehaugh/Bea",
+                                            "3 Featherstonehaughs/Al", "1 Featherstonehaughs/Zed",
+                                            "6 /"}));
+}
+
 // One save that changes a record handed on and one to come cannot be shown whole any more:
 // the read stops and says so, having handed on only records of one committed state.
 TEST(CommittedRead, ASaveAcrossRecordsHandedOnAndToComeStopsTheRead) {
