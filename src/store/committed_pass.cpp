@@ -79,9 +79,8 @@ class Pass {
     bool whole = false;
     Status status = header(*out_.data, StoreKind::data, first, data_h, whole, unsettled);
     if (!status.ok() || !whole) return status;
-    bool same = false;
-    status = open_again(Store::data, first, same);
-    if (!status.ok() || !same) return status;
+    status = open_again(Store::data);
+    if (!status.ok()) return status;
     if (data_h.payload_size != def_.record_size || data_h.memo_size != def_.memo_size)
       return Status::error(error::kDataFileDamaged, "data file has another record layout");
     StoreHeader memo_h;
@@ -90,8 +89,8 @@ class Pass {
       std::uint8_t memo_bytes[kStoreHeaderSize];
       status = header(*out_.memo, StoreKind::memo, memo_bytes, memo_h, whole, unsettled);
       if (!status.ok() || !whole) return status;
-      status = open_again(Store::memo, memo_bytes, same);
-      if (!status.ok() || !same) return status;
+      status = open_again(Store::memo);
+      if (!status.ok()) return status;
       if (memo_h.identity != data_h.identity || memo_h.payload_size != def_.memo_size)
         return Status::error(error::kMemoFileDamaged, "memo file of another data file");
     }
@@ -134,21 +133,13 @@ class Pass {
  private:
   std::string path(const std::string& name) const { return platform::join_path(directory_, name); }
 
-  // Opens the file of `store` again for the slots read again, `same` when it has the header
-  // `bytes` that the first opening read: else a checkpoint came between, or another file took
-  // the name, and the pass is made again.
-  Status open_again(Store store, const std::uint8_t* bytes, bool& same) {
-    same = false;
+  // Opens the file of `store` again for the slots read again. A slot read there is handed on
+  // only when it matches the pass's fingerprint, whatever file has the name by then.
+  Status open_again(Store store) {
     const std::string name = store == Store::data ? def_.name : memo_file_name(def_.name);
-    std::unique_ptr<File>& file = out_.reread_files[static_cast<int>(store)];
-    FileStatus fs = files_.open(path(name), OpenMode::read_only, file);
+    FileStatus fs =
+        files_.open(path(name), OpenMode::read_only, out_.reread_files[static_cast<int>(store)]);
     if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), path(name));
-    std::uint8_t again[kStoreHeaderSize];
-    std::size_t got = 0;
-    fs = file->read(0, again, got);
-    if (fs != FileStatus::ok)
-      return Status::error(code_for(fs, error::kIoError), "reading a header");
-    same = got == kStoreHeaderSize && std::memcmp(again, bytes, kStoreHeaderSize) == 0;
     return {};
   }
 

@@ -15,11 +15,13 @@
 // and nothing is written. A first pass reads the slots on disk, with the redo log's committed
 // images standing in for the slots they name, so that a slot caught while it was written is seen as
 // its save left it and a save not yet committed is not seen; it keeps only the order of the records
-// and a fingerprint of each. The records are then read again one by one as they are handed on, and
-// each must match its fingerprint: one that a later save changed makes the first pass be made
-// again, and the reading goes on where it was when the records already handed on are still the same
-// and in the same order. Memory stays a few dozen bytes a record, whatever the size of the records
-// and memos, beside the slots of a file small enough to keep (`kept_bytes` below). While the
+// and a fingerprint of each, of the records a filter passes (all without one). The records are
+// then read again one by one as they are handed on, through a map of the files, and each must
+// match its fingerprint: one that a later save changed makes the first pass be made again, and the
+// reading goes on where it was when the records already handed on are still the same and in the
+// same order. Memory stays a few dozen bytes a record, whatever the size of the records and memos,
+// beside the slots of a file small enough to keep (`kept_bytes` below) and the pages of the map
+// read again, which are let go when the read ends. While the
 // program writes a log entry and learns whether it was synced, the log is read only after it is
 // done (a record lock on the log).
 namespace kithly::store {
@@ -45,8 +47,8 @@ std::string missing_records(const std::string& file, const CommittedFindings& fo
 // key leaves out, by number; with `key` 0 all by number. A damaged record is left out and
 // named in `found`. Files of up to `kept_bytes` of slots together are kept as the first pass
 // reads them, which spares a read for each record handed on; larger ones are read again
-// record by record. With `wanted`, only the records it passes are handed on (and counted in
-// `found.records`).
+// record by record, through their map. With `wanted`, only the records it passes are handed on (and
+// counted in `found.records`).
 inline constexpr std::uint64_t kKeptSlotBytes = 32 << 20;
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
                       int key, std::span<std::uint8_t> record, std::span<char> memo,
