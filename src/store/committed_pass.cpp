@@ -259,26 +259,26 @@ class Pass {
     const std::size_t compared = size - 8;
     std::uint8_t* entries = out_.entries.data();
     out_.count = out_.entries.size() / size;
-    // Most entries are told apart by their first bytes, compared as two numbers.
+    // Most entries are told apart by their first eight bytes, compared as two numbers; a
+    // handle takes 12 bytes a record while the entries are sorted.
     struct Handle {
-      std::uint64_t prefix[2];
-      std::uint32_t entry;
+      std::uint32_t high, low, entry;
     };
-    const std::size_t prefix = std::min<std::size_t>(16, compared);
+    const std::size_t prefix = std::min<std::size_t>(8, compared);
     std::vector<Handle> handles(out_.count);
     for (std::size_t i = 0; i < out_.count; ++i) {
-      Handle& h = handles[i];
-      h = {{0, 0}, static_cast<std::uint32_t>(i)};
-      for (std::size_t b = 0; b < 16; ++b)
-        h.prefix[b / 8] = h.prefix[b / 8] << 8 | (b < prefix ? entries[i * size + b] : 0u);
+      std::uint32_t half[2] = {0, 0};
+      for (std::size_t b = 0; b < 8; ++b)
+        half[b / 4] = half[b / 4] << 8 | (b < prefix ? entries[i * size + b] : 0u);
+      handles[i] = {half[0], half[1], static_cast<std::uint32_t>(i)};
     }
     std::sort(handles.begin(), handles.end(), [&](const Handle& a, const Handle& b) {
-      if (a.prefix[0] != b.prefix[0]) return a.prefix[0] < b.prefix[0];
-      if (a.prefix[1] != b.prefix[1]) return a.prefix[1] < b.prefix[1];
+      if (a.high != b.high) return a.high < b.high;
+      if (a.low != b.low) return a.low < b.low;
       return std::memcmp(entries + std::size_t{a.entry} * size + prefix,
                          entries + std::size_t{b.entry} * size + prefix, compared - prefix) < 0;
     });
-    // Each cycle of the permutation moved through one spare entry; a place filled points at
+    // Each cycle of the permutation is moved through one spare entry; a place filled points at
     // itself.
     std::vector<std::uint8_t> spare(size);
     for (std::size_t i = 0; i < out_.count; ++i) {
