@@ -28,11 +28,12 @@ bool damaged_left_out(const std::string& file, std::span<const std::uint32_t> re
 
 bool read_people(const std::string& directory,
                  const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
-                 int& exit_code) {
+                 int& exit_code, const store::CommittedFilter& wanted) {
   platform::PosixFileSystem files;
   const store::FileDef& def = book::names_def();
   store::CommittedFindings found;
-  store::Status status = exchange::for_each_person(files, directory, book::NAM, take, found);
+  store::Status status =
+      exchange::for_each_person(files, directory, book::NAM, take, found, wanted);
   if (!status.ok()) {
     std::string why = store::error_text_of(status.code, status.detail);
     if (status.code == store::error::kIoError && !status.detail.empty())

@@ -19,7 +19,7 @@ int query(const std::string& directory, const std::string& text, bool header) {
           [&](const book::NamesBuffer& person, std::uint32_t) {
             for (std::string& line : exchange::query_lines(person, wanted)) lines.push_back(line);
           },
-          exit_code))
+          exit_code, exchange::query_filter(wanted)))
     return exit_code;
   if (header)
     std::cout << "KITHLY: " << lines.size() << (lines.size() == 1 ? " address" : " addresses")

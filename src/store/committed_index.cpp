@@ -17,8 +17,9 @@ Status CommittedIndex::open(platform::FileSystem& files, const std::string& dire
   widths_.clear();
   for (std::size_t field : key_def.components) widths_.push_back(def.fields[field].width);
   int passes = 0;
-  Status status = settled_committed_pass(files, directory, def, key, kept_bytes, order_, passes);
-  order_.found.records = static_cast<std::uint32_t>(order_.order.size());
+  Status status =
+      settled_committed_pass(files, directory, def, key, kept_bytes, {}, order_, passes);
+  order_.found.records = static_cast<std::uint32_t>(order_.count);
   return status;
 }
 
@@ -28,12 +29,16 @@ std::size_t CommittedIndex::seek(std::span<const std::uint8_t> record) {
   const std::size_t compared = 1 + layout_->value_size();
   wanted_.assign(compared, 0);
   if (!layout_->make_value(record.data(), wanted_.data() + 1)) wanted_[0] = 1;
-  const auto at = std::lower_bound(
-      order_.order.begin(), order_.order.end(), wanted_, [&](std::uint32_t entry, const auto& w) {
-        return std::memcmp(order_.entries.data() + std::size_t{entry} * order_.entry_size, w.data(),
-                           compared) < 0;
-      });
-  return static_cast<std::size_t>(at - order_.order.begin());
+  std::size_t low = 0;
+  std::size_t high = order_.count;
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (std::memcmp(order_.entry(mid), wanted_.data(), compared) < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
 }
 
 bool CommittedIndex::has_sought(std::size_t place, std::size_t components) const {

@@ -29,7 +29,7 @@ class CommittedIndex {
 
   // Places in key order run from 0 to end(): the records with a key value in the order of
   // their values, then by record number.
-  std::size_t end() const { return order_.order.size(); }
+  std::size_t end() const { return order_.count; }
   // The place of the first record whose key value is not lower than that of `record` (its
   // key fields set); end() when there is none.
   std::size_t seek(std::span<const std::uint8_t> record);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <optional>
 
 #include "base/bytes.h"
@@ -53,13 +52,14 @@ Status kept_changing(const FileDef& def) {
 class Pass {
  public:
   Pass(platform::FileSystem& files, const std::string& directory, const FileDef& def, int key,
-       std::uint64_t kept_bytes, CommittedOrder& out)
+       std::uint64_t kept_bytes, const CommittedFilter& wanted, CommittedOrder& out)
       : files_(files),
         directory_(directory),
         def_(def),
         layout_(key > 0 ? std::optional<KeyLayout>(std::in_place, def, def.keys[key - 1])
                         : std::nullopt),
         kept_bytes_(kept_bytes),
+        wanted_(wanted),
         out_(out) {}
 
   Status run(bool& settled, Status& unsettled) {
@@ -79,6 +79,8 @@ class Pass {
     bool whole = false;
     Status status = header(*out_.data, StoreKind::data, first, data_h, whole, unsettled);
     if (!status.ok() || !whole) return status;
+    status = open_again(Store::data);
+    if (!status.ok()) return status;
     if (data_h.payload_size != def_.record_size || data_h.memo_size != def_.memo_size)
       return Status::error(error::kDataFileDamaged, "data file has another record layout");
     StoreHeader memo_h;
@@ -87,6 +89,8 @@ class Pass {
       std::uint8_t memo_bytes[kStoreHeaderSize];
       status = header(*out_.memo, StoreKind::memo, memo_bytes, memo_h, whole, unsettled);
       if (!status.ok() || !whole) return status;
+      status = open_again(Store::memo);
+      if (!status.ok()) return status;
       if (memo_h.identity != data_h.identity || memo_h.payload_size != def_.memo_size)
         return Status::error(error::kMemoFileDamaged, "memo file of another data file");
     }
@@ -128,6 +132,16 @@ class Pass {
 
  private:
   std::string path(const std::string& name) const { return platform::join_path(directory_, name); }
+
+  // Opens the file of `store` again for the slots read again. A slot read there is handed on
+  // only when it matches the pass's fingerprint, whatever file has the name by then.
+  Status open_again(Store store) {
+    const std::string name = store == Store::data ? def_.name : memo_file_name(def_.name);
+    FileStatus fs =
+        files_.open(path(name), OpenMode::read_only, out_.reread_files[static_cast<int>(store)]);
+    if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), path(name));
+    return {};
+  }
 
   // A header caught while a checkpoint rewrites it is not `whole`, and the pass is made again.
   Status header(File& file, StoreKind kind, std::uint8_t* bytes, StoreHeader& h, bool& whole,
@@ -197,14 +211,30 @@ class Pass {
   // `data_slots` of records 1..highest and `memo_slots` memos are in the files.
   Status read_slots(std::uint32_t data_slots, std::uint32_t memo_slots, std::uint32_t highest) {
     const std::size_t value_size = layout_ ? layout_->value_size() : 0;
-    out_.entry_size = 1 + value_size + 8;
-    out_.entries.reserve(std::size_t{data_slots} * out_.entry_size);
+    out_.entry_size = 1 + value_size + 12;
+    if (!wanted_.record) out_.entries.reserve(std::size_t{data_slots} * out_.entry_size);
+    // A byte a memo slot: the mark `wanted_` gave the memo there.
+    std::vector<std::uint8_t> marks;
+    std::function<void(const ScannedSlot&)> mark_memo;
+    if (wanted_.record && wanted_.memo) {
+      marks.assign(std::size_t{memo_slots} + 1, 0);
+      mark_memo = [&](const ScannedSlot& slot) {
+        if (!slot.sound || slot_state(slot.bytes) != SlotState::live) return;
+        marks[slot.number] =
+            wanted_.memo({reinterpret_cast<const char*>(slot_payload(slot.bytes)), def_.memo_size});
+      };
+    }
     Status status = scan_slots(
         {out_.data.get(), out_.slot_size[0], data_slots, hold_ ? &out_.held[0] : nullptr},
         {out_.memo.get(), out_.slot_size[1], memo_slots, hold_ ? &out_.held[1] : nullptr},
-        out_.logged, {},
+        out_.logged, mark_memo,
         [&](const ScannedSlot& slot) {
           if (!slot.whole) return;
+          if (wanted_.record) {
+            const std::uint32_t link = slot_link(slot.bytes);
+            const std::uint8_t mark = link < marks.size() ? marks[link] : 0;
+            if (!wanted_.record({slot_payload(slot.bytes), def_.record_size}, mark)) return;
+          }
           const std::size_t at = out_.entries.size();
           out_.entries.resize(at + out_.entry_size);
           std::uint8_t* e = out_.entries.data() + at;
@@ -213,6 +243,7 @@ class Pass {
           base::put_be32(e + 1 + value_size, slot.number);
           base::put_u32(e + 5 + value_size,
                         record_fingerprint(base::get_u32(slot.bytes), slot.memo_crc));
+          base::put_u32(e + 9 + value_size, slot_link(slot.bytes));
         },
         out_.found);
     if (data_slots < highest) {
@@ -222,16 +253,47 @@ class Pass {
     return status;
   }
 
+  // Lays the entries in the order they are handed on, in place of the order they were met.
   void sort() {
-    const std::size_t compared = out_.entry_size - 4;
-    const std::uint8_t* entries = out_.entries.data();
     const std::size_t size = out_.entry_size;
-    out_.order.resize(out_.entries.size() / size);
-    std::iota(out_.order.begin(), out_.order.end(), 0u);
-    std::sort(out_.order.begin(), out_.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return std::memcmp(entries + std::size_t{a} * size, entries + std::size_t{b} * size,
-                         compared) < 0;
+    const std::size_t compared = size - 8;
+    std::uint8_t* entries = out_.entries.data();
+    out_.count = out_.entries.size() / size;
+    // Most entries are told apart by their first eight bytes, compared as two numbers; a
+    // handle takes 12 bytes a record while the entries are sorted.
+    struct Handle {
+      std::uint32_t high, low, entry;
+    };
+    const std::size_t prefix = std::min<std::size_t>(8, compared);
+    std::vector<Handle> handles(out_.count);
+    for (std::size_t i = 0; i < out_.count; ++i) {
+      std::uint32_t half[2] = {0, 0};
+      for (std::size_t b = 0; b < 8; ++b)
+        half[b / 4] = half[b / 4] << 8 | (b < prefix ? entries[i * size + b] : 0u);
+      handles[i] = {half[0], half[1], static_cast<std::uint32_t>(i)};
+    }
+    std::sort(handles.begin(), handles.end(), [&](const Handle& a, const Handle& b) {
+      if (a.high != b.high) return a.high < b.high;
+      if (a.low != b.low) return a.low < b.low;
+      return std::memcmp(entries + std::size_t{a.entry} * size + prefix,
+                         entries + std::size_t{b.entry} * size + prefix, compared - prefix) < 0;
     });
+    // Each cycle of the permutation is moved through one spare entry; a place filled points at
+    // itself.
+    std::vector<std::uint8_t> spare(size);
+    for (std::size_t i = 0; i < out_.count; ++i) {
+      if (handles[i].entry == i) continue;
+      std::memcpy(spare.data(), entries + i * size, size);
+      std::size_t to = i;
+      while (handles[to].entry != i) {
+        const std::size_t from = handles[to].entry;
+        std::memcpy(entries + to * size, entries + from * size, size);
+        handles[to].entry = static_cast<std::uint32_t>(to);
+        to = from;
+      }
+      std::memcpy(entries + to * size, spare.data(), size);
+      handles[to].entry = static_cast<std::uint32_t>(to);
+    }
   }
 
   platform::FileSystem& files_;
@@ -239,6 +301,7 @@ class Pass {
   const FileDef& def_;
   std::optional<KeyLayout> layout_;  // none: every record by its number
   std::uint64_t kept_bytes_;
+  const CommittedFilter& wanted_;
   CommittedOrder& out_;
   bool hold_ = false;
 };
@@ -253,11 +316,18 @@ std::uint32_t record_fingerprint(std::uint32_t data_crc, std::uint32_t memo_crc)
 }
 
 std::uint32_t CommittedOrder::record_of(const std::uint8_t* entry) const {
-  return base::get_be32(entry + entry_size - 8);
+  return base::get_be32(entry + entry_size - 12);
 }
 
 std::uint32_t CommittedOrder::fingerprint_of(const std::uint8_t* entry) const {
-  return base::get_u32(entry + entry_size - 4);
+  return base::get_u32(entry + entry_size - 8);
+}
+
+void CommittedOrder::prefetch(const std::uint8_t* entry) const {
+  const std::uint32_t n[2] = {record_of(entry), base::get_u32(entry + entry_size - 4)};
+  for (int s = 0; s < 2; ++s)
+    if (n[s] != 0 && reread_files[s] && std::uint64_t{n[s]} * slot_size[s] > held[s].size)
+      reread_files[s]->prefetch(slot_offset(n[s], slot_size[s]), slot_size[s]);
 }
 
 Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8_t>& buffer,
@@ -269,7 +339,7 @@ Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8
     out = it->second.data();
     return {};
   }
-  File* file = store == Store::data ? data.get() : memo.get();
+  File* file = reread_files[static_cast<int>(store)].get();
   const std::uint32_t size = slot_size[static_cast<int>(store)];
   if (file == nullptr || n == 0) return {};
   const KeptSlots& kept = held[static_cast<int>(store)];
@@ -287,9 +357,9 @@ Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8
 }
 
 Status committed_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
-                      int key, std::uint64_t kept_bytes, CommittedOrder& out, bool& settled,
-                      Status& unsettled) {
-  return Pass(files, directory, def, key, kept_bytes, out).run(settled, unsettled);
+                      int key, std::uint64_t kept_bytes, const CommittedFilter& wanted,
+                      CommittedOrder& out, bool& settled, Status& unsettled) {
+  return Pass(files, directory, def, key, kept_bytes, wanted, out).run(settled, unsettled);
 }
 
 // Checkpoints come at most once per few megabytes of saves, so a pass seldom has to be made
@@ -298,14 +368,15 @@ constexpr int kMostPasses = 64;
 
 Status settled_committed_pass(platform::FileSystem& files, const std::string& directory,
                               const FileDef& def, int key, std::uint64_t kept_bytes,
-                              CommittedOrder& out, int& passes) {
+                              const CommittedFilter& wanted, CommittedOrder& out, int& passes) {
   // Also what a call with no passes left reports: a read that keeps coming back for another
   // pass has seen the files change under every one.
   Status unsettled = kept_changing(def);
   while (passes < kMostPasses) {
     ++passes;
     bool settled = false;
-    Status status = committed_pass(files, directory, def, key, kept_bytes, out, settled, unsettled);
+    Status status =
+        committed_pass(files, directory, def, key, kept_bytes, wanted, out, settled, unsettled);
     if (!status.ok() || settled) return status;
   }
   return unsettled;

@@ -25,42 +25,46 @@ std::uint32_t record_fingerprint(std::uint32_t data_crc, std::uint32_t memo_crc)
 struct CommittedOrder {
   std::unique_ptr<platform::File> data;
   std::unique_ptr<platform::File> memo;  // null when the file has no memos
-  std::uint32_t slot_size[2] = {0, 0};   // by Store
+  // The same files opened again, by Store, for the slots read again as they are handed on:
+  // through a map, as those reads come one slot at a time wherever the slots lie.
+  std::unique_ptr<platform::File> reread_files[2];
+  std::uint32_t slot_size[2] = {0, 0};  // by Store
   LoggedSlots logged;
   // The slots as the pass read them, by Store, when both files together are small enough to
   // keep; empty otherwise, and each slot is read again from its file.
   KeptSlots held[2];
   // An entry per record to hand on: 0 when the key has a value for it, else 1; the key value
-  // (zeros when none); the record number, most significant byte first; the fingerprint. The
-  // bytes before the fingerprint sort as the records are handed on.
+  // (zeros when none); the record number, most significant byte first; the fingerprint; the
+  // memo slot it links to (0 when none). They lie in the order the records are handed on,
+  // which the bytes before the fingerprint give.
   std::size_t entry_size = 0;
   std::vector<std::uint8_t> entries;
-  std::vector<std::uint32_t> order;  // entry numbers in the order they are handed on
+  std::size_t count = 0;  // of entries
   CommittedFindings found;
 
-  const std::uint8_t* entry(std::size_t at) const {
-    return entries.data() + std::size_t{order[at]} * entry_size;
-  }
+  const std::uint8_t* entry(std::size_t at) const { return entries.data() + at * entry_size; }
   std::uint32_t record_of(const std::uint8_t* entry) const;
   std::uint32_t fingerprint_of(const std::uint8_t* entry) const;
+  // A hint that the record of `entry` and its memo, as the pass found them, are read soon.
+  void prefetch(const std::uint8_t* entry) const;
   // Slot `n` as the pass has it: its committed image, else the bytes the pass kept, else the
   // bytes on disk now, read to `buffer` and `reread` set; null when the file ends before it.
   Status slot(Store store, std::uint32_t n, std::vector<std::uint8_t>& buffer,
               const std::uint8_t*& out, bool& reread) const;
 };
 
-// Makes the pass over the files as they are now; `settled` is false when they changed under
-// it, and the pass must be made again: `unsettled` then says what to report when no pass
-// settles.
+// Makes the pass over the files as they are now, with an entry for each record `wanted`
+// passes; `settled` is false when they changed under it, and the pass must be made again:
+// `unsettled` then says what to report when no pass settles.
 Status committed_pass(platform::FileSystem& files, const std::string& directory, const FileDef& def,
-                      int key, std::uint64_t kept_bytes, CommittedOrder& out, bool& settled,
-                      Status& unsettled);
+                      int key, std::uint64_t kept_bytes, const CommittedFilter& wanted,
+                      CommittedOrder& out, bool& settled, Status& unsettled);
 
 // Makes passes until one settles, `passes` counting them across calls: a file that keeps
 // changing under every pass is reported rather than read forever.
 Status settled_committed_pass(platform::FileSystem& files, const std::string& directory,
                               const FileDef& def, int key, std::uint64_t kept_bytes,
-                              CommittedOrder& out, int& passes);
+                              const CommittedFilter& wanted, CommittedOrder& out, int& passes);
 
 // Where the slots read again from the files go.
 struct SlotBuffers {

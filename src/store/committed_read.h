@@ -15,17 +15,28 @@
 // and nothing is written. A first pass reads the slots on disk, with the redo log's committed
 // images standing in for the slots they name, so that a slot caught while it was written is seen as
 // its save left it and a save not yet committed is not seen; it keeps only the order of the records
-// and a fingerprint of each. The records are then read again one by one as they are handed on, and
-// each must match its fingerprint: one that a later save changed makes the first pass be made
-// again, and the reading goes on where it was when the records already handed on are still the same
-// and in the same order. Memory stays a few dozen bytes a record, whatever the size of the records
-// and memos, beside the slots of a file small enough to keep (`kept_bytes` below). While the
+// and a fingerprint of each, of the records a filter passes (all without one). The records are
+// then read again one by one as they are handed on, through a map of the files, and each must
+// match its fingerprint: one that a later save changed makes the first pass be made again, and the
+// reading goes on where it was when the records already handed on are still the same and in the
+// same order. Memory stays a few dozen bytes a record, whatever the size of the records and memos,
+// beside the slots of a file small enough to keep (`kept_bytes` below) and the pages of the map
+// read again, which are let go when the read ends. While the
 // program writes a log entry and learns whether it was synced, the log is read only after it is
 // done (a record lock on the log).
 namespace kithly::store {
 
 // What a read found besides the records it handed on.
 using CommittedFindings = SlotFindings;
+
+// Which records a read hands on, judged from the bytes the first pass meets, so that the
+// others are never read again: `memo` gives each memo's text a mark, and `record` is given a
+// record's bytes with the mark of its memo (0 when it has none). Without `record`, every
+// record is handed on.
+struct CommittedFilter {
+  std::function<std::uint8_t(std::span<const char> memo)> memo;
+  std::function<bool(std::span<const std::uint8_t> record, std::uint8_t memo_mark)> record;
+};
 
 // "records 7 to 9 are missing: NAMES.DAT is cut short"; for first_missing not 0.
 std::string missing_records(const std::string& file, const CommittedFindings& found);
@@ -36,11 +47,13 @@ std::string missing_records(const std::string& file, const CommittedFindings& fo
 // key leaves out, by number; with `key` 0 all by number. A damaged record is left out and
 // named in `found`. Files of up to `kept_bytes` of slots together are kept as the first pass
 // reads them, which spares a read for each record handed on; larger ones are read again
-// record by record.
+// record by record, through their map. With `wanted`, only the records it passes are handed on (and
+// counted in `found.records`).
 inline constexpr std::uint64_t kKeptSlotBytes = 32 << 20;
 Status read_committed(platform::FileSystem& files, const std::string& directory, const FileDef& def,
                       int key, std::span<std::uint8_t> record, std::span<char> memo,
                       const std::function<void(std::uint32_t)>& take, CommittedFindings& found,
-                      std::uint64_t kept_bytes = kKeptSlotBytes);
+                      std::uint64_t kept_bytes = kKeptSlotBytes,
+                      const CommittedFilter& wanted = {});
 
 }  // namespace kithly::store

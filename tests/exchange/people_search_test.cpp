@@ -23,16 +23,29 @@ book::NamesBuffer anne() {
   return p;
 }
 
+// Whether query_filter() passes the person, judged from their record and memo apart as a
+// read of the book meets them; it must pass exactly those query_lines() gives lines for.
+bool filter_passes(book::NamesBuffer person, const SearchText& text) {
+  const store::CommittedFilter filter = query_filter(text);
+  const std::uint8_t mark = person.MEMO.blank() ? 0 : filter.memo(book::memo_chars(person.MEMO));
+  return filter.record(book::record_bytes<book::NamesRecord>(person), mark);
+}
+
 TEST(PeopleSearch, QueryGivesEveryAddressOfAPersonWhoseNameCompanyCategoryOrAddressMatches) {
   const std::vector<std::string> both = {"anne@example.org\tAnne B. Smith\tFRIENDS",
                                          "a.smith@acme.example\tAnne B. Smith\tFRIENDS"};
-  for (const char* text : {"smith", "ANNE", "b. sm", "friend", "acme.EXAMPLE"})
+  for (const char* text : {"smith", "ANNE", "b. sm", "friend", "acme.EXAMPLE"}) {
     EXPECT_EQ(query_lines(anne(), SearchText(text)), both) << text;
-  for (const char* text : {"tea", "Zürich", "555", "nobody"})
+    EXPECT_TRUE(filter_passes(anne(), SearchText(text))) << text;
+  }
+  for (const char* text : {"tea", "Zürich", "555", "nobody"}) {
     EXPECT_TRUE(query_lines(anne(), SearchText(text)).empty()) << text;
+    EXPECT_FALSE(filter_passes(anne(), SearchText(text))) << text;
+  }
   book::NamesBuffer no_mail = anne();
   no_mail.MEMO = book::Memo();
   EXPECT_TRUE(query_lines(no_mail, SearchText("smith")).empty());
+  EXPECT_FALSE(filter_passes(no_mail, SearchText("smith")));
 }
 
 TEST(PeopleSearch, FindLooksInEveryFieldAndMemoLine) {
@@ -67,10 +80,12 @@ TEST(PeopleSearch, QueryAndFindMatchInAnyCaseOfEveryScript) {
     person.MEMO.set_line(1, "E-mail: someone@example.org");
     for (const char* text : c.found_by) {
       EXPECT_EQ(query_lines(person, SearchText(text)).size(), 1u) << text;
+      EXPECT_TRUE(filter_passes(person, SearchText(text))) << text;
       EXPECT_TRUE(mentions(person, SearchText(text))) << text;
     }
     for (const char* text : c.not_found_by) {
       EXPECT_TRUE(query_lines(person, SearchText(text)).empty()) << text;
+      EXPECT_FALSE(filter_passes(person, SearchText(text))) << text;
       EXPECT_FALSE(mentions(person, SearchText(text))) << text;
     }
   }

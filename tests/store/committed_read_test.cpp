@@ -56,7 +56,7 @@ struct Book {
 
   // "n lname/fname/memo" for each record handed on; `between` runs once, after the first.
   std::vector<std::string> read(const std::function<void()>& between, Status& status,
-                                std::uint64_t kept_bytes = 0) {
+                                std::uint64_t kept_bytes = 0, const CommittedFilter& wanted = {}) {
     std::vector<std::string> seen;
     PeopleBuffers r;
     status = read_committed(
@@ -66,7 +66,7 @@ struct Book {
                          r.person.fname.clip() + "/" + r.memo_text());
           if (seen.size() == 1 && between) between();
         },
-        found, kept_bytes);
+        found, kept_bytes, wanted);
     return seen;
   }
 
@@ -126,6 +126,88 @@ TEST(CommittedRead, SavesBetweenTheRecordsHandedOn) {
       EXPECT_EQ(book.found.records, seen.size());
       EXPECT_TRUE(book.found.damaged.empty());
     }
+}
+
+// A filter sees each record with the mark of its own memo, and only the records it passes are
+// read again: those a save changes after the pass are judged again, the others never are.
+TEST(CommittedRead, AFilterHandsOnOnlyTheRecordsItPasses) {
+  const CommittedFilter wanted{
+      [](std::span<const char> memo) {
+        return std::uint8_t{std::string_view(memo.data(), memo.size()).find("bravo") !=
+                            std::string_view::npos};
+      },
+      [](std::span<const std::uint8_t> bytes, std::uint8_t mark) {
+        return mark == 1 || bytes[0] == 'A';
+      }};
+  const std::vector<std::string> passed = {"2 Alpha/A/", "4 Bravo/B/memo of bravo"};
+  struct Case {
+    const char* name;
+    std::function<bool(Book&)> save;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {"nothing saved", nullptr, passed},
+      {"a record left out comes to pass", [](Book& t) { return t.edit(1, "C", "bravo too"); },
+       passed},
+      {"a record to come no longer passes",
+       [](Book& t) { return t.edit(4, "B", "other"); },
+       {"2 Alpha/A/"}},
+      {"a record to come changes and still passes",
+       [](Book& t) { return t.edit(4, "N", "bravo"); },
+       {"2 Alpha/A/", "4 Bravo/N/bravo"}},
+  };
+  for (const bool kept : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (kept ? ", kept" : ", read again"));
+      Book book;
+      Status status;
+      std::vector<std::string> seen = book.read(
+          [&] {
+            if (c.save) {
+              EXPECT_TRUE(c.save(book)) << book.program.error_detail();
+            }
+          },
+          status, kept ? kKeptSlotBytes : 0, wanted);
+      EXPECT_TRUE(status.ok()) << status.detail;
+      EXPECT_EQ(seen, kept ? passed : c.seen);
+      EXPECT_EQ(book.found.records, seen.size());
+    }
+}
+
+// Names that share their first letters, past any short prefix, are still handed on in the
+// order of the whole key, then by record number.
+TEST(CommittedRead, RecordsSharingALongStartOfTheirKeyAreHandedOnInKeyOrder) {
+  MemoryFileSystem fs;
+  PeopleBuffers b;
+  KeyedFile program{testing::people_def(), b.record(), b.memo_span(), fs, "d"};
+  program.create();
+  const char* const people[][2] = {{"Featherstonehaughs", "Zed"},
+                                   {"Featherstonehaugh", "Bea"},
+                                   {"Featherstonehaughs", "Al"},
+                                   {"Featherstonehaugh", "Bea"},
+                                   {"Featherstonehaugh", "Ann"},
+                                   {"", ""},
+                                   {"Feather", "Cy"}};
+  for (const auto& [lname, fname] : people) {
+    b.set(lname, fname);
+    program.add();
+  }
+  ASSERT_EQ(program.error_code(), 0) << program.error_detail();
+  std::vector<std::string> seen;
+  PeopleBuffers r;
+  CommittedFindings found;
+  const Status status = read_committed(
+      fs, "d", testing::people_def(), testing::kByLname, r.record(), r.memo_span(),
+      [&](std::uint32_t n) {
+        seen.push_back(std::to_string(n) + " " + r.person.lname.clip() + "/" +
+                       r.person.fname.clip());
+      },
+      found, 0);
+  ASSERT_TRUE(status.ok()) << status.detail;
+  EXPECT_EQ(seen, (std::vector<std::string>{"7 Feather/Cy", "5 Featherstonehaugh/Ann",
+                                            "2 Featherstonehaugh/Bea", "4 Featherstonehaugh/Bea",
+                                            "3 Featherstonehaughs/Al", "1 Featherstonehaughs/Zed",
+                                            "6 /"}));
 }
 
 // One save that changes a record handed on and one to come cannot be shown whole any more:

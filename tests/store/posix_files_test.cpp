@@ -119,6 +119,45 @@ TEST_F(PosixFilesTest, AReaderBesideTheProgramSeesItsSavesAndASecondWriterIsRefu
   EXPECT_EQ(program.error_code(), 0);
 }
 
+// A file too large to keep is read again record by record through its map, which shows a
+// save made after the pass at once, and the pass made again hands on the record as saved.
+TEST_F(PosixFilesTest, AReaderTakesTheRecordsItHandsOnThroughTheMapAsTheProgramSaves) {
+  testing::PeopleBuffers b;
+  KeyedFile program(testing::people_def(), b.record(), b.memo_span(), fs, dir);
+  program.create();
+  constexpr int kPeople = 200;  // more reads than a file takes before it is mapped
+  for (int n = 1; n <= kPeople; ++n) {
+    b.set("P" + std::to_string(1000 + n), "F");
+    b.set_memo("memo " + std::to_string(n));
+    program.add();
+  }
+  // With the log empty, the save below rewrites the slots in place.
+  program.close();
+  program.open();
+  ASSERT_EQ(program.error_code(), 0) << program.error_detail();
+  testing::PeopleBuffers read;
+  std::vector<std::string> seen;
+  CommittedFindings found;
+  Status status = read_committed(
+      fs, dir, testing::people_def(), testing::kByLname, read.record(), read.memo_span(),
+      [&](std::uint32_t n) {
+        seen.push_back(read.person.fname.clip() + " " + read.memo_text());
+        if (n != 1) return;
+        program.get(kPeople);
+        b.person.fname = "Saved";
+        b.set_memo("memo saved");
+        program.put();
+        EXPECT_EQ(program.error_code(), 0) << program.error_detail();
+      },
+      found, 0);
+  ASSERT_TRUE(status.ok()) << status.detail;
+  ASSERT_EQ(seen.size(), std::size_t{kPeople});
+  EXPECT_EQ(seen.front(), "F memo 1");
+  EXPECT_EQ(seen[kPeople - 2], "F memo " + std::to_string(kPeople - 1));
+  EXPECT_EQ(seen.back(), "Saved memo saved");
+  program.close();
+}
+
 // The program's save holds the log's record lock while a reader waits for it; the record
 // lock and the lock that keeps a second program out never meet.
 TEST_F(PosixFilesTest, ARecordLockWaitsForTheOtherHolderAndIsApartFromTheFileLock) {

@@ -51,11 +51,11 @@ bool for_each_person(store::KeyedFile& names, const book::NamesBuffer& buffer,
 store::Status for_each_person(
     platform::FileSystem& files, const std::string& directory, book::NamesBuffer& buffer,
     const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
-    store::CommittedFindings& found) {
+    store::CommittedFindings& found, const store::CommittedFilter& wanted) {
   return store::read_committed(
       files, directory, book::names_def(), book::NAM_BY_LNAME,
       book::record_bytes<book::NamesRecord>(buffer), book::memo_chars(buffer.MEMO),
-      [&](std::uint32_t n) { take(buffer, n); }, found);
+      [&](std::uint32_t n) { take(buffer, n); }, found, store::kKeptSlotBytes, wanted);
 }
 
 }  // namespace kithly::exchange

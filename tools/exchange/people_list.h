@@ -24,10 +24,10 @@ bool for_each_person(store::KeyedFile& names, const book::NamesBuffer& buffer,
 // The same for the records of NAMES in `directory` as of the last save committed, read beside
 // the program or without it (committed_read.h): the order is made there, as the key files on
 // disk are not current while the program has them open. Each person is copied to `buffer`
-// before it is handed on.
+// before it is handed on; with `wanted`, only the people it passes are.
 store::Status for_each_person(
     platform::FileSystem& files, const std::string& directory, book::NamesBuffer& buffer,
     const std::function<void(const book::NamesBuffer&, std::uint32_t)>& take,
-    store::CommittedFindings& found);
+    store::CommittedFindings& found, const store::CommittedFilter& wanted = {});
 
 }  // namespace kithly::exchange

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "book/records.h"
+#include "store/committed_read.h"
 
 // Looking people up from the shell and from mail programs. TEXT is UTF-8 and matched
 // without regard to case, in any script.
@@ -18,6 +19,8 @@ class SearchText {
   explicit SearchText(std::string_view utf8);
   // Whether the UTF-8 `text` holds it.
   bool found_in(std::string_view text) const;
+  // Whether `text`, in the book's code page 437, holds it.
+  bool found_in_book_text(std::string_view text) const;
 
  private:
   std::string folded_;
@@ -27,6 +30,10 @@ class SearchText {
 // category", one for each e-mail address, when TEXT is in the name, company, category or
 // one of the addresses; none otherwise.
 std::vector<std::string> query_lines(const book::NamesBuffer& person, const SearchText& text);
+
+// The people query_lines() gives lines for, told as the first pass over the book meets their
+// records and memos, so that only they are read again.
+store::CommittedFilter query_filter(const SearchText& text);
 
 // Whether TEXT is in any field or memo line of the person.
 bool mentions(const book::NamesBuffer& person, const SearchText& text);
