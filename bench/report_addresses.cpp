@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "book/derived_fields.h"
@@ -44,6 +45,15 @@ void add_people(int people) {
                  book::NAMES().error_text().c_str());
     std::exit(2);
   }
+}
+
+// The pages of mapped files this program holds in its memory.
+double resident_file_mib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("RssFile:")) return std::strtod(line.c_str() + 8, nullptr) / 1024;
+  }
+  return 0;
 }
 
 template <typename Work, typename Prepare>
@@ -96,6 +106,7 @@ ReportTiming time_report_addresses(int people, const std::string& directory) {
   const std::string printed = directory + "/ADDRESSES.PRN";
   timing.report_seconds =
       best_of_three([] { reports::ADD_RPT(); }, [&] { std::filesystem::remove(printed); });
+  timing.held_mib = resident_file_mib();
   book::remove_program_files();
   return timing;
 }

@@ -172,6 +172,11 @@ class PosixFile final : public File {
     read_widely_ = false;
   }
 
+  void let_go_of_read_pages() override {
+    if (map_ != nullptr) ::madvise(const_cast<std::uint8_t*>(map_), mapped_, MADV_DONTNEED);
+    touched_ = 0;
+  }
+
   // Another program may have changed the file before giving up the lock this one takes.
   FileStatus lock(LockKind kind) override {
     known_size_.reset();
