@@ -177,11 +177,14 @@ void run_report(const ReportPlan& plan) {
   run.run(plan);
 }
 
+// Reading the date costs as much as reading the time: within the minute of the last stamp
+// the day is taken to be the same.
 void Stamps::take(platform::Clock& clock) {
-  platform::CivilDate today = screen::program_today(clock);
-  int minute = clock.hundredths_of_day() / 6000;
+  const int minute = clock.hundredths_of_day() / 6000;
+  if (!date.empty() && minute == minute_) return;
+  const platform::CivilDate today = screen::program_today(clock);
   if (date.empty() || today != day_) date = date_stamp(today);
-  if (minute != minute_) time = time_stamp(minute * 6000);
+  time = time_stamp(minute * 6000);
   day_ = today;
   minute_ = minute;
 }

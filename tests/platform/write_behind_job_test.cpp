@@ -96,7 +96,7 @@ TEST(WriteBehindJob, ARefusalIsToldOnceAndTheRetryGoesOnWhereTheDestinationStopp
 // A destination that keeps the job waiting lets it take only so much; the caller hears that
 // the time ran out, not that the destination failed.
 TEST(WriteBehindJob, ASlowDestinationKeepsTheCallerWaitingOnlyAsLongAsItAllows) {
-  const std::string report = report_of(3 << 20);
+  const std::string report = report_of(12 << 20);
   auto disk = std::make_unique<SmallDisk>(report.size());
   SmallDisk& seen = *disk;
   seen.hold(true);
@@ -115,12 +115,12 @@ TEST(WriteBehindJob, ASlowDestinationKeepsTheCallerWaitingOnlyAsLongAsItAllows) 
 
 TEST(WriteBehindJob, GivingUpLeavesWhatWasNotWrittenUnwritten) {
   bool gave_up = false;
-  auto disk = std::make_unique<SmallDisk>(1 << 20, &gave_up);
+  auto disk = std::make_unique<SmallDisk>(8 << 20, &gave_up);
   SmallDisk& seen = *disk;
   seen.hold(true);
   WriteBehindJob job(std::move(disk));
-  const std::string report = report_of(400 * 1024);
-  const std::string_view written = std::string_view(report).substr(0, 300 * 1024);
+  const std::string report = report_of(3 << 20);
+  const std::string_view written = std::string_view(report).substr(0, 2 << 20);
   job.write_within(written, 10);
   seen.wait_for_a_write();
   job.write_within(std::string_view(report).substr(written.size()), 10);
