@@ -493,7 +493,7 @@ std::unique_ptr<PrintJob> SystemPrinter::acquire(std::string& error) {
     if (!destination.command.empty()) return start_command(destination.command, error);
     std::unique_ptr<PrintJob> file = open_file(destination.file, O_APPEND, is_default, error);
     if (!file) return nullptr;
-    return std::make_unique<WriteBehindJob>(std::move(file));
+    return WriteBehindJob::wrap(std::move(file));
   }
   const bool to_command = !destination.command.empty();
   if (to_command ? !can_run(destination.command.front(), error)

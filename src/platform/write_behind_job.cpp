@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace kithly::platform {
 
@@ -15,8 +16,16 @@ constexpr std::size_t kWakeBytes = 1u << 20;
 
 }  // namespace
 
-WriteBehindJob::WriteBehindJob(std::unique_ptr<PrintJob> job)
-    : job_(std::move(job)), writer_([this] { write_on(); }) {}
+std::unique_ptr<PrintJob> WriteBehindJob::wrap(std::unique_ptr<PrintJob> job) {
+  std::unique_ptr<WriteBehindJob> behind(new WriteBehindJob(std::move(job)));
+  try {
+    WriteBehindJob* started = behind.get();
+    behind->writer_ = std::thread([started] { started->write_on(); });
+  } catch (const std::system_error&) {
+    return std::move(behind->job_);
+  }
+  return behind;
+}
 
 WriteBehindJob::~WriteBehindJob() {
   stop();

@@ -16,7 +16,9 @@ namespace kithly::platform {
 // at the next call, and the call after that tries them again first.
 class WriteBehindJob final : public PrintJob {
  public:
-  explicit WriteBehindJob(std::unique_ptr<PrintJob> job);
+  // `job` written behind, or `job` itself, written as it is sent, when no thread can be
+  // started for it.
+  static std::unique_ptr<PrintJob> wrap(std::unique_ptr<PrintJob> job);
   ~WriteBehindJob() override;
   WriteBehindJob(const WriteBehindJob&) = delete;
   WriteBehindJob& operator=(const WriteBehindJob&) = delete;
@@ -32,6 +34,8 @@ class WriteBehindJob final : public PrintJob {
 
  private:
   enum class Failure { none, untold, told };
+
+  explicit WriteBehindJob(std::unique_ptr<PrintJob> job) : job_(std::move(job)) {}
 
   void write_on();
   bool drained() const { return waiting_.empty() && !writing_; }

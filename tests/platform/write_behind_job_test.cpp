@@ -75,7 +75,8 @@ TEST(WriteBehindJob, ARefusalIsToldOnceAndTheRetryGoesOnWhereTheDestinationStopp
   const std::string report = report_of(600 * 1024);
   auto disk = std::make_unique<SmallDisk>(100 * 1024);
   SmallDisk& seen = *disk;
-  WriteBehindJob job(std::move(disk));
+  const std::unique_ptr<PrintJob> behind = WriteBehindJob::wrap(std::move(disk));
+  PrintJob& job = *behind;
   const std::string_view first = std::string_view(report).substr(0, 300 * 1024);
   const std::string_view second = std::string_view(report).substr(first.size());
 
@@ -100,7 +101,8 @@ TEST(WriteBehindJob, ASlowDestinationKeepsTheCallerWaitingOnlyAsLongAsItAllows) 
   auto disk = std::make_unique<SmallDisk>(report.size());
   SmallDisk& seen = *disk;
   seen.hold(true);
-  WriteBehindJob job(std::move(disk));
+  const std::unique_ptr<PrintJob> behind = WriteBehindJob::wrap(std::move(disk));
+  PrintJob& job = *behind;
   const Sent sent = job.write_within(report, 10);
   EXPECT_FALSE(sent.failed);
   EXPECT_LT(sent.taken, report.size());
@@ -118,7 +120,8 @@ TEST(WriteBehindJob, GivingUpLeavesWhatWasNotWrittenUnwritten) {
   auto disk = std::make_unique<SmallDisk>(8 << 20, &gave_up);
   SmallDisk& seen = *disk;
   seen.hold(true);
-  WriteBehindJob job(std::move(disk));
+  const std::unique_ptr<PrintJob> behind = WriteBehindJob::wrap(std::move(disk));
+  PrintJob& job = *behind;
   const std::string report = report_of(3 << 20);
   const std::string_view written = std::string_view(report).substr(0, 2 << 20);
   job.write_within(written, 10);
