@@ -9,10 +9,10 @@ namespace kithly::platform {
 namespace {
 
 // Enough for a few batches of pages; a destination slower than the report keeps it waiting.
-constexpr std::size_t kMostWaiting = 4u << 20;
+constexpr std::size_t kMostWaiting = 1u << 20;
 // Waking the writer costs more than writing a page: it writes in large pieces, and at once
 // only for someone waiting on it.
-constexpr std::size_t kWakeBytes = 1u << 20;
+constexpr std::size_t kWakeBytes = 256u << 10;
 
 }  // namespace
 

@@ -122,8 +122,9 @@ TEST(WriteBehindJob, GivingUpLeavesWhatWasNotWrittenUnwritten) {
   seen.hold(true);
   const std::unique_ptr<PrintJob> behind = WriteBehindJob::wrap(std::move(disk));
   PrintJob& job = *behind;
-  const std::string report = report_of(3 << 20);
-  const std::string_view written = std::string_view(report).substr(0, 2 << 20);
+  // A first piece large enough to wake the writer, then a small one that waits for more.
+  const std::string report = report_of(400 * 1024);
+  const std::string_view written = std::string_view(report).substr(0, 300 * 1024);
   job.write_within(written, 10);
   seen.wait_for_a_write();
   job.write_within(std::string_view(report).substr(written.size()), 10);
