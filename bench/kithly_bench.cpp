@@ -32,8 +32,8 @@ void print_report_addresses(const kithly::bench::BenchOptions& options,
   std::filesystem::create_directory(dir);
   kithly::bench::ReportTiming t =
       kithly::bench::time_report_addresses(static_cast<int>(options.records), dir.string());
-  std::printf("report_addresses kithly_s=%.6f scan_s=%.6f ratio=%.3f\n", t.report_seconds,
-              t.scan_seconds, t.ratio());
+  std::printf("report_addresses kithly_s=%.6f scan_s=%.6f ratio=%.3f held_mib=%.1f\n",
+              t.report_seconds, t.scan_seconds, t.ratio(), t.held_mib);
   std::fflush(stdout);
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "book/derived_fields.h"
@@ -40,6 +41,15 @@ void add_people(int people) {
   }
   book::NAMES().commit_batch();
   if (book::NAMES().error_code() != 0) fail("adding the people: " + book::NAMES().error_text());
+}
+
+// The pages of mapped files this program holds in its memory.
+double resident_file_mib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("RssFile:")) return std::strtod(line.c_str() + 8, nullptr) / 1024;
+  }
+  return 0;
 }
 
 template <typename Work, typename Prepare>
@@ -92,6 +102,7 @@ ReportTiming time_report_addresses(int people, const std::string& directory) {
   const std::string printed = directory + "/ADDRESSES.PRN";
   timing.report_seconds =
       best_of_three([] { reports::ADD_RPT(); }, [&] { std::filesystem::remove(printed); });
+  timing.held_mib = resident_file_mib();
   book::remove_program_files();
   return timing;
 }

@@ -8,6 +8,7 @@ namespace kithly::bench {
 struct ReportTiming {
   double report_seconds = 0;  // the whole report, printed to a file
   double scan_seconds = 0;    // reading the same people in last-name order
+  double held_mib = 0;        // pages of mapped files the program holds after the reports
   double ratio() const { return scan_seconds > 0 ? report_seconds / scan_seconds : 0; }
 };
 

@@ -79,6 +79,10 @@ class File {
   // While on, reads keep little of the file in memory however much of it they cover; for
   // work that goes through a file larger than the memory it may take.
   virtual void keep_little_in_memory(bool on) { static_cast<void>(on); }
+  // Lets go of the file's pages that reads brought into the program's memory, as after a
+  // read that passed over the whole file; a small file may keep them. The system still
+  // caches them: reading them again costs a fault, not a read from disk.
+  virtual void let_go_of_read_pages() {}
   // A hint that the bytes at `offset` are to be read soon, so that the reads after it need
   // not wait for them one by one. It changes nothing and may do nothing.
   virtual void prefetch(std::uint64_t /*offset*/, std::size_t /*size*/) {}

@@ -172,6 +172,14 @@ class PosixFile final : public File {
     read_widely_ = false;
   }
 
+  // A file of no great size keeps its pages: bringing them in again would cost the next
+  // pass more than they take of the memory.
+  void let_go_of_read_pages() override {
+    if (map_ == nullptr || in_file_ < kKeptAfterAPass) return;
+    ::madvise(const_cast<std::uint8_t*>(map_), mapped_, MADV_DONTNEED);
+    touched_ = 0;
+  }
+
   // Another program may have changed the file before giving up the lock this one takes.
   FileStatus lock(LockKind kind) override {
     known_size_.reset();
@@ -243,6 +251,7 @@ class PosixFile final : public File {
   static constexpr std::uint64_t kMapHeadroom = 1u << 20;
   static constexpr std::uint64_t kTouchWindow = 64u << 10;
   static constexpr std::uint64_t kResidentBudget = 4u << 20;
+  static constexpr std::uint64_t kKeptAfterAPass = 64u << 20;
   static constexpr std::uint64_t kLine = 64;
   // A file opened for a few reads is not worth the cost of mapping it.
   static constexpr int kReadsBeforeMap = 64;

@@ -19,6 +19,7 @@
 #include "platform/pdf_print_job.h"
 #include "platform/replacing_file.h"
 #include "platform/write_all.h"
+#include "platform/write_behind_job.h"
 
 namespace kithly::platform {
 namespace {
@@ -490,7 +491,9 @@ std::unique_ptr<PrintJob> SystemPrinter::acquire(std::string& error) {
   const bool is_default = setting_.empty();
   if (!destination.pdf) {
     if (!destination.command.empty()) return start_command(destination.command, error);
-    return open_file(destination.file, O_APPEND, is_default, error);
+    std::unique_ptr<PrintJob> file = open_file(destination.file, O_APPEND, is_default, error);
+    if (!file) return nullptr;
+    return WriteBehindJob::wrap(std::move(file));
   }
   const bool to_command = !destination.command.empty();
   if (to_command ? !can_run(destination.command.front(), error)

@@ -1,5 +1,6 @@
 #include "print/report_run.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "book/globals.h"
@@ -34,14 +35,27 @@ bool ReportRun::stop() {
   return false;
 }
 
+// A look at the clock costs more than printing a record: while the looks find the keyboard
+// not yet due, they come after twice as many sections each time, and after every section
+// again once it is due.
 bool ReportRun::abort_check() {
-  if (last_check_ms_ && platform_.clock.steady_milliseconds() - *last_check_ms_ < kCheckEveryMs)
+  if (last_check_ms_ && ++sections_unchecked_ < sections_per_check_) return true;
+  sections_unchecked_ = 0;
+  const long long now = platform_.clock.steady_milliseconds();
+  if (last_check_ms_ && now - *last_check_ms_ < kCheckEveryMs) {
+    sections_per_check_ = std::min(sections_per_check_ * 2, kMostSectionsPerCheck);
     return true;
-  return look_at_keyboard();
+  }
+  sections_per_check_ = 1;
+  return look_at_keyboard(now);
 }
 
 bool ReportRun::look_at_keyboard() {
-  last_check_ms_ = platform_.clock.steady_milliseconds();
+  return look_at_keyboard(platform_.clock.steady_milliseconds());
+}
+
+bool ReportRun::look_at_keyboard(long long now_ms) {
+  last_check_ms_ = now_ms;
   while (std::optional<int> key = platform_.keyboard.peek_key()) {
     // A request to end the program stays waiting for the caller to act on.
     if (*key == key::kTerminate) return stop();
@@ -163,11 +177,14 @@ void run_report(const ReportPlan& plan) {
   run.run(plan);
 }
 
+// Reading the date costs as much as reading the time: within the minute of the last stamp
+// the day is taken to be the same.
 void Stamps::take(platform::Clock& clock) {
-  platform::CivilDate today = screen::program_today(clock);
-  int minute = clock.hundredths_of_day() / 6000;
+  const int minute = clock.hundredths_of_day() / 6000;
+  if (!date.empty() && minute == minute_) return;
+  const platform::CivilDate today = screen::program_today(clock);
   if (date.empty() || today != day_) date = date_stamp(today);
-  if (minute != minute_) time = time_stamp(minute * 6000);
+  time = time_stamp(minute * 6000);
   day_ = today;
   minute_ = minute;
 }

@@ -50,6 +50,7 @@ class ReportRun {
  private:
   bool stop();
   bool look_at_keyboard();
+  bool look_at_keyboard(long long now_ms);
   void print_report(const ReportPlan& plan);
   void read_ahead(const ReportPlan& plan);
   bool group_footer(const book::NamesBuffer* last_of_group);
@@ -65,6 +66,9 @@ class ReportRun {
   std::function<void()> stamp_;
   std::optional<long long> last_check_ms_;
   static constexpr long long kCheckEveryMs = 10;
+  int sections_per_check_ = 1;  // sections printed between looks at the clock
+  int sections_unchecked_ = 0;
+  static constexpr int kMostSectionsPerCheck = 64;
   std::uint32_t damaged_ = 0;  // records passed over because they could not be read
   std::string read_error_;     // the error that ended the reading early
   std::string note_;

@@ -77,11 +77,35 @@ std::size_t last_printed(const Item& item, std::string_view value) {
   return n == 0 ? 0 : item.column - 1 + n;
 }
 
+// Copies `n` characters, controls as blanks. Record fields seldom hold a control: they are
+// looked at eight characters at a time, and copied whole when none is found.
+void copy_printable(char* to, const char* from, std::size_t n) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  std::size_t k = 0;
+  for (std::uint64_t eight = 0; k + 8 <= n; k += 8) {
+    std::memcpy(&eight, from + k, 8);
+    const std::uint64_t below_blank = (eight - 32 * kOnes) & ~eight & kHighs;
+    const std::uint64_t del = eight ^ (127 * kOnes);
+    if ((below_blank | ((del - kOnes) & ~del & kHighs)) != 0) break;
+  }
+  std::memcpy(to, from, k);
+  for (; k < n; ++k) to[k] = prints_blank(from[k]) ? ' ' : from[k];
+}
+
 }  // namespace
 
 // Each line is written once, up to its last character that is not a blank: the image up to
-// there, then each field over it, cut where the line ends.
+// there, then each field over it, cut where the line ends. The section's room is made once,
+// for its longest bytes, and cut back to what was written.
 void Section::append_to(std::string& out) const {
+  if (lines_ == 0) {
+    out += '\r';
+    return;
+  }
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(lines_) * (2 + kPrintWidth) + 3);
+  char* to = out.data() + start;
   std::vector<std::string_view>& values = values_;
   for (int i = 0; i < lines_; ++i) {
     const Line& line = image_[i];
@@ -91,26 +115,24 @@ void Section::append_to(std::string& out) const {
       end = std::max(end, last_printed(line.fields[f], values[f]));
     }
     // A blank line adds only its line feed.
-    if (i > 0) out += end == 0 ? "\n" : "\n\r";
-    const std::size_t start = out.size();
-    out.append(line.image, 0, end);
+    if (i > 0) {
+      *to++ = '\n';
+      if (end != 0) *to++ = '\r';
+    }
+    std::memcpy(to, line.image.data(), end);
     for (std::size_t f = 0; f < line.fields.size(); ++f) {
       const Item& item = line.fields[f];
       const std::size_t column = static_cast<std::size_t>(item.column - 1);
       if (column >= end) continue;
       const std::size_t room = std::min(static_cast<std::size_t>(item.width), end - column);
-      const std::string_view value = values[f];
-      const std::size_t n = std::min(value.size(), room);
-      const char* from = value.data();
-      char* to = out.data() + start + column;
-      for (std::size_t k = 0; k < n; ++k) {
-        const char c = from[k];
-        to[k] = prints_blank(c) ? ' ' : c;
-      }
-      std::fill(to + n, to + room, ' ');
+      const std::size_t n = std::min(values[f].size(), room);
+      copy_printable(to + column, values[f].data(), n);
+      std::memset(to + column + n, ' ', room - n);
     }
+    to += end;
   }
-  out += lines_ == 0 ? "\r" : "\r\n\r";
+  std::memcpy(to, "\r\n\r", 3);
+  out.resize(static_cast<std::size_t>(to + 3 - out.data()));
 }
 
 }  // namespace kithly::print

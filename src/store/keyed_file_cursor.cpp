@@ -80,6 +80,7 @@ void KeyedFile::Impl::read_on(bool ahead) {
   std::array<std::uint8_t, kMaxEntry> entry;
   bool found = false;
   Status status = find(k, ahead ? forward : backward, entry.data(), found);
+  if (!ahead) reading_whole_key = false;
   if (status.ok() && !found) {
     // Past the end: a read the other way starts from this end.
     if (ahead) {
@@ -87,6 +88,8 @@ void KeyedFile::Impl::read_on(bool ahead) {
     } else {
       set_bound_fill(forward, Bound::ge, 0x00);
     }
+    if (reading_whole_key) let_go_of_read_pages();
+    reading_whole_key = false;
     last_read = LastRead::none;
     last = Status::error(error::kRecordNotAvailable);
     return;
@@ -123,6 +126,16 @@ void KeyedFile::Impl::prefetch_on(std::size_t k, bool ahead) {
   for (std::size_t i = reading_on && n > 0 ? n - 1 : 0; i < n; ++i) {
     if (records[i] == 0 || records[i] > data_h.highest) continue;
     data_file->prefetch(slot_offset(records[i], data_h.slot_size), data_h.slot_size);
+  }
+}
+
+// A pass over a whole key has touched every record: the pages it brought in are let go
+// rather than counted in the program's memory until the files close.
+void KeyedFile::Impl::let_go_of_read_pages() {
+  data_file->let_go_of_read_pages();
+  if (memo_file) memo_file->let_go_of_read_pages();
+  for (auto& file : key_files) {
+    if (file) file->let_go_of_read_pages();
   }
 }
 
@@ -171,6 +184,7 @@ void KeyedFile::set_start(int key) {
   m.set_bound_fill(m.forward, Bound::ge, 0x00);
   m.set_bound_fill(m.backward, Bound::le, 0xFF);
   m.last_read = Impl::LastRead::none;
+  m.reading_whole_key = true;
 }
 
 void KeyedFile::set_at(int key, std::uint32_t record_number) {
@@ -183,6 +197,7 @@ void KeyedFile::set_at(int key, std::uint32_t record_number) {
   m.set_bound(m.forward, Bound::ge, m.entry_a.data(), m.entry_size(k));
   m.set_bound(m.backward, Bound::at_or_last, m.entry_a.data(), m.entry_size(k));
   m.last_read = Impl::LastRead::none;
+  m.reading_whole_key = false;
 }
 
 void KeyedFile::next() {

@@ -98,6 +98,7 @@ struct KeyedFile::Impl {
   Direction forward;
   Direction backward;
   enum class LastRead { none, forward, backward } last_read = LastRead::none;
+  bool reading_whole_key = false;  // every read since set_start went on forward
   std::array<std::uint8_t, kMaxEntry> last_entry{};
 
   struct BatchStart {
@@ -222,6 +223,7 @@ struct KeyedFile::Impl {
   void read_on(bool ahead);
   void prefetch_on(std::size_t k, bool ahead);
   bool nothing_on(bool ahead);
+  void let_go_of_read_pages();
 
   // keyed_file_batch.cpp
   Status flush_tail(Store s);

@@ -202,6 +202,29 @@ TEST_F(AddressReport, TheKeyboardIsLookedAtOnAClockAndBeforeEachPageBreak) {
   testing::expect_pages(printed_pages(), {first});
 }
 
+// A clock that stands still and counts the looks at it.
+class CountingClock : public platform::Clock {
+ public:
+  platform::CivilDate today() override { return {1990, 1, 5}; }
+  int hundredths_of_day() override { return testing::at_time(9, 5); }
+  long long steady_milliseconds() override {
+    ++reads;
+    return 0;
+  }
+  int reads = 0;
+};
+
+// Reading the clock costs more than printing a record: while no look at the keyboard is due
+// it is read after longer and longer runs of sections, besides the look at each page break.
+TEST_F(AddressReport, WhileNoLookIsDueTheClockIsReadFarLessThanOnceASection) {
+  add_numbered(400, kSpringfield);
+  CountingClock counting;
+  use_clock(counting);
+  ADD_RPT();
+  ASSERT_EQ(printed_pages().size(), 50u);
+  EXPECT_LT(counting.reads, 49 + 20);
+}
+
 TEST_F(AddressReport, OtherKeysAreThrownAway) {
   add_numbered(2, kSpringfield);
   ASSERT_TRUE(headless_.type("'ab' Esc F5 Enter"));
