@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform_doubles/memory_file_system.h"
 #include "store/keyed_file.h"
 #include "store/people.h"
 
@@ -75,6 +75,9 @@ class LettingGoCounted final : public platform::FileSystem {
   bool exists(const std::string& path) override { return inner_.exists(path); }
   FileStatus sync_directory(const std::string& directory) override {
     return inner_.sync_directory(directory);
+  }
+  FileStatus sync_disk(const std::string& directory) override {
+    return inner_.sync_disk(directory);
   }
   FileStatus list_files(const std::string& directory, std::vector<std::string>& names) override {
     return inner_.list_files(directory, names);
