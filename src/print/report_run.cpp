@@ -177,11 +177,14 @@ void run_report(const ReportPlan& plan) {
   run.run(plan);
 }
 
-// Reading the date costs as much as reading the time: within the minute of the last stamp
-// the day is taken to be the same.
+// Reading the date costs as much as reading the time: within the minute of the last stamp,
+// and less than a minute after it (a report left waiting a whole day comes back to the same
+// minute), the day is taken to be the same.
 void Stamps::take(platform::Clock& clock) {
   const int minute = clock.hundredths_of_day() / 6000;
-  if (!date.empty() && minute == minute_) return;
+  const long long now = clock.steady_milliseconds();
+  if (!date.empty() && minute == minute_ && now - read_at_ < 60000) return;
+  read_at_ = now;
   const platform::CivilDate today = screen::program_today(clock);
   if (date.empty() || today != day_) date = date_stamp(today);
   time = time_stamp(minute * 6000);

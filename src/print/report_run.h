@@ -87,6 +87,7 @@ struct Stamps {
   // What the texts were made from, so that they are made again only when that changed.
   platform::CivilDate day_ = {};
   int minute_ = -1;
+  long long read_at_ = 0;  // steady milliseconds when the date was last read
 };
 
 }  // namespace kithly::print
