@@ -215,14 +215,15 @@ class CountingClock : public platform::Clock {
 };
 
 // Reading the clock costs more than printing a record: while no look at the keyboard is due
-// it is read after longer and longer runs of sections, besides the look at each page break.
+// it is read after longer and longer runs of sections, besides the look at each page break
+// and the header's check of each page that less than a minute has passed.
 TEST_F(AddressReport, WhileNoLookIsDueTheClockIsReadFarLessThanOnceASection) {
   add_numbered(400, kSpringfield);
   CountingClock counting;
   use_clock(counting);
   ADD_RPT();
   ASSERT_EQ(printed_pages().size(), 50u);
-  EXPECT_LT(counting.reads, 49 + 20);
+  EXPECT_LT(counting.reads, 49 + 50 + 20);
 }
 
 TEST_F(AddressReport, OtherKeysAreThrownAway) {
