@@ -113,6 +113,8 @@ void PeopleBatch::learn_namesakes_of_book() {
     const book::NamesRecord person = book::NAM;
     note_namesake(person, record);
   }
+  // The key is read for namesakes no more: the pages its look-ups kept can go.
+  if (namesakes_ == Namesakes::of_everyone) names.release_index(book::NAM_BY_LNAME);
 }
 
 // People with neither a last nor a first name have no entry in the key, and no namesake.
