@@ -1,13 +1,12 @@
 #include "exchange/namesake_fingerprints.h"
 
-#include <bit>
-
 #include "store/key_layout.h"
 
 namespace kithly::exchange {
 
 namespace {
 
+// A table grows by an eighth when it is seven eighths full: some 9 bytes a person.
 constexpr std::size_t kFirstTableSize = 64;
 
 std::uint32_t fingerprint(const book::NamesRecord& person) {
@@ -26,13 +25,17 @@ std::uint32_t fingerprint(const book::NamesRecord& person) {
   return folded == 0 ? 1 : folded;
 }
 
+std::size_t after(std::size_t slot, std::size_t size) {
+  return slot + 1 == size ? 0 : slot + 1;
+}
+
 std::size_t table_of(std::uint32_t print) {
   return print >> 24;
 }
 
-// The slot where a fingerprint's search begins in a table of `size` slots, a power of two.
+// The slot where a fingerprint's search begins in a table of `size` slots.
 std::size_t home(std::uint32_t print, std::size_t size) {
-  return static_cast<std::size_t>((print * 0x9e3779b1U) >> (32 - std::countr_zero(size)));
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(print * 0x9e3779b1U) * size) >> 32);
 }
 
 std::uint32_t print_of(std::uint64_t slot) {
@@ -49,8 +52,7 @@ std::uint32_t NamesakeFingerprints::record_of(const book::NamesRecord& person,
   const std::uint32_t print = fingerprint(person);
   const Table& table = tables_[table_of(print)];
   if (table.empty()) return 0;
-  const std::size_t mask = table.size() - 1;
-  for (std::size_t i = home(print, table.size()); table[i] != 0; i = (i + 1) & mask)
+  for (std::size_t i = home(print, table.size()); table[i] != 0; i = after(i, table.size()))
     if (print_of(table[i]) == print && holds(record_in(table[i]))) return record_in(table[i]);
   return 0;
 }
@@ -67,21 +69,19 @@ void NamesakeFingerprints::note(const book::NamesRecord& person, std::uint32_t r
 std::uint64_t* NamesakeFingerprints::slot_of(std::uint32_t print, const Holds& holds) {
   Table& table = tables_[table_of(print)];
   if (table.empty()) table.resize(kFirstTableSize);
-  if ((held_[table_of(print)] + 1) * 4 > table.size() * 3) grow(table);
-  const std::size_t mask = table.size() - 1;
+  if ((held_[table_of(print)] + 1) * 8 > table.size() * 7) grow(table);
   std::size_t i = home(print, table.size());
   while (table[i] != 0 && !(print_of(table[i]) == print && holds(record_in(table[i]))))
-    i = (i + 1) & mask;
+    i = after(i, table.size());
   return &table[i];
 }
 
 void NamesakeFingerprints::grow(Table& table) {
-  Table larger(table.size() * 2);
-  const std::size_t mask = larger.size() - 1;
+  Table larger(table.size() + table.size() / 8);
   for (std::uint64_t noted : table) {
     if (noted == 0) continue;
     std::size_t i = home(print_of(noted), larger.size());
-    while (larger[i] != 0) i = (i + 1) & mask;
+    while (larger[i] != 0) i = after(i, larger.size());
     larger[i] = noted;
   }
   table.swap(larger);
