@@ -154,7 +154,8 @@ class KeyedFile {
   void clear_lowest();   // text code 0, SHORT -32767, LONG -2147483647, memo code 0
   void clear_highest();  // text code 255, SHORT 32767, LONG 2147483647, memo code 255
 
-  // Keep this share (0..1) of the key's index in memory until release_index().
+  // Keep this share (0..1) of the key's index in memory until release_index(). In a batch,
+  // release_index() also lets go at once of the pages that reads of the key kept.
   void buffer_index(int key, double share);
   void release_index(int key);
 

@@ -276,12 +276,11 @@ void KeyedFile::release_index(int key) {
   if (!m.key_usable(key)) return;
   std::size_t k = static_cast<std::size_t>(key - 1);
   m.cache_pages[k] = kDefaultCachePages;
-  if (!m.batch) {
-    Status status = m.trees[k]->cache().set_capacity(kDefaultCachePages);
-    if (!status.ok()) {
-      m.invalidate_keys();
-      m.last = status;
-    }
+  // In a batch the key lets go of what reads of it kept, down to what every key keeps there.
+  Status status = m.trees[k]->cache().set_capacity(m.batch ? kBatchCachePages : kDefaultCachePages);
+  if (!status.ok()) {
+    m.invalidate_keys();
+    m.last = status;
   }
 }
 

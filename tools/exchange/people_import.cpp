@@ -1,5 +1,7 @@
 #include "exchange/people_import.h"
 
+#include <optional>
+
 #include "book/card_identity.h"
 #include "book/globals.h"
 
@@ -71,6 +73,7 @@ bool PeopleBatch::begin() {
     return false;
   }
   highest_before_ = names.highest_record_number();
+  people_before_ = names.record_count();
   begun_ = true;
   return true;
 }
@@ -83,9 +86,66 @@ bool PeopleBatch::in_book(const book::NamesBuffer& person) {
   // The people looked at are compared by name and birthday only: their memos stay unread.
   store::KeyedFile& names = files_.names();
   names.set_memo_reads(false);
-  bool found = same_person_in_book(person);
+  std::optional<bool> noted;
+  if (namesakes_known()) noted = noted_in_book(person);
+  bool found = noted.has_value() ? *noted : same_person_in_book(person);
   names.set_memo_reads(true);
   return found;
+}
+
+// The book's people are learnt in one pass over its records once the people looked for
+// would otherwise cost more look-ups in the key than a quarter of the book: a few people
+// added to a large book read no more than those few look-ups.
+bool PeopleBatch::namesakes_known() {
+  if (namesakes_ == Namesakes::of_this_import && ++looked_for_ * 4 > people_before_)
+    learn_namesakes_of_book();
+  return namesakes_ == Namesakes::of_everyone;
+}
+
+void PeopleBatch::learn_namesakes_of_book() {
+  store::KeyedFile& names = files_.names();
+  namesakes_ = Namesakes::of_everyone;
+  for (std::uint32_t record = 1; record <= highest_before_; ++record) {
+    names.get(record);
+    if (names.error_code() == store::error::kRecordNotFound) continue;
+    if (names.error_code() != store::error::kNone) namesakes_ = Namesakes::none;
+    if (namesakes_ == Namesakes::none) return;
+    const book::NamesRecord person = book::NAM;
+    note_namesake(person, record);
+  }
+  // The key is read for namesakes no more: the pages its look-ups kept can go.
+  if (namesakes_ == Namesakes::of_everyone) names.release_index(book::NAM_BY_LNAME);
+}
+
+// People with neither a last nor a first name have no entry in the key, and no namesake.
+void PeopleBatch::note_namesake(const book::NamesRecord& person, std::uint32_t record) {
+  if (namesakes_ == Namesakes::none || (person.LNAME.blank() && person.FNAME.blank())) return;
+  noted_.note(person, record, holder_of(person));
+}
+
+// The record noted for the person becomes the current one, as the key would have found it.
+// No answer when a record looked at cannot be read: the key tells of the damage as it did
+// before, when it reaches that record.
+std::optional<bool> PeopleBatch::noted_in_book(const book::NamesBuffer& person) {
+  if (person.LNAME.blank() && person.FNAME.blank()) return false;
+  const bool noted = noted_.record_of(person, holder_of(person)) != 0;
+  if (namesakes_ == Namesakes::none) return std::nullopt;
+  return noted;
+}
+
+// A record that cannot be read leaves every person after it to the key.
+NamesakeFingerprints::Holds PeopleBatch::holder_of(const book::NamesRecord& person) {
+  return [this, &person](std::uint32_t record) {
+    store::KeyedFile& names = files_.names();
+    names.get(record);
+    if (names.error_code() != store::error::kNone) {
+      namesakes_ = Namesakes::none;
+      return false;
+    }
+    return same_key_text(book::NAM.LNAME.view(), person.LNAME.view()) &&
+           same_key_text(book::NAM.FNAME.view(), person.FNAME.view()) &&
+           book::NAM.BDAY.get() == person.BDAY.get();
+  };
 }
 
 bool PeopleBatch::same_person_in_book(const book::NamesBuffer& person) {
@@ -126,10 +186,13 @@ void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which,
   book::NAM = person;
   names.add();
   if (names.error_code() != store::error::kNone) return fail(names, "adding " + which);
-  if (names.pointer() <= highest_before_) reused_.insert(names.pointer());
+  const std::uint32_t record = names.pointer();
+  if (record <= highest_before_) reused_.insert(record);
+  names.set_memo_reads(false);
+  note_namesake(person, record);
+  names.set_memo_reads(true);
   // In place of whatever an entry left for this record number held.
-  if (!cards_.write(names.pointer(),
-                    payload.empty() ? book::uid_payload(book::new_uid()) : payload)) {
+  if (!cards_.write(record, payload.empty() ? book::uid_payload(book::new_uid()) : payload)) {
     outcome_.file_error = cards_.error() + " (" + which + ")";
     return;
   }
@@ -146,6 +209,8 @@ void PeopleBatch::change(std::uint32_t record, const book::NamesBuffer& person,
   book::NAM = person;
   names.put();
   if (names.error_code() != store::error::kNone) return fail(names, "changing " + which);
+  // Whoever the record held before may be in other records that nothing noted.
+  namesakes_ = Namesakes::none;
   if (!cards_.write(record, payload)) {
     outcome_.file_error = cards_.error() + " (" + which + ")";
     return;

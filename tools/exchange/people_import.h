@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "book/card_store.h"
 #include "book/program_files.h"
 #include "book/records.h"
+#include "exchange/namesake_fingerprints.h"
 
 // Adding people that are read and checked to NAMES, all or nothing: the one path of every
 // import, whatever file the people come from.
@@ -56,6 +58,11 @@ class PeopleBatch {
   bool begin();
   void add_category(const book::NamesBuffer& person, const std::string& which);
   bool in_book(const book::NamesBuffer& person);
+  bool namesakes_known();
+  void learn_namesakes_of_book();
+  void note_namesake(const book::NamesRecord& person, std::uint32_t record);
+  std::optional<bool> noted_in_book(const book::NamesBuffer& person);
+  NamesakeFingerprints::Holds holder_of(const book::NamesRecord& person);
   bool same_person_in_book(const book::NamesBuffer& person);
   bool added_by_this_import(std::uint32_t record_number) const;
   void fail(store::KeyedFile& file, const std::string& what);
@@ -72,6 +79,12 @@ class PeopleBatch {
   // Records past this number, and the free ones reused, are people of this import.
   std::uint32_t highest_before_ = 0;
   std::set<std::uint32_t> reused_;
+  // The people of this import with their records, and once the book is learnt those of the
+  // book too; none after a change, or a record that could not be read.
+  NamesakeFingerprints noted_;
+  enum class Namesakes { of_this_import, of_everyone, none } namesakes_ = Namesakes::of_this_import;
+  std::uint32_t people_before_ = 0;
+  std::size_t looked_for_ = 0;
 };
 
 }  // namespace kithly::exchange
