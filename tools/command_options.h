@@ -15,6 +15,8 @@ struct CommandOptions {
   bool ignore_unknown = false;
   bool skip_existing = false;
   bool all_or_nothing = false;
+  bool dry_run = false;
+  bool force = false;
   std::optional<std::string> vcard_version;
   std::optional<std::string> days;
   std::optional<std::string> from;

@@ -170,6 +170,25 @@ const std::vector<ToolCommand>& tool_commands() {
        "Lists the birthdays from today to N days ahead, across the new year, with the age\n"
        "each turns and the days to go.\n",
        run_birthdays},
+      {"sync", " VDIR", " [--dry-run] [--force]", 1, true,
+       "two-way sync with a vCard folder, as khard and vdirsyncer keep one",
+       "Keeps the book and the folder VDIR (made when missing) the same: one card per\n"
+       "person in a file of its own, UID.vcf for the cards KITHLY adds, every other\n"
+       "file left alone. A person added, changed or deleted on either side since the\n"
+       "last sync is added, changed or deleted on the other; the first sync meets people\n"
+       "by UID, then by name and e-mail, and doubles no one. A person changed on both\n"
+       "sides is merged part by part (name, address, phones, company, category,\n"
+       "birthday, memo); a part changed on both keeps the book's value and the folder's\n"
+       "goes to a memo line beginning Conflict:. A person deleted on one side and changed\n"
+       "on the other is kept. The state of the last sync is kept in SYNC.STA in the data\n"
+       "folder; a sync stopped at any moment is finished by the next. --dry-run says what\n"
+       "would be done and writes nothing. Deleting more than half of either side asks\n"
+       "for --force. A card file that cannot be read is left alone and named, and the\n"
+       "exit status is then 1; 2 when a file cannot be written or KITHLY has the folder\n"
+       "open.\n",
+       [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
+         return sync(folder, operands[0], options.dry_run, options.force);
+       }},
   };
   return commands;
 }

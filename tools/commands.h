@@ -33,5 +33,8 @@ int query(const std::string& directory, const std::string& text, bool header);
 // 1 when no one matches.
 int find(const std::string& directory, const std::string& text);
 int birthdays(const std::string& directory, int days);
+// Two-way sync with the vCard folder `folder`; 1 when a card was left alone or the
+// deletion guard stopped it.
+int sync(const std::string& directory, const std::string& folder, bool dry_run, bool force);
 
 }  // namespace kithly::tool

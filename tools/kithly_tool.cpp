@@ -86,7 +86,9 @@ int main(int argc, char* argv[]) {
     kIgnoreUnknown,
     kSkipExisting,
     kFrom,
-    kAllOrNothing
+    kAllOrNothing,
+    kDryRun,
+    kForce
   };
   static const option kOptions[] = {{"dir", required_argument, nullptr, 'd'},
                                     {"help", no_argument, nullptr, 'h'},
@@ -102,6 +104,8 @@ int main(int argc, char* argv[]) {
                                     {"skip-existing", no_argument, nullptr, kSkipExisting},
                                     {"from", required_argument, nullptr, kFrom},
                                     {"all-or-nothing", no_argument, nullptr, kAllOrNothing},
+                                    {"dry-run", no_argument, nullptr, kDryRun},
+                                    {"force", no_argument, nullptr, kForce},
                                     {nullptr, 0, nullptr, 0}};
   std::string folder;
   bool help = false;
@@ -154,6 +158,12 @@ int main(int argc, char* argv[]) {
         break;
       case kAllOrNothing:
         options.all_or_nothing = true;
+        break;
+      case kDryRun:
+        options.dry_run = true;
+        break;
+      case kForce:
+        options.force = true;
         break;
       case ':':
         return wrong_for(argc, argv,

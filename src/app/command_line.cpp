@@ -14,6 +14,8 @@ const char* const kUsage =
     "  -V, --version   show the version and exit\n"
     "\n"
     "Reports go to KITHLY.PRN in the data folder, or where KITHLY_PRINTER says.\n"
+    "With KITHLY_SYNC=VDIR, kithly-tool sync keeps the book in step with the vCard\n"
+    "folder VDIR, at start and at exit.\n"
     "See kithly(1).\n";
 
 CommandLine parse_command_line(int argc, char* argv[]) {

@@ -1,13 +1,16 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/book_sync.h"
 #include "app/command_line.h"
 #include "app/run_program.h"
 #include "platform/data_folder.h"
 #include "platform/posix_file_system.h"
 #include "platform/terminal_platform.h"
+#include "platform/tool_run.h"
 
 namespace {
 
@@ -45,11 +48,23 @@ int main(int argc, char* argv[]) {
     return cannot_start(error);
 
   kithly::platform::PosixFileSystem files;
-  std::unique_ptr<kithly::platform::TerminalPlatform> machine =
-      kithly::platform::TerminalPlatform::open(files, folder, error);
-  if (!machine) return cannot_start(error);
-  const kithly::app::ProgramEnd end = kithly::app::run_program(machine->platform(), folder);
-  machine.reset();  // gives the terminal back before the program ends
+  using kithly::app::ProgramEnd;
+  // The terminal is the program's only for the run itself, given back as the run returns: a
+  // sync around it finds the terminal as the user left it.
+  const auto run = [&](const std::string& sync_failure) -> ProgramEnd {
+    std::unique_ptr<kithly::platform::TerminalPlatform> machine =
+        kithly::platform::TerminalPlatform::open(files, folder, error);
+    if (!machine) {
+      return {kCannotStart, (sync_failure.empty() ? "" : sync_failure + "\n") + error};
+    }
+    return kithly::app::run_program(machine->platform(), folder,
+                                    [&] { kithly::app::KITHLY(sync_failure); });
+  };
+  const char* vdir = std::getenv("KITHLY_SYNC");
+  kithly::platform::ExecutableRunner tool(kithly::platform::beside_program("kithly-tool"));
+  const ProgramEnd end = vdir != nullptr && *vdir != '\0'
+                             ? kithly::app::run_synced({tool, folder, vdir}, run)
+                             : run({});
   std::size_t start = 0;
   while (start < end.reason.size()) {
     const std::size_t stop = std::min(end.reason.find('\n', start), end.reason.size());

@@ -19,7 +19,8 @@ struct ProgramEnd {
 // end (a return, the quit screen, Esc in a stop message or the terminal going away) and
 // closes every screen and data file on the way out, whatever ends it. A data file whose
 // close fails is told in a stop message, and the run ends with the stop's exit code.
-ProgramEnd run_program(platform::Platform& platform, const std::string& directory,
-                       const std::function<void()>& main_procedure = KITHLY);
+ProgramEnd run_program(
+    platform::Platform& platform, const std::string& directory,
+    const std::function<void()>& main_procedure = [] { KITHLY(); });
 
 }  // namespace kithly::app

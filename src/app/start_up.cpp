@@ -5,6 +5,8 @@
 #include "app/main_menu.h"
 #include "book/folder_refusal.h"
 #include "book/program_files.h"
+#include "screen/cp437.h"
+#include "screen/program_exit.h"
 #include "screen/screen.h"
 
 namespace kithly::app {
@@ -44,6 +46,18 @@ void open_card_store() {
   if (book::open_or_create(cards) != store::error::kNone) cards.close();
 }
 
+// A sync that failed before the start is told, and the start goes on after Enter. Esc ends the
+// program with the line as the tool wrote it, for standard error.
+void tell_sync_failure(const std::string& failure) {
+  if (failure.empty()) return;
+  try {
+    screen::stop(screen::to_cp437(failure));
+  } catch (screen::ProgramExit& exit) {
+    exit.reason = failure;
+    throw;
+  }
+}
+
 }  // namespace
 
 [[noreturn]] void stop_for_good(const std::string& text, const std::string& explanation) {
@@ -55,10 +69,11 @@ void open_card_store() {
   }
 }
 
-void KITHLY() {
+void KITHLY(const std::string& sync_failure) {
   screen::force_colour(screen::kLightGrey, screen::kBlack);
   screen::blank();
   screen::help_file("KITHLY.HLP");
+  tell_sync_failure(sync_failure);
   G_OPENFILES();
   screen::release_colour();
   MAIN();

@@ -6,10 +6,10 @@
 
 namespace kithly::app {
 
-// The program's main procedure: a light grey screen, the help file named, the three data
-// files opened (or repaired, or created), then the main menu. The program ends when it
-// returns.
-void KITHLY();
+// The program's main procedure: a light grey screen, the help file named, the stop message
+// of a sync that failed before the start when there is one, the three data files opened (or
+// repaired, or created), then the main menu. The program ends when it returns.
+void KITHLY(const std::string& sync_failure = {});
 
 // Opens NAMES, CATEGORY and SETUP, in that order, then blanks the screen. Does not return
 // when a file cannot be opened: the stop message repeats until Esc ends the program.

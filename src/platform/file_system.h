@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 // The files the data-file layer works on: whole-file handles with positioned reads and
 // writes, syncs, and an advisory lock, behind one interface so that tests can run on a
@@ -95,6 +96,11 @@ class FileSystem {
   virtual bool exists(const std::string& path) = 0;
   // Makes creations, renames and removals in the directory durable.
   virtual FileStatus sync_directory(const std::string& directory) = 0;
+  // The names of the regular files in `directory` (links, folders and the rest left out),
+  // in no set order.
+  virtual FileStatus list_files(const std::string& directory, std::vector<std::string>& names) = 0;
+  // Makes `directory`, owner-only, when nothing is there; ok when it is a folder already.
+  virtual FileStatus make_directory(const std::string& directory) = 0;
   // Who owns `directory` (the working directory when empty) and who may write in it.
   virtual FolderOwnership folder_ownership(const std::string& directory) = 0;
   // A value for a new set of files (a data file with its memo, log and keys) that tells it

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/posix_file_system.h"
@@ -15,6 +16,18 @@ FileStatus folder_status(const std::string& path) {
   struct stat st {};
   if (::stat(path.empty() ? "." : path.c_str(), &st) != 0) return from_errno(errno);
   return S_ISDIR(st.st_mode) ? FileStatus::ok : FileStatus::not_regular;
+}
+
+std::string absolute_path(const std::string& path) {
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    std::string full(resolved);
+    std::free(resolved);
+    return full;
+  }
+  if (path.starts_with('/')) return path;
+  std::vector<char> here(4096);
+  if (::getcwd(here.data(), here.size()) == nullptr) return path;
+  return join_path(here.data(), path);
 }
 
 namespace {

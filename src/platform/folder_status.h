@@ -14,6 +14,10 @@ FileStatus folder_status(const std::string& path);
 // may use any user's folder.
 FolderOwnership folder_ownership(const std::string& path);
 
+// The path from the root, links followed, of a folder or file that is there; of one that
+// is not, the working directory's path and `path`.
+std::string absolute_path(const std::string& path);
+
 // True when both paths name one file that is there (through links or other spellings).
 bool same_file(const std::string& a, const std::string& b);
 

@@ -302,6 +302,20 @@ FileStatus MemoryFileSystem::sync_directory(const std::string&) {
   return status;
 }
 
+FileStatus MemoryFileSystem::list_files(const std::string& directory,
+                                        std::vector<std::string>& names) {
+  const std::string prefix = join_path(directory, "");
+  names.clear();
+  for (const auto& [name, node] : state_->names)
+    if (name.starts_with(prefix) && name.find('/', prefix.size()) == std::string::npos)
+      names.push_back(name.substr(prefix.size()));
+  return FileStatus::ok;
+}
+
+FileStatus MemoryFileSystem::make_directory(const std::string&) {
+  return FileStatus::ok;
+}
+
 FolderOwnership MemoryFileSystem::folder_ownership(const std::string&) {
   return state_->folder;
 }

@@ -33,6 +33,9 @@ class MemoryFileSystem final : public FileSystem {
   FileStatus remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   FileStatus sync_directory(const std::string& directory) override;
+  // Folders are only a part of the names: every folder is there.
+  FileStatus list_files(const std::string& directory, std::vector<std::string>& names) override;
+  FileStatus make_directory(const std::string& directory) override;
   // What set_folder_ownership() last gave: a folder of the user's own until then.
   FolderOwnership folder_ownership(const std::string& directory) override;
   void set_folder_ownership(const FolderOwnership& ownership);

@@ -1,5 +1,6 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -350,6 +351,39 @@ FileStatus PosixFileSystem::remove(const std::string& path) {
 bool PosixFileSystem::exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+FileStatus PosixFileSystem::list_files(const std::string& directory,
+                                       std::vector<std::string>& names) {
+  names.clear();
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return from_errno(errno);
+  DIR* folder = ::fdopendir(fd);
+  if (folder == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return from_errno(error);
+  }
+  FileStatus status = FileStatus::ok;
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    struct stat st {};
+    if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      names.emplace_back(entry->d_name);
+    errno = 0;
+  }
+  if (errno != 0) status = from_errno(errno);
+  ::closedir(folder);
+  return status;
+}
+
+FileStatus PosixFileSystem::make_directory(const std::string& directory) {
+  if (::mkdir(directory.c_str(), 0700) == 0) return FileStatus::ok;
+  if (errno != EEXIST) return from_errno(errno);
+  struct stat st {};
+  if (::lstat(directory.c_str(), &st) != 0) return from_errno(errno);
+  return S_ISDIR(st.st_mode) ? FileStatus::ok : FileStatus::not_regular;
 }
 
 FileStatus PosixFileSystem::sync_directory(const std::string& directory) {

@@ -15,6 +15,8 @@ class PosixFileSystem final : public FileSystem {
   FileStatus remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   FileStatus sync_directory(const std::string& directory) override;
+  FileStatus list_files(const std::string& directory, std::vector<std::string>& names) override;
+  FileStatus make_directory(const std::string& directory) override;
   FolderOwnership folder_ownership(const std::string& directory) override;
   // Random, from the system's source of randomness.
   std::uint64_t new_identity() override;

@@ -35,9 +35,9 @@ expect() {
   fi
 }
 
-expect "add-email birthdays check export find import pdf query rebuild " ""
+expect "add-email birthdays check export find import pdf query rebuild sync " ""
 expect "check " "ch"
-expect "add-email birthdays check export find import pdf query rebuild " "-d" "book" ""
+expect "add-email birthdays check export find import pdf query rebuild sync " "-d" "book" ""
 expect "--dir= --help --version " "--"
 expect "book " "-d" ""
 expect "book " "check" ""

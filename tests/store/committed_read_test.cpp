@@ -210,6 +210,12 @@ class SlotChangingFiles final : public platform::FileSystem {
   FileStatus sync_directory(const std::string& directory) override {
     return inner_.sync_directory(directory);
   }
+  FileStatus list_files(const std::string& directory, std::vector<std::string>& names) override {
+    return inner_.list_files(directory, names);
+  }
+  FileStatus make_directory(const std::string& directory) override {
+    return inner_.make_directory(directory);
+  }
   std::uint64_t new_identity() override { return inner_.new_identity(); }
   platform::FolderOwnership folder_ownership(const std::string& directory) override {
     return inner_.folder_ownership(directory);

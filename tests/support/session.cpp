@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "app/book_sync.h"
 #include "app/run_program.h"
 #include "book/program_files.h"
 #include "screen/screen.h"
@@ -54,10 +55,30 @@ void Session::then(std::function<void()> step) {
 }
 
 Session::End Session::run() {
-  return run(nullptr);
+  return run_main([] { app::KITHLY(); });
 }
 
 Session::End Session::run(const std::function<void()>& procedure) {
+  return run_main([&procedure] {
+    screen::help_file("KITHLY.HLP");
+    app::G_OPENFILES();
+    procedure();
+  });
+}
+
+Session::End Session::run_synced(platform::ToolRunner& tool, const std::string& vdir) {
+  End end = End::keys_ran_out;
+  const app::ProgramEnd whole =
+      app::run_synced({tool, kDirectory, vdir}, [&](const std::string& sync_failure) {
+        end = run_main([&sync_failure] { app::KITHLY(sync_failure); });
+        return app::ProgramEnd{exit_code_, stop_reason_};
+      });
+  exit_code_ = whole.exit_code;
+  stop_reason_ = whole.reason;
+  return end;
+}
+
+Session::End Session::run_main(const std::function<void()>& main_procedure) {
   // Looks at the screen when the keys run out, after every step of the test has run.
   const std::size_t steps = machine.keys.steps_left();
   bool ran_out = false;
@@ -66,19 +87,13 @@ Session::End Session::run(const std::function<void()>& procedure) {
     ran_out = true;
   });
   bool returned = false;
-  std::function<void()> main_procedure = [&] {
-    if (procedure) {
-      screen::help_file("KITHLY.HLP");
-      app::G_OPENFILES();
-      procedure();
-    } else {
-      app::KITHLY();
-    }
+  const std::function<void()> main_to_its_end = [&] {
+    main_procedure();
     returned = true;
   };
   End end = End::keys_ran_out;
   try {
-    const app::ProgramEnd program_end = app::run_program(platform_, kDirectory, main_procedure);
+    const app::ProgramEnd program_end = app::run_program(platform_, kDirectory, main_to_its_end);
     exit_code_ = program_end.exit_code;
     stop_reason_ = program_end.reason;
     end = returned ? End::returned : End::ended;

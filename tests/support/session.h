@@ -8,6 +8,7 @@
 
 #include "platform/headless_platform.h"
 #include "platform/memory_file_system.h"
+#include "platform/tool_run.h"
 
 // Whole-program sessions for tests: the program (or one procedure) runs in-process on the
 // headless platform with its data files in memory, fed by a script of keys, until the keys
@@ -45,6 +46,9 @@ class Session {
 
   End run();
   End run(const std::function<void()>& procedure);
+  // run() with the syncs of KITHLY_SYNC=`vdir` around it, by `tool` standing in for
+  // kithly-tool; exit_code() and stop_reason() are those of the whole.
+  End run_synced(platform::ToolRunner& tool, const std::string& vdir);
   int exit_code() const { return exit_code_; }
   // What the program says on standard error after a stop ended it.
   const std::string& stop_reason() const { return stop_reason_; }
@@ -81,6 +85,8 @@ class Session {
 
  private:
   class Recorder;
+  End run_main(const std::function<void()>& main_procedure);
+
   std::unique_ptr<Recorder> recorder_;
   platform::Platform platform_;
   platform::ScreenCapture seen_;

@@ -118,7 +118,6 @@ void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which,
                       const std::string& payload) {
   if (!outcome_.file_error.empty() || (!begun_ && !begin())) return;
   store::KeyedFile& names = files_.names();
-  store::KeyedFile& category = files_.category();
   if (in_book(person)) {
     ++(added_by_this_import(names.pointer()) ? outcome_.repeated : outcome_.existing);
     if (skip_existing_) return;
@@ -135,6 +134,28 @@ void PeopleBatch::add(const book::NamesBuffer& person, const std::string& which,
     return;
   }
   ++outcome_.people;
+  add_category(person, which);
+}
+
+void PeopleBatch::change(std::uint32_t record, const book::NamesBuffer& person,
+                         const std::string& which, const std::string& payload) {
+  if (!outcome_.file_error.empty() || (!begun_ && !begin())) return;
+  store::KeyedFile& names = files_.names();
+  names.get(record);
+  if (names.error_code() != store::error::kNone) return fail(names, "reading " + which);
+  book::NAM = person;
+  names.put();
+  if (names.error_code() != store::error::kNone) return fail(names, "changing " + which);
+  if (!cards_.write(record, payload)) {
+    outcome_.file_error = cards_.error() + " (" + which + ")";
+    return;
+  }
+  ++outcome_.changed;
+  add_category(person, which);
+}
+
+void PeopleBatch::add_category(const book::NamesBuffer& person, const std::string& which) {
+  store::KeyedFile& category = files_.category();
   if (person.CATEGORY.blank() || !known_categories_.insert(person.CATEGORY.str()).second) return;
   book::CAT.CATEGORY = person.CATEGORY;
   category.get_by_key(book::CAT_BY_CATEGORY);
@@ -202,6 +223,7 @@ const AddOutcome& PeopleBatch::finish(bool keep) {
   }
   if (!keep || !outcome_.file_error.empty()) {
     outcome_.people = 0;
+    outcome_.changed = 0;
     outcome_.categories = 0;
   }
   return outcome_;

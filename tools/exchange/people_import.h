@@ -22,6 +22,7 @@ struct AddOutcome {
   // skip_existing.
   std::size_t existing = 0;
   std::size_t repeated = 0;
+  std::size_t changed = 0;  // people put over their records
 };
 
 // The people are added in order, with every category that CATEGORY does not hold yet and
@@ -43,12 +44,17 @@ class PeopleBatch {
   // error.
   void add(const book::NamesBuffer& person, const std::string& which,
            const std::string& payload = "");
+  // Puts `person` over NAMES record `record`, with `payload` as their card store's entry
+  // and their category added as for an add.
+  void change(std::uint32_t record, const book::NamesBuffer& person, const std::string& which,
+              const std::string& payload);
   // Commits when `keep` and nothing failed, else rolls back; the outcome is final.
   const AddOutcome& finish(bool keep);
   const AddOutcome& outcome() const { return outcome_; }
 
  private:
   bool begin();
+  void add_category(const book::NamesBuffer& person, const std::string& which);
   bool in_book(const book::NamesBuffer& person);
   bool same_person_in_book(const book::NamesBuffer& person);
   bool added_by_this_import(std::uint32_t record_number) const;
