@@ -183,7 +183,8 @@ server_lacks "Carol White"
 book_finds Smith "Anne Smith"
 
 # A large book to the server and back into an empty book: every card the same, and the same
-# people.
+# people. The folder's cards are 3.0, which every card of the book that came back came as, so
+# the two books are compared in 3.0.
 python3 "$here/lib/many_people.py" "$people" "$work/many.csv" "$work/many.vcf"
 "$tool" import "$work/big-book" "$work/many.csv" > "$work/import.log" 2>&1 || fail "import failed"
 "$tool" import "$work/big-book" "$work/many.vcf" >> "$work/import.log" 2>&1 || fail "import failed"
@@ -197,16 +198,17 @@ ended="$(date +%s)"
 echo "carddav_sync: $people people to the server in $((uploaded - started)) s, back in $((ended - uploaded)) s"
 python3 "$here/lib/same_cards.py" "$work/big-cards" "$work/big-back" > "$work/same.log" ||
   fail "the server gave back other cards: $(cat "$work/same.log")"
-"$tool" export -d "$work/big-book" --vcard > "$work/big-book.vcf" 2> "$work/export.log" ||
+"$tool" export -d "$work/big-book" --vcard-version 3.0 > "$work/big-book.vcf" 2> "$work/export.log" ||
   fail "export failed"
-"$tool" export -d "$work/big-back-book" --vcard > "$work/big-back-book.vcf" 2> "$work/export.log" ||
+"$tool" export -d "$work/big-back-book" --vcard-version 3.0 > "$work/big-back-book.vcf" 2> "$work/export.log" ||
   fail "export failed"
 python3 "$here/lib/same_cards.py" "$work/big-book.vcf" "$work/big-back-book.vcf" > "$work/same.log" ||
   fail "the book came back with other cards: $(cat "$work/same.log")"
 "$tool" export -d "$work/big-book" > "$work/big-book.csv" 2> "$work/export.log" || fail "export failed"
 "$tool" export -d "$work/big-back-book" > "$work/big-back-book.csv" 2> "$work/export.log" ||
   fail "export failed"
-cmp -s "$work/big-book.csv" "$work/big-back-book.csv" || fail "the people came back otherwise"
+python3 "$here/lib/same_people.py" "$work/big-book.csv" "$work/big-back-book.csv" > "$work/same.log" ||
+  fail "the people came back otherwise: $(cat "$work/same.log")"
 [ "$(grep -c '^BEGIN:VCARD' "$work/big-back-book.vcf")" = "$people" ] ||
   fail "$(grep -c '^BEGIN:VCARD' "$work/big-back-book.vcf") people came back, not $people"
 echo "carddav_sync: ok"
