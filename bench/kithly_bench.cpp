@@ -6,6 +6,7 @@
 #include <string>
 
 #include "csv_exchange.h"
+#include "folder_sync.h"
 #include "list_pgdn.h"
 #include "report_addresses.h"
 #include "start_names_list.h"
@@ -63,6 +64,18 @@ void print_vcard_import(const kithly::bench::BenchOptions& options,
   print(kithly::bench::time_vcard_import(static_cast<int>(options.records), dir.string()));
 }
 
+// kithly-tool's sync with a vCard folder: the first, one with nothing changed, and one with
+// 100 people changed.
+void print_folder_sync(const kithly::bench::BenchOptions& options,
+                       const std::filesystem::path& dir) {
+  std::filesystem::create_directory(dir);
+  kithly::bench::SyncTiming t =
+      kithly::bench::time_folder_sync(static_cast<int>(options.records), dir.string());
+  std::printf("sync_folder first_s=%.6f unchanged_s=%.6f changed_100_s=%.6f\n", t.first_s,
+              t.unchanged_s, t.changed_s);
+  std::fflush(stdout);
+}
+
 // The real program started on a pseudo-terminal and taken to the names list's first page.
 void print_start_names_list(const kithly::bench::BenchOptions& options,
                             const std::filesystem::path& dir) {
@@ -76,10 +89,10 @@ void print_start_names_list(const kithly::bench::BenchOptions& options,
   std::fflush(stdout);
 }
 
-constexpr const char* kWorkloads[] = {"bulk_add",         "page_read",    "ordered_scan",
-                                      "rebuild",          "durable_add",  "open_first_page",
-                                      "report_addresses", "list_pgdn",    "import_csv",
-                                      "export_csv",       "import_vcard", "start_names_list"};
+constexpr const char* kWorkloads[] = {
+    "bulk_add",        "page_read",        "ordered_scan", "rebuild",    "durable_add",
+    "open_first_page", "report_addresses", "list_pgdn",    "import_csv", "export_csv",
+    "import_vcard",    "start_names_list", "sync_folder"};
 
 bool known_workload(const std::string& name) {
   for (const char* workload : kWorkloads)
@@ -138,7 +151,8 @@ int main(int argc, char** argv) {
   std::filesystem::path dir = make_temporary_directory();
   std::printf("records=%lld directory=%s\n", static_cast<long long>(options.records), dir.c_str());
   // The start-up and the vCard import make books of their own: they need none of the others.
-  if (options.only != "start_names_list" && options.only != "import_vcard")
+  if (options.only != "start_names_list" && options.only != "import_vcard" &&
+      options.only != "sync_folder")
     kithly::bench::run_workloads(dir.string(), options, print);
   if (options.runs("report_addresses")) print_report_addresses(options, dir / "report");
   if (options.runs("list_pgdn")) print_list_pgdn(options, dir / "list");
@@ -146,6 +160,7 @@ int main(int argc, char** argv) {
     print_csv_exchange(options, dir / "csv");
   if (options.runs("import_vcard")) print_vcard_import(options, dir / "vcard");
   if (options.runs("start_names_list")) print_start_names_list(options, dir / "start");
+  if (options.runs("sync_folder")) print_folder_sync(options, dir / "sync");
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
   return 0;

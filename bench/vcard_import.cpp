@@ -117,9 +117,14 @@ void write_people_vcards(int people, const std::string& path) {
   if (!out) die("cannot write " + path);
 }
 
-Timing time_vcard_import(int people, const std::string& directory) {
+std::string people_vcards(int people) {
   std::string vcards;
   for_each_card(people, [&](const std::string& card) { vcards += card; });
+  return vcards;
+}
+
+Timing time_vcard_import(int people, const std::string& directory) {
+  const std::string vcards = people_vcards(people);
   Timing timing{"import_vcard"};
   platform::PosixFileSystem files;
   {

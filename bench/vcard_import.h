@@ -14,6 +14,9 @@ namespace kithly::bench {
 // in one transaction.
 Timing time_vcard_import(int people, const std::string& directory);
 
+// The vCard file the import is timed on, of `people` cards.
+std::string people_vcards(int people);
+
 // Writes the vCard file the import is timed on, of `people` cards, to `path`.
 void write_people_vcards(int people, const std::string& path);
 

@@ -120,6 +120,8 @@ bool read_person(std::string_view line, SyncState& state) {
       !sums_of(words[5], p.book_groups) || !sums_of(words[6], p.folder_groups) ||
       !memo_sums_of(words[7], p.book_memo) || !memo_sums_of(words[8], p.folder_memo))
     return false;
+  // A name that could lead out of the folder is no name a sync wrote.
+  if (p.file.empty() || p.file.find('/') != std::string::npos || p.file[0] == '.') return false;
   return state.people.emplace(std::move(uid), std::move(p)).second;
 }
 
