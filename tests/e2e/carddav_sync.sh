@@ -41,11 +41,14 @@ radicale_start
 radicale_address_book book
 radicale_address_book big
 
-# The configuration the README gives, with the server's password left out: this server asks
-# for none.
+# The configuration the README gives. This server takes any name and password, so the
+# password command only prints a word.
 storage() {  # NAME URL-OR-FOLDER: a storage of the configuration
   case "$2" in
-    http*) printf '[storage %s]\ntype = "carddav"\nurl = "%s"\n\n' "$1" "$2" ;;
+    http*)
+      printf '[storage %s]\ntype = "carddav"\nurl = "%s"\nusername = "user"\n' "$1" "$2"
+      printf 'password.fetch = ["command", "echo", "any"]\n\n'
+      ;;
     *) printf '[storage %s]\ntype = "filesystem"\npath = "%s"\nfileext = ".vcf"\n\n' "$1" "$2" ;;
   esac
 }
