@@ -107,6 +107,13 @@ book_finds() {  # TEXT LINE: find TEXT prints a line starting with LINE
   "$tool" find -d "$work/book" "$1" > "$work/found" 2>&1 || fail "find $1: nobody, $(cat "$work/found")"
   grep -q "^$2" "$work/found" || fail "find $1 gave $(cat "$work/found"), not $2"
 }
+book_cards_have() {  # LINE...: the book's vCards have each LINE
+  "$tool" export -d "$work/book" --vcard > "$work/export.vcf" 2> "$work/export.log" ||
+    fail "export failed"
+  for line in "$@"; do
+    unfolded "$work/export.vcf" | grep -qxF -- "$line" || fail "the book's cards lack $line"
+  done
+}
 
 # Added in KITHLY, on the server after a round.
 printf 'LNAME,FNAME,CITY,STATE,ZIP,CATEGORY,MEMO\n%s\n%s\n' \
@@ -125,11 +132,7 @@ printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nUID:carol-white-e2e\r\nFN:Carol White\r\nN
 radicale_put book "$work/carol.vcf" carol-white-e2e.vcf
 round
 book_finds White "Carol White	(312)555-0199 work"
-"$tool" export -d "$work/book" --vcard > "$work/export.vcf" 2> "$work/export.log" ||
-  fail "export failed"
-for line in "UID:carol-white-e2e" "PHOTO;ENCODING=b;TYPE=PNG:$photo" "X-MANAGER:Dan Brown"; do
-  unfolded "$work/export.vcf" | grep -qxF -- "$line" || fail "the book's card lacks $line"
-done
+book_cards_have "UID:carol-white-e2e" "PHOTO;ENCODING=b;TYPE=PNG:$photo" "X-MANAGER:Dan Brown"
 
 # khard gives Carol a company and a mobile (from her card shown as YAML, changed and read
 # back, as khard's editor would); KITHLY renames Bob in its names form.
@@ -170,6 +173,7 @@ server_has "TEL;TYPE=cell:+44 7700 900123"
 server_has "PHOTO;ENCODING=b;TYPE=PNG:$photo"
 server_has "X-MANAGER:Dan Brown"
 book_finds "Acme Tools" "Carol White"
+book_cards_have "ORG:Acme Tools" "PHOTO;ENCODING=b;TYPE=PNG:$photo" "X-MANAGER:Dan Brown"
 book_finds Robert "Robert Jones"
 round
 [ "$(tail -n 1 "$work/sync.log")" = "kithly-tool: sync: folder: 0 added, 0 changed, 0 deleted; book: 0 added, 0 changed, 0 deleted; 0 in conflict" ] ||
