@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs what the tests need, builds KITHLY with its tests and benchmark, then runs the
-# whole test suite: the normal build, the sanitizer build, a short fuzzing run, a check of
-# the Debian package and the end-to-end sessions in tmux. Every build treats warnings as
-# errors.
+# whole test suite: the normal build (the end-to-end sessions in tmux among its tests), the
+# sanitizer build, a short fuzzing run and a check of the Debian package. Every build treats
+# warnings as errors.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,7 +14,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKITHLY_TESTS=ON
   -DKITHLY_BENCH=ON -DKITHLY_WERROR=ON
 cmake --build build
 
-echo "== tests"
+echo "== tests, the end-to-end sessions in tmux among them (ctest -L e2e)"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== tests with address and undefined-behaviour sanitizers"
@@ -22,7 +22,7 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITHLY_SANITIZE
   -DKITHLY_TESTS=ON -DKITHLY_BENCH=OFF -DKITHLY_WERROR=ON
 cmake --build build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE e2e
 
 if ls tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "== short fuzzing run"
@@ -45,11 +45,4 @@ fi
 echo "== the Debian package"
 sh tests/packaging/check_deb.sh build
 
-if ls tests/e2e/*.sh >/dev/null 2>&1; then
-  echo "== end-to-end sessions in tmux"
-  for script in tests/e2e/*.sh; do
-    echo "-- $script"
-    sh "$script" "$root/build/kithly"
-  done
-fi
 echo "== all tests passed"

@@ -73,13 +73,16 @@ const std::vector<ToolCommand>& tool_commands() {
        "sorted through a work file beside it (NAMES.SRT), removed at the end. While\n"
        "KITHLY has the folder open, the records and memos are checked as the last save\n"
        "left them and the key files are not read. Files a rebuild that did not finish\n"
-       "left (NAMES.K01.TMP, say) are noted. The exit status is 0 when all are\n"
-       "consistent, 1 when one is not, 2 when one cannot be opened.\n",
+       "left (NAMES.K01.TMP, say) are noted. After a crash the records are judged with\n"
+       "the saves NAMES.JNL holds laid over them, as the next start finds them, and what\n"
+       "that start will do is noted. The exit status is 0 when all are consistent, 1\n"
+       "when one is not, 2 when one cannot be opened.\n",
        [](const std::string& folder, const Operands&, const CommandOptions&) {
          return check(folder);
        }},
       {"rebuild", "", "", 0, false, "write new key files from the data files",
-       "Writes the key files of NAMES, CATEGORY and CARDS anew from their data files.\n"
+       "Writes the key files of NAMES, CATEGORY and CARDS anew from their data files,\n"
+       "leaving out damaged records and those a file cut short has lost.\n"
        "Run as root on another user's folder, the new files are the folder owner's.\n",
        [](const std::string& folder, const Operands&, const CommandOptions&) {
          return rebuild(folder);

@@ -512,6 +512,12 @@ int rebuild(const std::string& directory) {
     if (file->error_code() != store::error::kNone) return file_failure(*file, "cannot rebuild");
     std::printf("kithly-tool: %s: keys rebuilt, %s\n", file->name().c_str(),
                 counted(file->record_count(), "record", "records").c_str());
+    const std::uint32_t missing = file->missing_records();
+    if (missing > 0) {
+      say(file->name() + ": " + counted(missing, "record", "records") +
+          " missing: the file is cut short (kithly-tool check names them)");
+      exit_code = kNotConsistent;
+    }
     const std::size_t damaged = file->damaged_records().size();
     if (damaged > 0) {
       say(file->name() + ": " + counted(damaged, "damaged record", "damaged records") +
@@ -695,6 +701,8 @@ int check(const std::string& directory) {
     std::printf("kithly-tool: %s\n", result.summary.c_str());
     for (const std::string& problem : result.problems)
       std::printf("kithly-tool: %s: %s\n", def->name.c_str(), problem.c_str());
+    for (const std::string& note : result.notes)
+      std::printf("kithly-tool: %s: note: %s\n", def->name.c_str(), note.c_str());
     if (in_use)
       std::printf("kithly-tool: %s: the key files were not checked: KITHLY has the folder open\n",
                   def->name.c_str());

@@ -18,6 +18,10 @@ std::string explanation_of(const store::KeyedFile& file) {
       file.error_detail() == store::kHeldByAnotherProgram) {
     return "The folder is in use by another KITHLY: end that one first.";
   }
+  if (file.error_code() == store::error::kNewerVersion)
+    return file.error_detail() +
+           " was written by a newer KITHLY, which opens it; this one leaves it "
+           "as it is.";
   return {};
 }
 
@@ -35,6 +39,17 @@ void tell_damaged_records(const store::KeyedFile& file, const std::string& name)
   status_line(count + " LEFT OUT OF " + name);
   screen::stop(std::to_string(damaged) + (damaged == 1 ? " damaged record" : " damaged records") +
                " left out of " + name + ": see kithly-tool check");
+}
+
+// Records past the end of a file cut short are left out as damaged ones are; the cut stays
+// as it is, so the user is told at every start until a save goes past it.
+void tell_missing_records(const store::KeyedFile& file, const std::string& name) {
+  const std::uint32_t missing = file.missing_records();
+  if (missing == 0) return;
+  const std::string count = std::to_string(missing);
+  status_line(count + (missing == 1 ? " RECORD" : " RECORDS") + " MISSING FROM " + name);
+  screen::stop(count + (missing == 1 ? " record" : " records") + " missing from " + name +
+               ", which is cut short: see kithly-tool check");
 }
 
 // The card store keeps each person's identity beside NAMES, out of sight. One that cannot be
@@ -104,6 +119,7 @@ void G_OPENFILES2(store::KeyedFile& file) {
       file.rebuild_keys();
       if (!file.error_text().empty())
         stop_for_good("Cannot Build " + name + " - Error: " + file.error_text());
+      tell_missing_records(file, name);
       tell_damaged_records(file, name);
       screen::force_colour(screen::kLightGrey, screen::kBlack);
       screen::blank(25, 1, 1, 80);

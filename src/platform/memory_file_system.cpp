@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <utility>
 
 namespace kithly::platform {
@@ -30,6 +31,9 @@ struct MemoryFileSystem::Node {
   std::vector<std::uint8_t> durable;
   std::vector<std::uint64_t> changed_pages;
   std::vector<bool> page_changed;
+  // Pages a failed sync counted as written though they never reached the disk: a power cut
+  // takes them back to what was synced.
+  std::vector<std::uint64_t> lost_pages;
   LockCount locks;
   LockCount record_locks;
 
@@ -48,13 +52,47 @@ struct MemoryFileSystem::Node {
 
   void make_durable() { copy_changed(data, durable); }
 
+  void lose_changed() {
+    for (std::uint64_t page : changed_pages) {
+      page_changed[page] = false;
+      lost_pages.push_back(page);
+    }
+    changed_pages.clear();
+  }
+
   // Both hold the same bytes again, as after a power cut: what was synced, or with
   // `keep_unsynced` everything written.
   void settle(bool keep_unsynced) {
+    for (std::uint64_t page : lost_pages) mark_changed(page * kPage, (page + 1) * kPage);
+    lost_pages.clear();
     if (keep_unsynced)
       copy_changed(data, durable);
     else
       copy_changed(durable, data);
+  }
+
+  // Both hold what was synced and, of the pages changed since, those `keep` picks; the file
+  // is as long as what was synced or as the furthest page kept, whichever is longer.
+  void settle_some(const std::function<bool(std::size_t order, std::size_t count)>& keep) {
+    std::vector<std::uint8_t> after = durable;
+    std::vector<std::uint64_t> kept;
+    for (std::size_t i = 0; i < changed_pages.size(); ++i) {
+      const std::uint64_t page = changed_pages[i];
+      page_changed[page] = false;
+      if (!keep(i, changed_pages.size())) continue;
+      kept.push_back(page);
+      const std::uint64_t end = std::min<std::uint64_t>(data.size(), (page + 1) * kPage);
+      if (end > after.size()) after.resize(end);
+    }
+    for (std::uint64_t page : kept) {
+      const std::uint64_t start = page * kPage;
+      const std::uint64_t end = std::min<std::uint64_t>({data.size(), after.size(), start + kPage});
+      if (start < end) std::memcpy(after.data() + start, data.data() + start, end - start);
+    }
+    changed_pages.clear();
+    lost_pages.clear();
+    durable = after;
+    data = std::move(after);
   }
 
   // Bytes cut off count as changed as much as bytes added: a power cut brings them back.
@@ -86,22 +124,51 @@ struct MemoryFileSystem::State {
   int fault_at = 0;
   Fault fault = Fault::io_error;
   std::function<void()> meanwhile;
+  std::optional<Fault> met;  // the fault the last call met
   bool dead = false;
   std::uint64_t capacity = UINT64_MAX;
   std::uint64_t power_epoch = 0;
   std::uint64_t identities_given = 0;
   FolderOwnership folder;
 
+  // The writes and cuts since their file's last sync, while remember_unsynced() is on.
+  struct Pending {
+    std::shared_ptr<Node> node;
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t size = 0;
+    bool cut = false;
+  };
+  bool remembering = false;
+  std::vector<Pending> pending;
+
+  void remember_write(const std::shared_ptr<Node>& node, std::uint64_t offset,
+                      std::span<const std::uint8_t> bytes) {
+    if (remembering) pending.push_back({node, offset, {bytes.begin(), bytes.end()}, 0, false});
+  }
+  void remember_cut(const std::shared_ptr<Node>& node, std::uint64_t size) {
+    if (remembering) pending.push_back({node, 0, {}, size, true});
+  }
+  void forget(const Node* node) {
+    std::erase_if(pending, [node](const Pending& p) { return p.node.get() == node; });
+  }
+
   // Counts a mutating call; `torn` is set when the call must land only partly.
   FileStatus tick(bool& torn) {
     torn = false;
+    met.reset();
     if (dead) return FileStatus::io_error;
     ++mutations;
     if (fault_at == 0 || mutations != fault_at) return FileStatus::ok;
     fault_at = 0;
+    // `meanwhile` may inject the next fault.
+    const Fault now = fault;
+    met = now;
     if (meanwhile) std::exchange(meanwhile, {})();
-    switch (fault) {
+    switch (now) {
       case Fault::io_error:
+      case Fault::sync_lost:
+      case Fault::sync_written:
         return FileStatus::io_error;
       case Fault::no_space:
         return FileStatus::no_space;
@@ -162,6 +229,7 @@ class MemoryFile final : public File {
       if (state_->used() + (end - data.size()) > state_->capacity) return FileStatus::no_space;
       node_->resize(end);
     }
+    state_->remember_write(node_, offset, bytes);
     if (count > 0) std::memcpy(data.data() + offset, bytes.data(), count);
     node_->mark_changed(offset, end);
     return status;
@@ -170,7 +238,13 @@ class MemoryFile final : public File {
   FileStatus sync() override {
     if (stale()) return FileStatus::io_error;
     FileStatus status = state_->tick();
-    if (status == FileStatus::ok) node_->make_durable();
+    if (status == FileStatus::ok || state_->met == MemoryFileSystem::Fault::sync_written) {
+      node_->make_durable();
+      state_->forget(node_.get());
+    } else if (state_->met == MemoryFileSystem::Fault::sync_lost) {
+      node_->lose_changed();
+      state_->forget(node_.get());
+    }
     return status;
   }
 
@@ -191,6 +265,7 @@ class MemoryFile final : public File {
         state_->used() + (size - node_->data.size()) > state_->capacity)
       return FileStatus::no_space;
     node_->resize(size);
+    state_->remember_cut(node_, size);
     return FileStatus::ok;
   }
 
@@ -265,6 +340,7 @@ FileStatus MemoryFileSystem::open(const std::string& path, OpenMode mode,
     it = names.emplace(path, std::make_shared<Node>()).first;
   } else {
     it->second->resize(0);
+    state_->remember_cut(it->second, 0);
   }
   out = std::make_unique<MemoryFile>(state_, it->second, true);
   return FileStatus::ok;
@@ -348,6 +424,7 @@ void MemoryFileSystem::power_cut(bool keep_unsynced) {
   s.dead = false;
   s.fault_at = 0;
   ++s.power_epoch;
+  s.pending.clear();
   if (!keep_unsynced) s.names = s.durable_names;
   for (auto* names : {&s.names, &s.durable_names}) {
     for (auto& [name, node] : *names) {
@@ -357,6 +434,81 @@ void MemoryFileSystem::power_cut(bool keep_unsynced) {
     }
   }
   s.durable_names = s.names;
+}
+
+void MemoryFileSystem::power_cut_keeping_pages(
+    const std::function<bool(const std::string& path, std::size_t order, std::size_t count)>&
+        keep) {
+  State& s = *state_;
+  s.dead = false;
+  s.fault_at = 0;
+  ++s.power_epoch;
+  s.names = s.durable_names;
+  for (auto& [name, node] : s.names) {
+    node->settle_some([&keep, &path = name](std::size_t order, std::size_t count) {
+      return keep(path, order, count);
+    });
+    node->locks = {};
+    node->record_locks = {};
+  }
+}
+
+void MemoryFileSystem::remember_unsynced() {
+  state_->remembering = true;
+}
+
+std::vector<MemoryFileSystem::Unsynced> MemoryFileSystem::unsynced() const {
+  std::vector<Unsynced> out;
+  for (const State::Pending& p : state_->pending) {
+    Unsynced u{{}, p.offset, p.cut ? p.size : p.bytes.size(), p.cut};
+    for (const auto& [name, node] : state_->names) {
+      if (node == p.node) u.path = name;
+    }
+    out.push_back(u);
+  }
+  return out;
+}
+
+void MemoryFileSystem::power_cut_keeping(const std::vector<Kept>& kept) {
+  std::vector<State::Pending> pending = std::exchange(state_->pending, {});
+  power_cut(false);
+  for (const Kept& k : kept) {
+    const State::Pending& p = pending.at(k.write);
+    Node& node = *p.node;
+    if (p.cut) {
+      if (k.bytes > 0) node.resize(p.size);
+      continue;
+    }
+    const std::uint64_t count = std::min<std::uint64_t>(k.bytes, p.bytes.size());
+    if (count == 0) continue;
+    if (p.offset + count > node.data.size()) node.resize(p.offset + count);
+    std::memcpy(node.data.data() + p.offset, p.bytes.data(), count);
+    node.mark_changed(p.offset, p.offset + count);
+  }
+  for (const State::Pending& p : pending) p.node->make_durable();
+}
+
+void MemoryFileSystem::random_power_cut(std::uint64_t seed) {
+  constexpr std::uint64_t kSector = 512;
+  std::mt19937_64 draw(seed);
+  std::vector<Kept> kept;
+  const std::vector<State::Pending>& pending = state_->pending;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (draw() % 2 == 0) continue;
+    const State::Pending& p = pending[i];
+    if (p.cut) {
+      kept.push_back({i, 1});
+      continue;
+    }
+    // A torn write ends where a sector of the file ends.
+    const std::uint64_t end = p.offset + p.bytes.size();
+    const std::uint64_t first = (p.offset / kSector + 1) * kSector;
+    const std::uint64_t tears = first < end ? (end - 1 - first) / kSector + 1 : 0;
+    const std::uint64_t pick = draw() % (tears + 1);
+    kept.push_back({i, pick < tears ? first + pick * kSector - p.offset : p.bytes.size()});
+  }
+  for (std::size_t i = kept.size(); i > 1; --i) std::swap(kept[i - 1], kept[draw() % i]);
+  power_cut_keeping(kept);
 }
 
 void MemoryFileSystem::set_capacity(std::uint64_t bytes) {

@@ -23,6 +23,13 @@ class MemoryFileSystem final : public FileSystem {
     no_space,  // that call fails as on a full disk, later ones work
     crash,     // that call is cut short (a write lands half) and every later call fails,
                // as if the program had died there; power_cut() restarts the machine
+    // That call, when a sync, fails as Linux fails one: the pages it was to write never
+    // reach the disk, yet count as written, so the next sync answers ok without them.
+    // Any other call just fails.
+    sync_lost,
+    // That call, when a sync, fails although its pages reached the disk; any other call
+    // just fails.
+    sync_written,
   };
 
   MemoryFileSystem();
@@ -43,7 +50,8 @@ class MemoryFileSystem final : public FileSystem {
   std::uint64_t new_identity() override;
 
   // The `nth` mutating call from now (1 = the next) meets `fault`; `meanwhile`, when given,
-  // is called as it fails, as another program would run at that instant.
+  // is called as it fails, as another program would run at that instant. It may inject the
+  // next fault, counted from that call.
   void inject(int nth, Fault fault, std::function<void()> meanwhile = {});
   void clear_fault();
   // Mutating calls made so far.
@@ -52,6 +60,37 @@ class MemoryFileSystem final : public FileSystem {
   // with `keep_unsynced` everything that reached the files stays (the program died, the
   // machine did not). Locks of the dead program are gone either way.
   void power_cut(bool keep_unsynced);
+  // A power cut after which, of the pages written since each file's last sync, those that
+  // `keep` picks are on disk and the others as last synced: a disk writes back in any
+  // order. `keep` is given the file's name, the page's place in the order the pages were
+  // first written (from 0) and how many there are.
+  void power_cut_keeping_pages(const std::function<bool(const std::string& path, std::size_t order,
+                                                  std::size_t count)>& keep);
+
+  // From now on every write and cut is remembered until its file is synced, the whole of a
+  // write a crash cut short included, so that a power cut can keep any of them.
+  void remember_unsynced();
+  // A write (or, with `cut`, a truncate to `size`) not yet made durable by a sync.
+  struct Unsynced {
+    std::string path;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    bool cut = false;
+  };
+  std::vector<Unsynced> unsynced() const;
+  // One unsynced write a power cut keeps, by its place in unsynced(): its first `bytes`
+  // (a cut is kept when `bytes` is not 0).
+  struct Kept {
+    std::size_t write = 0;
+    std::uint64_t bytes = 0;
+  };
+  // A power cut as a disk that reorders its writes and tears them may leave it: of the
+  // unsynced writes only `kept` reach the files, in the order given; names fall back as in
+  // power_cut(false).
+  void power_cut_keeping(const std::vector<Kept>& kept);
+  // Such a cut drawn from `seed`: any subset of the unsynced writes, in any order, each
+  // keeping a prefix of whole 512-byte sectors of the file, or all of it.
+  void random_power_cut(std::uint64_t seed);
   // Total bytes all files may hold; a write that would grow beyond fails with no_space.
   void set_capacity(std::uint64_t bytes);
 

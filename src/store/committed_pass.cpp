@@ -19,9 +19,6 @@ using platform::OpenMode;
 
 namespace {
 
-// Slots are read about this many bytes at a time.
-constexpr std::size_t kChunkBytes = 1 << 20;
-
 // What a read of the redo log found: enough to tell whether a save was committed between two
 // reads of it.
 struct LogRead {
@@ -48,51 +45,10 @@ std::uint32_t slots_in(File& file, std::uint32_t slot_size, std::uint32_t highes
       std::min<std::uint64_t>(highest, (size - kStoreHeaderSize) / slot_size));
 }
 
-// Calls `each(n, slot)` for slots 1..highest of `file`, the committed image standing in for
-// the slot it names; `slot` is null for a slot past the end of the file. With `held` given,
-// the slots are read into it and stay there.
-template <typename Each>
-Status for_each_slot(File& file, Store store, std::uint32_t slot_size, std::uint32_t highest,
-                     const LoggedSlots& logged, CommittedOrder::Kept* held, Each each) {
-  const std::uint32_t per_chunk = std::max<std::uint32_t>(1, kChunkBytes / slot_size);
-  std::vector<std::uint8_t> chunk;
-  if (held == nullptr) chunk.resize(std::size_t{per_chunk} * slot_size);
-  // A file cut short under the pass holds nothing past the first read that comes short.
-  bool ended = false;
-  for (std::uint64_t first = 1; first <= highest; first += per_chunk) {
-    const auto count =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(per_chunk, highest - first + 1));
-    const std::size_t bytes = std::size_t{count} * slot_size;
-    std::uint8_t* into = chunk.data();
-    if (held != nullptr) into = held->bytes.get() + held->size;
-    std::size_t got = 0;
-    if (!ended) {
-      FileStatus fs =
-          file.read(slot_offset(static_cast<std::uint32_t>(first), slot_size), {into, bytes}, got);
-      if (fs != FileStatus::ok) return Status::error(code_for(fs, error::kIoError), "reading");
-      if (held != nullptr) held->size += got;
-      ended = got < bytes;
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const auto n = static_cast<std::uint32_t>(first + i);
-      const std::uint8_t* slot =
-          std::size_t{i + 1} * slot_size <= got ? into + std::size_t{i} * slot_size : nullptr;
-      if (!logged.empty()) {
-        auto it = logged.find(logged_key(store, n));
-        if (it != logged.end()) slot = it->second.data();
-      }
-      each(n, slot);
-    }
-  }
-  return {};
-}
-
 // What a pass reports when the files change under it and no pass after it settles.
 Status kept_changing(const FileDef& def) {
   return Status::error(error::kIoError, def.name + " kept changing while it was read");
 }
-
-enum class MemoState : std::uint8_t { none, live, claimed };
 
 class Pass {
  public:
@@ -153,8 +109,7 @@ class Pass {
       out_.held[0].bytes = std::make_unique_for_overwrite<std::uint8_t[]>(data_bytes);
       out_.held[1].bytes = std::make_unique_for_overwrite<std::uint8_t[]>(memo_bytes);
     }
-    if (out_.memo) status = read_memos(memo_slots);
-    if (status.ok()) status = read_records(data_slots, highest);
+    status = read_slots(data_slots, memo_slots, highest);
     if (!status.ok()) return status;
 
     LogRead after;
@@ -184,7 +139,12 @@ class Pass {
       return Status::error(code_for(fs, error::kIoError), "reading a header");
     std::string why;
     if (got < kStoreHeaderSize) why = "file is shorter than its header";
-    whole = got == kStoreHeaderSize && decode_header(kind, bytes, h, why);
+    HeaderRead read =
+        got == kStoreHeaderSize ? decode_header(kind, bytes, h, why) : HeaderRead::damaged;
+    if (read == HeaderRead::newer_version)
+      return Status::error(error::kNewerVersion,
+                           kind == StoreKind::data ? def_.name : memo_file_name(def_.name));
+    whole = read == HeaderRead::whole;
     if (!whole)
       unsettled = Status::error(
           kind == StoreKind::data ? error::kDataFileDamaged : error::kMemoFileDamaged, why);
@@ -207,6 +167,8 @@ class Pass {
     Status status = log.attach(file.get(), data_h.identity, data_h.checkpoints);
     if (status.code == error::kDataFileDamaged)
       return Status::error(error::kLogDamaged, log_file_name(def_.name));
+    if (status.code == error::kNewerVersion)
+      return Status::error(error::kNewerVersion, log_file_name(def_.name));
     if (!status.ok()) return status;
     LogReach reach;
     status = file_reach(*out_.data, out_.slot_size[0], data_h.highest, reach.slots[0]);
@@ -232,65 +194,31 @@ class Pass {
     return status;
   }
 
-  // `held` of the memo slots are in the file.
-  Status read_memos(std::uint32_t held) {
-    const std::uint32_t size = out_.slot_size[1];
-    memo_owner_.assign(std::size_t{held} + 1, 0);
-    memo_crc_.assign(std::size_t{held} + 1, 0);
-    memo_state_.assign(std::size_t{held} + 1, MemoState::none);
-    return for_each_slot(*out_.memo, Store::memo, size, held, out_.logged,
-                         hold_ ? &out_.held[1] : nullptr,
-                         [&](std::uint32_t n, const std::uint8_t* slot) {
-                           if (slot == nullptr || !slot_valid(slot, size)) {
-                             out_.found.bad_memos.push_back(n);
-                           } else if (slot_state(slot) == SlotState::live) {
-                             memo_owner_[n] = slot_link(slot);
-                             memo_crc_[n] = base::get_u32(slot);
-                             memo_state_[n] = MemoState::live;
-                           }
-                         });
-  }
-
-  // `held` of records 1..highest are in the file.
-  Status read_records(std::uint32_t held, std::uint32_t highest) {
-    const std::uint32_t size = out_.slot_size[0];
+  // `data_slots` of records 1..highest and `memo_slots` memos are in the files.
+  Status read_slots(std::uint32_t data_slots, std::uint32_t memo_slots, std::uint32_t highest) {
     const std::size_t value_size = layout_ ? layout_->value_size() : 0;
     out_.entry_size = 1 + value_size + 8;
-    out_.entries.reserve(std::size_t{held} * out_.entry_size);
-    if (held < highest) {
-      out_.found.first_missing = held + 1;
-      out_.found.last_missing = highest;
-    }
-    Status status = for_each_slot(
-        *out_.data, Store::data, size, held, out_.logged, hold_ ? &out_.held[0] : nullptr,
-        [&](std::uint32_t n, const std::uint8_t* slot) {
-          if (slot == nullptr || !slot_valid(slot, size)) {
-            out_.found.damaged.push_back(n);
-            return;
-          }
-          if (slot_state(slot) != SlotState::live) return;
-          const std::uint32_t link = slot_link(slot);
-          if (link != 0) {
-            if (link >= memo_state_.size() || memo_state_[link] == MemoState::none ||
-                memo_owner_[link] != n) {
-              out_.found.damaged.push_back(n);
-              return;
-            }
-            memo_state_[link] = MemoState::claimed;
-          }
+    out_.entries.reserve(std::size_t{data_slots} * out_.entry_size);
+    Status status = scan_slots(
+        {out_.data.get(), out_.slot_size[0], data_slots, hold_ ? &out_.held[0] : nullptr},
+        {out_.memo.get(), out_.slot_size[1], memo_slots, hold_ ? &out_.held[1] : nullptr},
+        out_.logged, {},
+        [&](const ScannedSlot& slot) {
+          if (!slot.whole) return;
           const std::size_t at = out_.entries.size();
           out_.entries.resize(at + out_.entry_size);
           std::uint8_t* e = out_.entries.data() + at;
-          e[0] = layout_ && layout_->make_value(slot_payload(slot), e + 1) ? 0 : 1;
+          e[0] = layout_ && layout_->make_value(slot_payload(slot.bytes), e + 1) ? 0 : 1;
           if (e[0] != 0) std::fill(e + 1, e + 1 + value_size, std::uint8_t{0});
-          base::put_be32(e + 1 + value_size, n);
+          base::put_be32(e + 1 + value_size, slot.number);
           base::put_u32(e + 5 + value_size,
-                        record_fingerprint(base::get_u32(slot), link != 0 ? memo_crc_[link] : 0));
-        });
-    std::sort(out_.found.damaged.begin(), out_.found.damaged.end());
-    for (std::size_t m = 1; m < memo_state_.size(); ++m)
-      if (memo_state_[m] == MemoState::live)
-        out_.found.stray_memos.push_back(static_cast<std::uint32_t>(m));
+                        record_fingerprint(base::get_u32(slot.bytes), slot.memo_crc));
+        },
+        out_.found);
+    if (data_slots < highest) {
+      out_.found.first_missing = data_slots + 1;
+      out_.found.last_missing = highest;
+    }
     return status;
   }
 
@@ -313,9 +241,6 @@ class Pass {
   std::uint64_t kept_bytes_;
   CommittedOrder& out_;
   bool hold_ = false;
-  std::vector<std::uint32_t> memo_owner_;
-  std::vector<std::uint32_t> memo_crc_;
-  std::vector<MemoState> memo_state_;
 };
 
 }  // namespace
@@ -347,7 +272,7 @@ Status CommittedOrder::slot(Store store, std::uint32_t n, std::vector<std::uint8
   File* file = store == Store::data ? data.get() : memo.get();
   const std::uint32_t size = slot_size[static_cast<int>(store)];
   if (file == nullptr || n == 0) return {};
-  const Kept& kept = held[static_cast<int>(store)];
+  const KeptSlots& kept = held[static_cast<int>(store)];
   if (std::uint64_t{n} * size <= kept.size) {
     out = kept.bytes.get() + std::size_t{n - 1} * size;
     return {};

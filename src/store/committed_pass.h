@@ -12,17 +12,11 @@
 #include "store/file_def.h"
 #include "store/file_errors.h"
 #include "store/redo_log.h"
+#include "store/slot_scan.h"
 
 // The first pass of the committed reader (committed_read.h): which records there are, in
 // which order they are handed on, and a fingerprint of each as the pass found it.
 namespace kithly::store {
-
-// The redo log's committed images, by (store, slot).
-using LoggedSlots = std::unordered_map<std::uint64_t, std::vector<std::uint8_t>>;
-
-inline std::uint64_t logged_key(Store store, std::uint32_t n) {
-  return (static_cast<std::uint64_t>(store) << 32) | n;
-}
 
 // The checksums of a record's slot and of its memo's (0 when it has none) taken together: a
 // slot rewritten since with other bytes gives another.
@@ -35,11 +29,7 @@ struct CommittedOrder {
   LoggedSlots logged;
   // The slots as the pass read them, by Store, when both files together are small enough to
   // keep; empty otherwise, and each slot is read again from its file.
-  struct Kept {
-    std::unique_ptr<std::uint8_t[]> bytes;  // not cleared first: every byte kept is read
-    std::size_t size = 0;
-  };
-  Kept held[2];
+  KeptSlots held[2];
   // An entry per record to hand on: 0 when the key has a value for it, else 1; the key value
   // (zeros when none); the record number, most significant byte first; the fingerprint. The
   // bytes before the fingerprint sort as the records are handed on.

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "store/file_def.h"
 #include "store/file_errors.h"
+#include "store/slot_scan.h"
 
 // Reading a keyed file beside the program that has it open: the program's lock is not taken
 // and nothing is written. A first pass reads the slots on disk, with the redo log's committed
@@ -24,16 +25,7 @@
 namespace kithly::store {
 
 // What a read found besides the records it handed on.
-struct CommittedFindings {
-  std::uint32_t records = 0;               // live records handed on
-  std::vector<std::uint32_t> damaged;      // records left out: their slot or memo is damaged
-  std::vector<std::uint32_t> bad_memos;    // memo slots whose checksum fails
-  std::vector<std::uint32_t> stray_memos;  // live memo slots that belong to no record
-  // Records past the end of a data file cut short, first_missing..last_missing; none when
-  // first_missing is 0.
-  std::uint32_t first_missing = 0;
-  std::uint32_t last_missing = 0;
-};
+using CommittedFindings = SlotFindings;
 
 // "records 7 to 9 are missing: NAMES.DAT is cut short"; for first_missing not 0.
 std::string missing_records(const std::string& file, const CommittedFindings& found);

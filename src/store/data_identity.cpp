@@ -30,7 +30,10 @@ Status read_data_identity(platform::FileSystem& files, const std::string& direct
       return Status::error(code_for(fs, error::kIoError), "reading a header");
     StoreHeader header;
     why = "file is shorter than its header";
-    if (got == kStoreHeaderSize && decode_header(StoreKind::data, bytes, header, why)) {
+    HeaderRead whole = got == kStoreHeaderSize ? decode_header(StoreKind::data, bytes, header, why)
+                                               : HeaderRead::damaged;
+    if (whole == HeaderRead::newer_version) return Status::error(error::kNewerVersion, def.name);
+    if (whole == HeaderRead::whole) {
       identity = header.identity;
       return {};
     }

@@ -54,7 +54,9 @@ Status EntrySorter::start_merge() {
   const std::size_t window =
       std::max(kMinWindowEntries, kMergeBytes / runs_.size() / entry_size_) * entry_size_;
   for (std::size_t r = 0; r < runs_.size(); ++r) {
-    runs_[r].window.resize(window);
+    // No window is larger than its run: short runs take no more room than they fill.
+    runs_[r].window.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>(window, runs_[r].left)));
     Status status = refill(runs_[r]);
     if (!status.ok()) return status;
     heap_.push_back(r);

@@ -8,6 +8,10 @@
 
 namespace kithly::store {
 
+// The key entries a rebuild or a check sorts in memory, all keys together, before it uses
+// a work file.
+inline constexpr std::size_t kSortBytes = 8u << 20;
+
 // Key entries of one size, taken in any order and given back sorted bytewise. Past
 // `budget` bytes they go out to the work file as sorted runs, which are merged on the way
 // back, so that any number of entries is sorted in bounded memory.

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "base/bytes.h"
+#include "store/committed_read.h"
 #include "store/entry_sorter.h"
 #include "store/file_errors.h"
 #include "store/key_layout.h"
 #include "store/key_tree.h"
 #include "store/keyed_file.h"
 #include "store/redo_log.h"
+#include "store/slot_scan.h"
 #include "store/spill_file.h"
 #include "store/store_format.h"
 
@@ -22,24 +24,25 @@ using platform::FileStatus;
 using platform::OpenMode;
 
 constexpr std::size_t kMaxProblems = 50;
-// The expected key entries kept in memory, all keys together, before a work file is used.
-constexpr std::size_t kSortBytes = 8u << 20;
 
 struct Store {
   std::unique_ptr<File> file;
   StoreHeader header;
   std::string name;
-  // Per slot: 0 damaged, else the state; and the link.
+  // Per slot: 0 damaged or missing, else the state; and the link.
   std::vector<std::uint8_t> states;
   std::vector<std::uint32_t> links;
+  std::vector<std::string> damaged;  // its slots' problems, in order
 };
 
 class Checker {
  public:
-  Checker(const FileDef& def, platform::FileSystem& files, const std::string& directory)
+  Checker(const FileDef& def, platform::FileSystem& files, const std::string& directory,
+          std::size_t sort_bytes)
       : def_(def),
         files_(files),
         directory_(directory),
+        sort_bytes_(sort_bytes),
         spill_(files, platform::join_path(directory, sort_file_name(def.name))) {}
 
   CheckResult run() {
@@ -59,19 +62,14 @@ class Checker {
         return cannot_open(error::kMemoFileDamaged, "the memo file is another data file's");
     }
     if (!check_log()) return result_;
-    if (!scan(data_, error::kDataFileDamaged) ||
-        (def_.memo_size > 0 && !scan(memo_, error::kMemoFileDamaged)))
-      return result_;
-    check_free_list(data_);
-    check_memo_links();
+    if (!scan()) return result_;
     for (std::size_t k = 0; k < def_.keys.size() && sorting_.ok(); ++k) check_key(k);
     if (!sorting_.ok()) return cannot_open(sorting_.code, sorting_.detail);
-    std::uint32_t live = 0;
-    for (std::uint8_t s : data_.states) live += s == static_cast<std::uint8_t>(SlotState::live);
+    note_older_keys();
     if (result_.problems.empty()) {
       result_.outcome = CheckResult::Outcome::consistent;
-      result_.summary = def_.name + ": consistent, " + std::to_string(live) +
-                        (live == 1 ? " record" : " records");
+      result_.summary = def_.name + ": consistent, " + std::to_string(found_.records) +
+                        (found_.records == 1 ? " record" : " records");
     } else {
       result_.outcome = CheckResult::Outcome::inconsistent;
       std::size_t more = result_.problems.size() - 1;
@@ -120,14 +118,14 @@ class Checker {
       return false;
     }
     std::string why = "the file is shorter than its header";
-    if (got < kStoreHeaderSize || !decode_header(kind, header, s.header, why)) {
-      cannot_open(damaged, name + ": " + why);
+    HeaderRead read =
+        got < kStoreHeaderSize ? HeaderRead::damaged : decode_header(kind, header, s.header, why);
+    if (read == HeaderRead::newer_version) {
+      cannot_open(error::kNewerVersion, why, name);
       return false;
     }
-    std::uint64_t size = 0;
-    fs = s.file->size(size);
-    if (fs != FileStatus::ok || size < slot_offset(s.header.highest + 1, s.header.slot_size)) {
-      cannot_open(damaged, name + ": the file is cut short");
+    if (read != HeaderRead::whole) {
+      cannot_open(damaged, name + ": " + why);
       return false;
     }
     return true;
@@ -146,6 +144,10 @@ class Checker {
     if (RedoLog::holds_nothing(*file)) return true;
     RedoLog log;
     Status status = log.attach(file.get(), data_.header.identity, data_.header.checkpoints);
+    if (status.code == error::kNewerVersion) {
+      cannot_open(error::kNewerVersion, status.detail, name);
+      return false;
+    }
     if (status.code == error::kDataFileDamaged) {
       cannot_open(error::kLogDamaged,
                   name + " may hold saves not yet in " + def_.name +
@@ -167,7 +169,12 @@ class Checker {
     if (status.ok())
       status = log.recover(
           data_.header.slot_size, memo_.header.slot_size, reach,
-          [](const LogImage&) { return Status{}; }, state, pending);
+          [&](const LogImage& image) {
+            logged_[logged_key(image.store, image.slot)].assign(image.bytes,
+                                                                image.bytes + image.size);
+            return Status{};
+          },
+          state, pending);
     if (status.code == error::kLogDamaged) {
       cannot_open(error::kLogDamaged,
                   name + ": " + status.detail +
@@ -179,46 +186,102 @@ class Checker {
       cannot_open(status.code, name + ": " + status.detail);
       return false;
     }
-    if (pending)
-      problem(name + " holds saves not yet in the data file (opening the file applies them)");
+    // A crash leaves them there: the slots are judged as the next start will find them.
+    if (pending) {
+      saves_waiting_ = true;
+      take_state(state);
+      result_.notes.push_back(name + " holds saves not yet in " + def_.name +
+                              ": the next start of KITHLY applies them and rebuilds the keys");
+    }
     return true;
   }
 
-  bool scan(Store& s, int damaged) {
-    const std::uint32_t size = s.header.slot_size;
-    s.states.assign(s.header.highest + 1, 0);
-    s.links.assign(s.header.highest + 1, 0);
-    const std::uint32_t per_chunk = std::clamp<std::uint32_t>(
-        (1u << 20) / size, 1, std::max<std::uint32_t>(1, s.header.highest));
-    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(per_chunk) * size);
-    std::uint32_t live = 0;
-    for (std::uint32_t first = 1; first <= s.header.highest; first += per_chunk) {
-      std::uint32_t n = std::min(per_chunk, s.header.highest - first + 1);
-      std::size_t got = 0;
-      FileStatus fs =
-          s.file->read(slot_offset(first, size), {chunk.data(), std::size_t{n} * size}, got);
-      if (fs != FileStatus::ok) {
-        cannot_open(code_for(fs, damaged), "");
-        return false;
+  // Keys a crash or a fault left behind the data file: the next open rebuilds them, and a
+  // log that holds saves says so already.
+  void note_older_keys() {
+    if (older_keys_.empty() || saves_waiting_) return;
+    std::string names;
+    for (const std::string& name : older_keys_) names += (names.empty() ? "" : ", ") + name;
+    const bool one = older_keys_.size() == 1;
+    result_.notes.push_back(names + (one ? " is" : " are") + " older than " + def_.name +
+                            ": the next start of KITHLY rebuilds " + (one ? "it" : "them"));
+  }
+
+  void take_state(const LogState& s) {
+    data_.header.generation = s.generation;
+    data_.header.highest = s.highest;
+    data_.header.count = s.count;
+    data_.header.free_head = s.free_head;
+    memo_.header.highest = s.memo_highest;
+    memo_.header.count = s.memo_count;
+    memo_.header.free_head = s.memo_free_head;
+  }
+
+  bool scan() {
+    data_.states.assign(std::size_t{data_.header.highest} + 1, 0);
+    data_.links.assign(std::size_t{data_.header.highest} + 1, 0);
+    memo_.states.assign(std::size_t{memo_.header.highest} + 1, 0);
+    memo_.links.assign(std::size_t{memo_.header.highest} + 1, 0);
+    std::vector<std::string> links;  // records whose memo is not theirs
+    auto seen = [](Store& s, const ScannedSlot& slot) {
+      if (!slot.sound) {
+        s.damaged.push_back(s.name + ": slot " + std::to_string(slot.number) + " is damaged");
+        return;
       }
-      for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint8_t* slot = chunk.data() + std::size_t{i} * size;
-        if (!slot_valid(slot, size)) {
-          problem(s.name + ": slot " + std::to_string(first + i) + " is damaged");
-          continue;
-        }
-        s.states[first + i] = slot[4];
-        s.links[first + i] = slot_link(slot);
-        if (slot_state(slot) == SlotState::live) {
-          ++live;
-          if (&s == &data_) collect_entries(slot_payload(slot), first + i);
-        }
-      }
+      s.states[slot.number] = slot.bytes[4];
+      s.links[slot.number] = slot_link(slot.bytes);
+    };
+    Status status = scan_slots(
+        {data_.file.get(), data_.header.slot_size, data_.header.highest},
+        {memo_.file.get(), memo_.header.slot_size, memo_.header.highest}, logged_,
+        [&](const ScannedSlot& slot) { seen(memo_, slot); },
+        [&](const ScannedSlot& slot) {
+          seen(data_, slot);
+          if (!slot.sound || slot_state(slot.bytes) != SlotState::live) return;
+          if (slot.whole) {
+            collect_entries(slot_payload(slot.bytes), slot.number);
+          } else {
+            links.push_back("record " + std::to_string(slot.number) + " links to memo " +
+                            std::to_string(slot_link(slot.bytes)) + ", which is not its memo");
+          }
+        },
+        found_);
+    if (!status.ok()) {
+      cannot_open(status.code, "");
+      return false;
     }
+    report_slots(data_, found_.first_missing != 0, missing_records(def_.name, found_));
+    if (def_.memo_size > 0) {
+      const std::string first = std::to_string(found_.first_missing_memo);
+      report_slots(
+          memo_, found_.first_missing_memo != 0,
+          (found_.first_missing_memo == found_.last_missing_memo
+               ? "memo " + first + " is"
+               : "memos " + first + " to " + std::to_string(found_.last_missing_memo) + " are") +
+              " missing: " + memo_.name + " is cut short");
+    }
+    check_free_list(data_);
+    if (def_.memo_size == 0) return true;
+    check_free_list(memo_);
+    for (std::string& text : links) problem(std::move(text));
+    for (std::uint32_t m : found_.stray_memos)
+      problem(memo_.name + ": memo " + std::to_string(m) + " belongs to no record");
+    return true;
+  }
+
+  // The damaged slots of a store, then what a cut took of it; the count of live slots is
+  // known only for a file that holds them all.
+  void report_slots(Store& s, bool cut, std::string missing) {
+    for (std::string& text : s.damaged) problem(std::move(text));
+    if (cut) {
+      problem(std::move(missing));
+      return;
+    }
+    std::uint32_t live = 0;
+    for (std::uint8_t state : s.states) live += state == static_cast<std::uint8_t>(SlotState::live);
     if (live != s.header.count)
       problem(s.name + ": the header counts " + std::to_string(s.header.count) +
               " live slots, the file holds " + std::to_string(live));
-    return true;
   }
 
   void check_free_list(Store& s) {
@@ -241,30 +304,11 @@ class Checker {
     }
   }
 
-  void check_memo_links() {
-    if (def_.memo_size == 0) return;
-    check_free_list(memo_);
-    constexpr auto kLive = static_cast<std::uint8_t>(SlotState::live);
-    for (std::size_t r = 1; r < data_.states.size(); ++r) {
-      if (data_.states[r] != kLive || data_.links[r] == 0) continue;
-      std::uint32_t m = data_.links[r];
-      if (m >= memo_.states.size() || memo_.states[m] != kLive || memo_.links[m] != r)
-        problem("record " + std::to_string(r) + " links to memo " + std::to_string(m) +
-                ", which is not its memo");
-    }
-    for (std::size_t m = 1; m < memo_.states.size(); ++m) {
-      if (memo_.states[m] != kLive) continue;
-      std::uint32_t r = memo_.links[m];
-      if (r >= data_.states.size() || data_.states[r] != kLive || data_.links[r] != m)
-        problem(memo_.name + ": memo " + std::to_string(m) + " belongs to no record");
-    }
-  }
-
   void collect_entries(const std::uint8_t* record, std::uint32_t n) {
     if (layouts_.empty()) {
       for (const KeyDef& key : def_.keys) layouts_.emplace_back(def_, key);
       for (const KeyLayout& layout : layouts_)
-        expected_.emplace_back(layout.entry_size(), kSortBytes / layouts_.size(), spill_);
+        expected_.emplace_back(layout.entry_size(), sort_bytes_ / layouts_.size(), spill_);
     }
     std::uint8_t entry[260];
     for (std::size_t k = 0; k < layouts_.size() && sorting_.ok(); ++k) {
@@ -301,6 +345,11 @@ class Checker {
         {static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(layout.entry_size()),
          layout.signature(), data_.header.identity},
         data_.header.generation);
+    if (!status.ok() && status.detail == kKeyFileOlder) {
+      // The next open rebuilds it, and a log that holds saves says so already.
+      older_keys_.push_back(name);
+      return;
+    }
     if (!status.ok()) {
       problem(name + ": " + (status.detail.empty() ? error_text_of(status.code) : status.detail));
       return;
@@ -335,9 +384,14 @@ class Checker {
   const FileDef& def_;
   platform::FileSystem& files_;
   std::string directory_;
+  std::size_t sort_bytes_;
   CheckResult result_;
   Store data_;
   Store memo_;
+  LoggedSlots logged_;
+  SlotFindings found_;
+  bool saves_waiting_ = false;  // in the log, laid over the slots
+  std::vector<std::string> older_keys_;
   SpillFile spill_;
   std::vector<KeyLayout> layouts_;
   std::vector<EntrySorter> expected_;
@@ -347,8 +401,8 @@ class Checker {
 }  // namespace
 
 CheckResult check_file(const FileDef& def, platform::FileSystem& files,
-                       const std::string& directory) {
-  return Checker(def, files, directory).run();
+                       const std::string& directory, std::size_t sort_bytes) {
+  return Checker(def, files, directory, sort_bytes).run();
 }
 
 }  // namespace kithly::store

@@ -8,7 +8,7 @@
 namespace kithly::store {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 22> kTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 23> kTexts{{
     {error::kFileNotFound, "FILE NOT FOUND"},
     {error::kAccessDenied, "ACCESS DENIED"},
     {error::kRecordNotAvailable, "RECORD NOT AVAILABLE"},
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<int, std::string_view>, 22> kTexts{{
     {error::kSavedForNextStart, "SAVED, APPLIED AT NEXT START"},
     {error::kMissingBesideItsFiles, "MISSING BESIDE ITS OTHER FILES"},
     {error::kLogDamaged, "REDO LOG IS DAMAGED"},
+    {error::kNewerVersion, "FILE IS FROM A NEWER KITHLY"},
 }};
 
 }  // namespace
@@ -47,6 +48,7 @@ std::string error_text_of(int code, const std::string& path) {
   if (!path.empty() && code == error::kMissingBesideItsFiles)
     return "MISSING, BUT " + path + " IS THERE";
   if (!path.empty() && code == error::kLogDamaged) return path + " IS DAMAGED";
+  if (!path.empty() && code == error::kNewerVersion) return path + " IS FROM A NEWER KITHLY";
   if (path.empty() || (code != error::kSymbolicLink && code != error::kNotRegularFile))
     return error_text_of(code);
   return path + (code == error::kSymbolicLink ? " IS A SYMBOLIC LINK" : " IS NOT A REGULAR FILE");

@@ -62,7 +62,7 @@ Status KeyTree::open(platform::File* file, const KeyFileIdentity& id, std::uint6
       base::get_u32(header + 24) != id.signature)
     return stale("key file made for another key");
   if (base::get_u64(header + 48) != id.data_identity) return stale("key file of another data file");
-  if (base::get_u64(header + 56) != generation) return stale("key file older than its data file");
+  if (base::get_u64(header + 56) != generation) return stale(kKeyFileOlder);
   Header h{base::get_u32(header + 28), base::get_u32(header + 32), base::get_u32(header + 36),
            base::get_u32(header + 40)};
   std::uint64_t size = 0;

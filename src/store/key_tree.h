@@ -24,6 +24,10 @@ struct KeyFileIdentity {
   std::uint64_t data_identity = 0;
 };
 
+// The detail of open() for a key file whole in itself that its data file has moved past:
+// what a crash leaves, and what the next open mends by rebuilding it.
+inline constexpr const char* kKeyFileOlder = "key file older than its data file";
+
 class KeyTree {
  public:
   // Takes `file` (owned by the caller) after checking its header: 46 with a detail when it

@@ -57,6 +57,14 @@ void KeyedFile::set_memo_reads(bool on) {
   impl_->memo_reads = on;
 }
 
+void KeyedFile::set_sort_bytes(std::size_t bytes) {
+  impl_->sort_bytes = bytes;
+}
+
+void KeyedFile::set_checkpoint_log_bytes(std::uint64_t bytes) {
+  impl_->checkpoint_log_bytes = bytes;
+}
+
 void KeyedFile::get(std::uint32_t record_number) {
   Impl& m = *impl_;
   m.last = {};

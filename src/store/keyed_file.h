@@ -48,6 +48,9 @@ inline constexpr int kMissingBesideItsFiles = 94;  // "MISSING, BUT <file> IS TH
 // The redo log is damaged or another data file's, and may hold saves: it is left as it is.
 // The detail names the log.
 inline constexpr int kLogDamaged = 95;  // "<log> IS DAMAGED"
+// A file of a later format than this program reads: it is left as it is. The detail names
+// the file.
+inline constexpr int kNewerVersion = 96;  // "<file> IS FROM A NEWER KITHLY"
 }  // namespace error
 
 // The error detail of an open answered with kAccessDenied because another program has the
@@ -80,12 +83,19 @@ class KeyedFile {
   // of it is left; for a file that turned out not to be wanted.
   void unmake();
   // Write new key files from the data file and put them in place; the file stays open.
-  // Works on a file that open() answered with 46. A record whose slot is damaged is left
-  // out of the keys, and left as it is in the data file; damaged_records() names them.
+  // Works on a file that open() answered with 46. A record whose slot or memo is damaged is
+  // left out of the keys, and left as it is in the data file; damaged_records() names them.
+  // So are the records past the end of a data or memo file cut short: open() answers 46
+  // while it is, and new records go after the last slot the header counts.
   void rebuild_keys();
-  // The record numbers the last rebuild left out of the keys because their slots are
-  // damaged, lowest first.
+  // The memory a rebuild sorts key entries in, all keys together, before its work file
+  // takes them (kSortBytes unless set).
+  void set_sort_bytes(std::size_t bytes);
+  // The record numbers the last rebuild left out of the keys because their slots or memos
+  // are damaged, lowest first.
   std::span<const std::uint32_t> damaged_records() const;
+  // How many records the last rebuild found past the end of a data file cut short.
+  std::uint32_t missing_records() const;
   void close();
   bool is_open() const;
 
@@ -157,6 +167,10 @@ class KeyedFile {
   void begin_batch();
   void commit_batch();
   void rollback_batch();
+
+  // The redo log is checkpointed once it holds this many bytes (4 MiB unless set); for
+  // tests, which make it small to meet checkpoints in the middle of a few saves.
+  void set_checkpoint_log_bytes(std::uint64_t bytes);
 
  private:
   struct Impl;

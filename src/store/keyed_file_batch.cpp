@@ -112,10 +112,14 @@ void KeyedFile::commit_batch() {
   Status status = m.batch_error;
   if (status.ok()) status = m.flush_tail(Store::data);
   if (status.ok() && m.has_memo()) status = m.flush_tail(Store::memo);
+  // A failed sync may count slots of earlier saves as written though they never reached
+  // the disk (see checkpoint): only the next open, from the log, writes them again.
+  bool sync_failed = false;
   if (status.ok() && m.batch_appended) {
     FileStatus fs = m.data_file->sync();
     if (fs == FileStatus::ok && m.has_memo()) fs = m.memo_file->sync();
-    if (fs != FileStatus::ok) status = file_error(fs, error::kIoError, "batch");
+    sync_failed = fs != FileStatus::ok;
+    if (sync_failed) status = file_error(fs, error::kIoError, "batch");
   }
   // The batch's entries are on disk before the commit entry follows them, so that a power
   // cut during the commit's sync can tear only the commit, never an entry it leads on from.
@@ -127,7 +131,7 @@ void KeyedFile::commit_batch() {
   if (!status.ok()) {
     // The commit's own error is the one to tell; a rollback that fails as well leaves
     // the file refusing writes until it is opened again.
-    if (!m.rollback().ok()) m.failed = true;
+    if (!m.rollback().ok() || sync_failed) m.failed = true;
     m.last = status;
     return;
   }
@@ -148,9 +152,9 @@ void KeyedFile::commit_batch() {
   Status caches = m.restore_cache_sizes();
   if (keys.ok()) keys = caches;
   m.keep_little_of_files(false);
-  // The batch is committed; a checkpoint that fails is tried again at the next one, or
-  // stops further saves when it may have retired the log (see checkpoint).
-  if (status.ok() && m.log.end() >= kCheckpointLogBytes) static_cast<void>(m.checkpoint());
+  // The batch is committed; a checkpoint that fails stops further saves, and the next open
+  // applies the log (see checkpoint).
+  if (status.ok() && m.log.end() >= m.checkpoint_log_bytes) static_cast<void>(m.checkpoint());
   // The records are saved either way: keys left behind to be rebuilt are told only when
   // nothing graver is.
   m.last = status.ok() ? keys : status;

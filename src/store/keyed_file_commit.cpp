@@ -94,9 +94,9 @@ Status KeyedFile::Impl::save(const Staged* staged, std::size_t count) {
     if (!write_committed(s).ok()) outcome = Status::error(error::kSavedForNextStart);
   }
   if (failed) return outcome;
-  // The save is in the log already; a checkpoint that fails is tried again at the next one,
-  // or stops further saves when it may have retired the log.
-  if (log.end() >= kCheckpointLogBytes) static_cast<void>(checkpoint());
+  // The save is in the log already; a checkpoint that fails stops further saves, and the
+  // next open applies the log.
+  if (log.end() >= checkpoint_log_bytes) static_cast<void>(checkpoint());
   return {};
 }
 
@@ -120,19 +120,22 @@ Status KeyedFile::Impl::checkpoint() {
   if (log.empty()) return {};
   // The slots must be on disk before the header that retires their log entries.
   FileStatus status = data_file->sync();
-  std::uint8_t header[kStoreHeaderSize];
   if (status == FileStatus::ok && has_memo()) {
-    encode_header(StoreKind::memo, memo_h, header);
-    status = memo_file->write(0, header);
-    if (status == FileStatus::ok) status = memo_file->sync();
+    StoreHeader memo_next = memo_h;
+    ++memo_next.checkpoints;
+    status = write_header(*memo_file, StoreKind::memo, memo_next);
+    if (status == FileStatus::ok) memo_h = memo_next;
   }
-  // Nothing is retired yet: the next checkpoint tries again.
-  if (status != FileStatus::ok) return file_error(status, error::kIoError, "checkpoint");
+  if (status != FileStatus::ok) {
+    // A sync that failed may have counted its pages as written though they never reached
+    // the disk, and the next one would answer ok without them: a checkpoint tried again
+    // would retire the log over stale slots. The log stays as it is for the next open.
+    failed = true;
+    return file_error(status, error::kIoError, "checkpoint");
+  }
   StoreHeader next = data_h;
   ++next.checkpoints;
-  encode_header(StoreKind::data, next, header);
-  status = data_file->write(0, header);
-  if (status == FileStatus::ok) status = data_file->sync();
+  status = write_header(*data_file, StoreKind::data, next);
   if (status != FileStatus::ok) {
     // The new count may have reached the disk all the same, and with it retired every
     // entry of the old one: a save logged under the old count now could be lost.
@@ -140,6 +143,7 @@ Status KeyedFile::Impl::checkpoint() {
     return file_error(status, error::kIoError, "checkpoint");
   }
   data_h.checkpoints = next.checkpoints;
+  data_h.copy = next.copy;
   Status tidied = log.restart(data_h.checkpoints);
   if (tidying.ok()) tidying = tidied;
   return {};

@@ -21,6 +21,16 @@ bool holds_more_than(platform::FileSystem& files, const std::string& path, std::
   return size > header;
 }
 
+// A create that cannot finish takes back the files it made, so that no part of a set is
+// left to be taken for a file of its own; the create's fault is what is told. A name that
+// held a file before the create held one an interrupted create left, with nothing to lose.
+Status taken_back(platform::FileSystem& files, const std::string& directory,
+                  const std::vector<std::string>& made, Status fault) {
+  for (auto it = made.rbegin(); it != made.rend(); ++it) files.remove(*it);
+  if (!made.empty()) files.sync_directory(directory);
+  return fault;
+}
+
 }  // namespace
 
 std::string left_of_a_missing_data_file(const FileDef& def, platform::FileSystem& files,
@@ -55,14 +65,19 @@ Status KeyedFile::Impl::create_files() {
   data_h.slot_size = def.record_size + kSlotOverhead;
   data_h.payload_size = def.record_size;
   data_h.memo_size = def.memo_size;
+  std::vector<std::string> made;
+  auto make = [&](const std::string& path, const std::function<Status(File&)>& fill) {
+    made.push_back(path);
+    return write_whole(path, fill);
+  };
   for (std::size_t k = 0; k < layouts.size(); ++k) {
-    Status status = write_whole(key_path(k), [&](File& file) {
+    Status status = make(key_path(k), [&](File& file) {
       return KeyTree::build(file, key_identity(k), h.generation, [](const std::uint8_t*& entry) {
         entry = nullptr;
         return Status{};
       });
     });
-    if (!status.ok()) return status;
+    if (!status.ok()) return taken_back(files, directory, made, status);
   }
   std::uint8_t header[kStoreHeaderSize];
   auto header_only = [&header](File& file) -> Status {
@@ -75,14 +90,17 @@ Status KeyedFile::Impl::create_files() {
     memo_h.slot_size = def.memo_size + kSlotOverhead;
     memo_h.payload_size = def.memo_size;
     encode_header(StoreKind::memo, memo_h, header);
-    Status status = write_whole(memo_path(), header_only);
-    if (!status.ok()) return status;
+    Status status = make(memo_path(), header_only);
+    if (!status.ok()) return taken_back(files, directory, made, status);
   }
+  made.push_back(log_path());
   Status status = create_log(h.identity);
-  if (!status.ok()) return status;
+  if (!status.ok()) return taken_back(files, directory, made, status);
   // The data file appears last, when the others are in place.
   encode_header(StoreKind::data, data_h, header);
-  return write_whole(data_path(), header_only);
+  status = make(data_path(), header_only);
+  if (!status.ok()) return taken_back(files, directory, made, status);
+  return {};
 }
 
 Status KeyedFile::Impl::create_log(std::uint64_t identity) {

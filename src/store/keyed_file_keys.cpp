@@ -8,6 +8,7 @@
 #include "store/entry_sort.h"
 #include "store/entry_sorter.h"
 #include "store/keyed_file_state.h"
+#include "store/slot_scan.h"
 #include "store/spill_file.h"
 
 // The key files: moving a record's entries when it changes, taking the keys out of use when
@@ -125,39 +126,30 @@ void KeyedFile::Impl::invalidate_keys() {
   }
 }
 
-// Every live record's entries, key by key; damaged slots are listed as they are met.
+// Every whole record's entries, key by key; damaged records and those past the end of a
+// file cut short are counted as they are met.
 Status KeyedFile::Impl::collect_entries(std::vector<std::optional<EntrySorter>>& sorters) {
-  const std::uint32_t size = data_h.slot_size;
-  const std::uint32_t per_chunk =
-      std::clamp<std::uint32_t>((1u << 20) / size, 1, std::max<std::uint32_t>(1, data_h.highest));
-  std::vector<std::uint8_t> chunk(static_cast<std::size_t>(per_chunk) * size);
-  for (std::uint32_t first = 1; first <= data_h.highest; first += per_chunk) {
-    std::uint32_t n = std::min(per_chunk, data_h.highest - first + 1);
-    std::size_t got = 0;
-    FileStatus fs = data_file->read(slot_offset(first, size),
-                                    {chunk.data(), static_cast<std::size_t>(n) * size}, got);
-    if (fs != FileStatus::ok) return file_error(fs, error::kIoError, "reading records");
-    if (got != static_cast<std::size_t>(n) * size)
-      return Status::error(error::kDataFileDamaged, "file is cut short");
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::uint8_t* slot = chunk.data() + static_cast<std::size_t>(i) * size;
-      // A damaged record stays in its slot, untouched, for a repair to read; the keys
-      // leave it out so that every other record can be reached.
-      if (!slot_valid(slot, size)) {
-        damaged_slots.push_back(first + i);
-        continue;
-      }
-      if (slot_state(slot) != SlotState::live) continue;
-      for (std::size_t k = 0; k < layouts.size(); ++k) {
-        std::uint8_t* e = entry_a.data();
-        if (!layouts[k].make_value(slot_payload(slot), e)) continue;
-        base::put_be32(e + layouts[k].value_size(), first + i);
-        Status status = sorters[k]->add(e);
-        if (!status.ok()) return status;
-      }
-    }
-  }
-  return {};
+  SlotFindings found;
+  Status sorting;
+  Status status = scan_slots(
+      {data_file.get(), data_h.slot_size, data_h.highest},
+      {has_memo() ? memo_file.get() : nullptr, memo_h.slot_size, memo_h.highest}, unwritten, {},
+      [&](const ScannedSlot& slot) {
+        if (!slot.whole || !sorting.ok()) return;
+        for (std::size_t k = 0; k < layouts.size() && sorting.ok(); ++k) {
+          std::uint8_t* e = entry_a.data();
+          if (!layouts[k].make_value(slot_payload(slot.bytes), e)) continue;
+          base::put_be32(e + layouts[k].value_size(), slot.number);
+          sorting = sorters[k]->add(e);
+        }
+      },
+      found);
+  if (!status.ok()) return Status::error(status.code, "reading records");
+  // A damaged record stays in its slot, untouched, for a repair to read; the keys leave it
+  // out so that every other record can be reached.
+  damaged_slots = std::move(found.damaged);
+  missing_slots = found.first_missing == 0 ? 0 : found.last_missing - found.first_missing + 1;
+  return sorting;
 }
 
 // Reads every slot and writes new key files beside the old ones, then puts them in place.
@@ -168,17 +160,20 @@ Status KeyedFile::Impl::rebuild() {
   key_files.clear();
   keys_ok = false;
   damaged_slots.clear();
+  missing_slots = 0;
   // One a crash left behind goes, whether this rebuild needs one or not.
   const std::string work = path(sort_file_name(def.name));
   if (files.exists(work)) static_cast<void>(files.remove(work));
   SpillFile spill(files, work);
   std::vector<std::optional<EntrySorter>> sorters(layouts.size());
-  const std::size_t budget = kRebuildSortBytes / std::max<std::size_t>(1, layouts.size());
+  const std::size_t budget = sort_bytes / std::max<std::size_t>(1, layouts.size());
   for (std::size_t k = 0; k < layouts.size(); ++k) sorters[k].emplace(entry_size(k), budget, spill);
   // However large the data file, the scan keeps little of it in memory.
   data_file->keep_little_in_memory(true);
+  if (has_memo()) memo_file->keep_little_in_memory(true);
   Status status = collect_entries(sorters);
   data_file->keep_little_in_memory(false);
+  if (has_memo()) memo_file->keep_little_in_memory(false);
   if (!status.ok()) return status;
   // Every key's last entries go out before any is merged, so that only one key's read
   // windows are in memory at a time.
@@ -252,6 +247,10 @@ void KeyedFile::rebuild_keys() {
 
 std::span<const std::uint32_t> KeyedFile::damaged_records() const {
   return impl_->damaged_slots;
+}
+
+std::uint32_t KeyedFile::missing_records() const {
+  return impl_->missing_slots;
 }
 
 void KeyedFile::buffer_index(int key, double share) {

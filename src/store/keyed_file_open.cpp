@@ -30,7 +30,11 @@ Status KeyedFile::Impl::read_header(File& file, StoreKind kind, StoreHeader& h, 
   if (status != FileStatus::ok) return file_error(status, error::kIoError, "reading a header");
   if (got < kStoreHeaderSize) return Status::error(damaged, "file is shorter than its header");
   std::string why;
-  if (!decode_header(kind, header, h, why)) return Status::error(damaged, why);
+  HeaderRead read = decode_header(kind, header, h, why);
+  if (read == HeaderRead::newer_version)
+    return Status::error(error::kNewerVersion,
+                         kind == StoreKind::data ? def.name : memo_file_name(def.name));
+  if (read != HeaderRead::whole) return Status::error(damaged, why);
   return {};
 }
 
@@ -39,8 +43,8 @@ Status KeyedFile::Impl::check_size(Store s) {
   FileStatus status = store_file(s).known_size(size);
   if (status != FileStatus::ok) return file_error(status, error::kIoError, "file size");
   const StoreHeader& h = s == Store::data ? data_h : memo_h;
-  if (size < slot_offset(h.highest + 1, h.slot_size))
-    return Status::error(damaged_code(s), "file is cut short");
+  // What a cut left whole is still read; the keys are rebuilt without what it took.
+  if (size < slot_offset(h.highest + 1, h.slot_size)) cut_short = true;
   return {};
 }
 
@@ -68,6 +72,8 @@ Status KeyedFile::Impl::open_files() {
       return Status::error(error::kMemoFileDamaged, "memo file of another data file");
   }
   memo_h.generation = data_h.generation;
+  status = upgrade_headers();
+  if (!status.ok()) return status;
 
   fs = files.open(log_path(), OpenMode::read_write, log_file);
   // A log a create left cut short holds nothing to lose, and is made new.
@@ -135,15 +141,18 @@ Status KeyedFile::Impl::open_files() {
     trees.push_back(std::move(tree));
   }
   open = true;
-  keys_ok = keys_sound && !replayed;
+  keys_ok = keys_sound && !replayed && !cut_short;
   keys_generation = keys_ok ? data_h.generation : 0;
   if (replayed) return Status::error(error::kRebuildKeys, "saves were replayed from the redo log");
+  if (cut_short) return Status::error(error::kRebuildKeys, "a file is cut short");
   if (!keys_ok) return Status::error(error::kRebuildKeys, last.detail);
   return {};
 }
 
 Status KeyedFile::Impl::attach_log() {
   Status status = log.attach(log_file.get(), data_h.identity, data_h.checkpoints);
+  if (status.code == error::kNewerVersion)
+    return Status::error(error::kNewerVersion, log_file_name(def.name));
   if (status.code == error::kDataFileDamaged)
     return Status::error(error::kLogDamaged, log_file_name(def.name));
   return status;
@@ -185,6 +194,7 @@ void KeyedFile::Impl::release_files() {
   data_file.reset();
   open = false;
   failed = false;
+  cut_short = false;
   tidying = {};
   keys_ok = false;
   batch = false;

@@ -50,14 +50,17 @@ Status KeyedFile::Impl::write_slot(Store s, std::uint32_t n, const std::uint8_t*
 // Takes a slot for a new record or memo: the first free one, else a new one at the end.
 Status KeyedFile::Impl::allocate(Store s, std::uint32_t& n) {
   StoreHeader& h = s == Store::data ? data_h : memo_h;
-  if (h.free_head != 0) {
-    n = h.free_head;
-    Status status = read_slot(s, n, probe.data());
-    if (!status.ok()) return status;
+  Status status;
+  if (h.free_head != 0) status = read_slot(s, h.free_head, probe.data());
+  if (!status.ok() && status.code != damaged_code(s)) return status;
+  if (h.free_head != 0 && status.ok()) {
     if (slot_state(probe.data()) != SlotState::free)
       return Status::error(damaged_code(s), "free list reaches a slot in use");
+    n = h.free_head;
     h.free_head = slot_link(probe.data());
   } else {
+    // A free slot that a cut or a tear took is left as it was, and the list with it: the
+    // new slot goes after the last, so no slot of a record that may be mended is reused.
     n = ++h.highest;
   }
   ++h.count;

@@ -29,8 +29,6 @@ inline constexpr std::size_t kBatchCachePages = 256;
 inline constexpr std::size_t kBatchReadCachePages = 4096;
 // In a batch, the new entries a key keeps waiting before they go into its tree.
 inline constexpr std::size_t kPendingEntries = 65536;
-// The key entries a rebuild sorts in memory, all keys together, before it uses a work file.
-inline constexpr std::size_t kRebuildSortBytes = 8u << 20;
 inline constexpr std::uint64_t kCheckpointLogBytes = 4u << 20;
 inline constexpr std::size_t kBatchLogBuffer = 1u << 20;
 inline constexpr std::size_t kMaxEntry = 255 + 4;
@@ -67,6 +65,7 @@ struct KeyedFile::Impl {
   std::string directory;
 
   Status last;
+  std::uint64_t checkpoint_log_bytes = kCheckpointLogBytes;
   bool open = false;
   bool failed = false;  // a write after a commit failed: only a reopen (replay) is sound
   // The first write that failed in tidying a retired log: it lost nothing, but a failing
@@ -75,6 +74,8 @@ struct KeyedFile::Impl {
   bool keys_ok = false;
   std::uint64_t keys_generation = 0;
   std::vector<std::uint32_t> damaged_slots;  // left out of the keys by the last rebuild
+  std::uint32_t missing_slots = 0;  // past the end of a data file cut short, at the last rebuild
+  bool cut_short = false;           // the data or memo file ends before its last slot
 
   std::unique_ptr<platform::File> data_file;
   std::unique_ptr<platform::File> memo_file;
@@ -91,6 +92,7 @@ struct KeyedFile::Impl {
 
   std::uint32_t current = 0;
   bool memo_reads = true;
+  std::size_t sort_bytes = kSortBytes;
   bool memo_in_buffer = true;  // the memo buffer is the current record's, or the caller's
   int position_key = 0;
   Direction forward;
@@ -239,6 +241,10 @@ struct KeyedFile::Impl {
   Status renew_log();
   Status close_files();
   void release_files();
+
+  // keyed_file_headers.cpp
+  static platform::FileStatus write_header(platform::File& file, StoreKind kind, StoreHeader& h);
+  Status upgrade_headers();
 
   // keyed_file_create.cpp
   Status create_files();

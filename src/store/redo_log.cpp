@@ -32,7 +32,7 @@ bool header_whole(const std::uint8_t* header, std::size_t got) {
 Status RedoLog::create(platform::File& file, std::uint64_t identity) {
   // Zeros written out, not a hole or an unwritten extent: a later overwrite then changes
   // no block map, and its sync writes the data alone.
-  std::vector<std::uint8_t> bytes(kMadeSize, 0);
+  std::vector<std::uint8_t> bytes(kFirstSize, 0);
   std::memcpy(bytes.data(), kMagic, 8);
   base::put_u32(bytes.data() + 8, kVersion);
   base::put_u64(bytes.data() + 16, identity);
@@ -73,10 +73,17 @@ Status RedoLog::attach(platform::File* file, std::uint64_t identity, std::uint32
   opening_.resize(got);
   if (status != FileStatus::ok) return log_error(status);
   const std::uint8_t* header = opening_.data();
+  // The version is judged before anything else: a later one may lay out the rest otherwise.
+  if (got >= 12 && std::memcmp(header, kMagic, 8) == 0 && base::get_u32(header + 8) > kVersion)
+    return Status::error(error::kNewerVersion,
+                         "redo log of format version " + std::to_string(base::get_u32(header + 8)) +
+                             ", newer than this KITHLY reads (" + std::to_string(kVersion) + ")");
   if (!header_whole(header, got))
     return Status::error(error::kDataFileDamaged, "redo log header is damaged");
   if (base::get_u64(header + 16) != identity)
     return Status::error(error::kDataFileDamaged, "redo log belongs to another data file");
+  status = file->known_size(made_);
+  if (status != FileStatus::ok) return log_error(status);
   version_ = base::get_u32(header + 8);
   round_ = round;
   written_end_ = touched_end_ = kHeaderSize;
@@ -127,11 +134,32 @@ void RedoLog::finish_entry(const LogState& state, bool commit) {
 
 Status RedoLog::write_out() {
   if (buffer_.empty()) return {};
+  const std::uint64_t end = written_end_ + buffer_.size();
+  if (end > made_ && made_ < kMadeSize) {
+    Status grown = grow(end);
+    if (!grown.ok()) return grown;
+  }
   touched_end_ = std::max(touched_end_, written_end_ + buffer_.size());
   FileStatus status = file_->write(written_end_, buffer_);
   if (status != FileStatus::ok) return log_error(status);
   written_end_ += buffer_.size();
+  made_ = std::max(made_, written_end_);
   buffer_.clear();
+  return {};
+}
+
+// The step is zeros written out, as the log is made, and synced with the size before an
+// entry lies in it: the saves after it overwrite them and their syncs move no block map.
+Status RedoLog::grow(std::uint64_t needed) {
+  std::uint64_t size = std::max(made_, kFirstSize);
+  while (size < needed && size < kMadeSize) size *= 2;
+  size = std::min(size, kMadeSize);
+  if (size <= made_) return {};
+  const std::vector<std::uint8_t> zeros(size - made_, 0);
+  FileStatus status = file_->write(made_, zeros);
+  if (status == FileStatus::ok) status = file_->sync();
+  if (status != FileStatus::ok) return log_error(status);
+  made_ = size;
   return {};
 }
 
@@ -159,6 +187,7 @@ Status RedoLog::restart(std::uint32_t round) {
   std::uint64_t size = 0;
   FileStatus sized = file_->size(size);
   if (sized == FileStatus::ok && size > kMadeSize) sized = file_->truncate(kMadeSize);
+  if (sized == FileStatus::ok) made_ = std::min(size, kMadeSize);
   if (status == FileStatus::ok) status = sized;
   return status == FileStatus::ok ? Status{} : log_error(status);
 }
@@ -177,6 +206,9 @@ Status RedoLog::cut_back(const LogMark& mark) {
   std::size_t wipe = std::min<std::uint64_t>(kEntryHead, touched_end_ - mark.end);
   touched_end_ = mark.end;
   FileStatus status = file_->write(mark.end, {zeros, wipe});
+  // An entry whose sync failed may have reached the disk all the same; a wipe left unsynced
+  // would let a power cut bring back a save that was told as failed.
+  if (status == FileStatus::ok) status = file_->sync_data();
   if (status != FileStatus::ok) return log_error(status);
   return {};
 }

@@ -12,8 +12,9 @@
 // The redo log beside a data file ("NAMES.JNL"). A save writes one entry holding the
 // complete new images of the slots it changes and the new header values, and syncs once:
 // that is the save. The slots are then written in place without a sync. The log is made
-// at its full size once and overwritten in place from its start after each checkpoint,
-// so that a save's sync moves no file size or block map. Every entry carries the data
+// small and grown in steps to its full size as the entries of a round need it, and
+// overwritten in place from its start after each checkpoint, so that a save's sync moves
+// no file size or block map but at a step. Every entry carries the data
 // header's count of checkpoints and the checksum of the entry before it, so that what an
 // earlier round or a taken-back batch left after the last entry never joins the chain.
 namespace kithly::store {
@@ -60,10 +61,13 @@ class RedoLog {
   static constexpr std::uint32_t kHeaderSize = 64;
   // A checkpoint comes once the entries pass 4 MiB; the last entry before it fits the rest.
   static constexpr std::uint64_t kMadeSize = (4u << 20) + (64u << 10);
+  // A new log is made this size, so that a small disk still takes a new file; each step
+  // doubles it, up to kMadeSize.
+  static constexpr std::uint64_t kFirstSize = 64u << 10;
   // What attach() reads of the file at once; recover() starts from these bytes.
   static constexpr std::size_t kOpeningRead = 4096;
 
-  // Writes an empty log of kMadeSize bytes for the data file `identity` and syncs it.
+  // Writes an empty log of kFirstSize bytes for the data file `identity` and syncs it.
   static Status create(platform::File& file, std::uint64_t identity);
   // Checks the header of an existing log; 47 when it is not this data file's log. Entries
   // count only when they carry `round`, the data header's count of checkpoints.
@@ -91,7 +95,8 @@ class RedoLog {
   // Builds one entry in memory: images, then finish_entry.
   void add_image(const LogImage& image);
   void finish_entry(const LogState& state, bool commit);
-  // Writes the finished entries to the file (no sync).
+  // Writes the finished entries to the file (no sync), growing the log by a step first
+  // when they go past its end.
   Status write_out();
   // Makes the entries written durable (their data; the times of the file may wait).
   Status sync();
@@ -103,8 +108,8 @@ class RedoLog {
   // losing anything; its error is returned for the caller to tell.
   Status restart(std::uint32_t round);
   // Forgets every entry after `mark` (a value of mark()). The first of them that reached
-  // the file is wiped; the others name an entry before them that is gone. Sequence
-  // numbers are never given twice.
+  // the file is wiped, and the wipe synced; the others name an entry before them that is
+  // gone. Sequence numbers are never given twice.
   Status cut_back(const LogMark& mark);
 
   LogMark mark() const { return {end(), link_}; }
@@ -113,11 +118,14 @@ class RedoLog {
   std::size_t buffered() const { return buffer_.size(); }
 
  private:
+  Status grow(std::uint64_t needed);
+
   platform::File* file_ = nullptr;
   std::uint32_t version_ = 2;
   std::uint32_t round_ = 0;
   std::uint64_t written_end_ = kHeaderSize;
   std::uint64_t touched_end_ = kHeaderSize;  // end of every write tried in this round
+  std::uint64_t made_ = 0;                   // bytes the file holds, written out
   std::uint64_t next_seq_ = 1;
   std::uint32_t link_ = 0;  // checksum of the last entry, 0 before the first
   std::vector<std::uint8_t> buffer_;

@@ -23,8 +23,8 @@ std::string stem_of(const std::string& data_name) {
 
 }  // namespace
 
-void encode_header(StoreKind kind, const StoreHeader& h, std::uint8_t* out) {
-  std::memset(out, 0, kStoreHeaderSize);
+void encode_header_copy(StoreKind kind, const StoreHeader& h, std::uint8_t* out) {
+  std::memset(out, 0, kHeaderCopySize);
   std::memcpy(out, magic_of(kind), 8);
   base::put_u32(out + 8, kFormatVersion);
   base::put_u32(out + 12, kStoreHeaderSize);
@@ -40,7 +40,22 @@ void encode_header(StoreKind kind, const StoreHeader& h, std::uint8_t* out) {
   base::put_u32(out + kHeaderUsed, base::crc32c(out, kHeaderUsed));
 }
 
-bool decode_header(StoreKind kind, const std::uint8_t* in, StoreHeader& h, std::string& why) {
+void encode_header(StoreKind kind, const StoreHeader& h, std::uint8_t* out) {
+  std::memset(out, 0, kStoreHeaderSize);
+  for (std::uint8_t copy : {0, 1}) encode_header_copy(kind, h, out + header_copy_offset(copy));
+}
+
+namespace {
+
+constexpr std::uint32_t kFirstVersion = 1;
+
+std::uint32_t version_of(const std::uint8_t* copy) {
+  return base::get_u32(copy + 8);
+}
+
+// One copy: whole, with `why` when not. Only copy 0 can be of version 1.
+bool decode_copy(StoreKind kind, const std::uint8_t* in, std::uint8_t copy, StoreHeader& h,
+                 std::string& why) {
   if (std::memcmp(in, magic_of(kind), 8) != 0) {
     why = "not a file of this kind (wrong identification)";
     return false;
@@ -49,8 +64,10 @@ bool decode_header(StoreKind kind, const std::uint8_t* in, StoreHeader& h, std::
     why = "header checksum mismatch";
     return false;
   }
-  if (base::get_u32(in + 8) != kFormatVersion || base::get_u32(in + 12) != kStoreHeaderSize) {
-    why = "unknown format version " + std::to_string(base::get_u32(in + 8));
+  const std::uint32_t version = version_of(in);
+  if (version > kFormatVersion || version < (copy == 0 ? kFirstVersion : kFormatVersion) ||
+      base::get_u32(in + 12) != kStoreHeaderSize) {
+    why = "unknown format version " + std::to_string(version);
     return false;
   }
   h.slot_size = base::get_u32(in + 16);
@@ -62,12 +79,55 @@ bool decode_header(StoreKind kind, const std::uint8_t* in, StoreHeader& h, std::
   h.highest = base::get_u32(in + 48);
   h.count = base::get_u32(in + 52);
   h.free_head = base::get_u32(in + 56);
+  h.copy = copy;
+  h.upgrade_due = version < kFormatVersion;
   if (h.slot_size != h.payload_size + kSlotOverhead || h.count > h.highest ||
       h.free_head > h.highest) {
     why = "header values out of range";
     return false;
   }
   return true;
+}
+
+bool same_file(const StoreHeader& a, const StoreHeader& b) {
+  return a.slot_size == b.slot_size && a.payload_size == b.payload_size &&
+         a.memo_size == b.memo_size && a.identity == b.identity;
+}
+
+}  // namespace
+
+HeaderRead decode_header(StoreKind kind, const std::uint8_t* in, StoreHeader& h, std::string& why) {
+  // The version is judged first: a later one may lay out everything after it otherwise.
+  for (std::uint8_t copy : {0, 1}) {
+    const std::uint8_t* at = in + header_copy_offset(copy);
+    if (std::memcmp(at, magic_of(kind), 8) == 0 && version_of(at) > kFormatVersion) {
+      why = "format version " + std::to_string(version_of(at)) +
+            ", newer than this KITHLY reads (" + std::to_string(kFormatVersion) + ")";
+      return HeaderRead::newer_version;
+    }
+  }
+  StoreHeader copies[2];
+  bool whole[2];
+  std::string why_not[2];
+  for (std::uint8_t copy : {0, 1})
+    whole[copy] =
+        decode_copy(kind, in + header_copy_offset(copy), copy, copies[copy], why_not[copy]);
+  if (!whole[0] && !whole[1]) {
+    why = why_not[0];
+    return HeaderRead::damaged;
+  }
+  if (whole[0] && whole[1] && !same_file(copies[0], copies[1])) {
+    why = "the two copies of the header are of different files";
+    return HeaderRead::damaged;
+  }
+  // Counts wrap: the newer is the one a little ahead of the other.
+  const bool second =
+      !whole[0] ||
+      (whole[1] && static_cast<std::int32_t>(copies[1].checkpoints - copies[0].checkpoints) > 0);
+  h = copies[second ? 1 : 0];
+  // A file of version 1, or one caught in its upgrade with a copy of each version.
+  h.upgrade_due = whole[0] && copies[0].upgrade_due;
+  return HeaderRead::whole;
 }
 
 void encode_slot(SlotState state, std::uint32_t link, const std::uint8_t* payload,

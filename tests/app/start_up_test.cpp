@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,35 @@ TEST(StartUp, MissingFilesAreCreatedInOrderWithTheirStatusLines) {
     EXPECT_EQ(line.find("CARDS"), std::string::npos) << line;
 }
 
+// The files of the data folder by the data file they belong to: "NAMES" -> its files.
+std::map<std::string, std::set<std::string>> sets_of(const Session& s) {
+  std::map<std::string, std::set<std::string>> out;
+  for (const std::string& path : s.files.names()) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    out[name.substr(0, name.find('.'))].insert(name);
+  }
+  return out;
+}
+
+// A new book's logs start small, so that a nearly full disk still takes a whole book; on
+// one too small for it, each file is made whole or not at all.
+TEST(StartUp, ANewBookOnASmallDiskIsMadeWholeOrFileByFileNotAtAll) {
+  Session roomy;
+  roomy.run();
+  const auto whole = sets_of(roomy);
+  ASSERT_EQ(whole.size(), 4u);
+  bool made = false;
+  for (std::uint64_t capacity = 0; !made; capacity += 8192) {
+    SCOPED_TRACE("a disk of " + std::to_string(capacity) + " bytes");
+    ASSERT_LT(capacity, 1u << 20);
+    Session s;
+    s.files.set_capacity(capacity);
+    s.run();
+    for (const auto& [stem, names] : sets_of(s)) EXPECT_EQ(names, whole.at(stem)) << stem;
+    made = s.has_file("SETUP.DAT");
+  }
+}
+
 TEST(StartUp, KeysThatMustBeRebuiltAreRebuiltUnderAReverseStatusLine) {
   Session s;
   make_files(s);
@@ -96,6 +127,39 @@ TEST(StartUp, ARebuildLeavesADamagedRecordOutAndSaysSo) {
   EXPECT_NE(
       std::find(status.begin(), status.end(), centred("1 DAMAGED RECORD LEFT OUT OF NAMES.DAT")),
       status.end());
+  EXPECT_EQ(*s.files.contents("data/NAMES.DAT"), data);
+  s.with_files([] {
+    book::NAMES().set_start(book::NAM_BY_LNAME);
+    std::vector<std::string> names;
+    while (!book::NAMES().eof()) {
+      book::NAMES().next();
+      names.push_back(std::string(book::NAM.LNAME.clip()));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Abbot", "Brown"}));
+  });
+}
+
+// A data file cut short opens with every record it still holds whole; the user is told how
+// many are missing, and the cut is left as it is.
+TEST(StartUp, ADataFileCutShortOpensWithTheWholeRecordsAndSaysHowManyAreMissing) {
+  Session s;
+  s.with_files([] {
+    for (const char* name : {"Abbot", "Brown", "Carter"}) add_person({.lname = name});
+  });
+  std::vector<std::uint8_t> data = *s.files.contents("data/NAMES.DAT");
+  data.resize(data.size() - 100);
+  s.files.set_contents("data/NAMES.DAT", data);
+  s.keys("");
+  s.then([&] {
+    EXPECT_TRUE(on_screen(
+        s, "'1 record missing from NAMES.DAT, which is cut short: see kithly-tool check'"))
+        << s.machine.screen.text();
+    s.keys("Enter");
+  });
+  EXPECT_EQ(s.run(), End::keys_ran_out);
+  std::vector<std::string> status = texts(s.row_history(25));
+  EXPECT_NE(std::find(status.begin(), status.end(), centred("1 RECORD MISSING FROM NAMES.DAT")),
+            status.end());
   EXPECT_EQ(*s.files.contents("data/NAMES.DAT"), data);
   s.with_files([] {
     book::NAMES().set_start(book::NAM_BY_LNAME);
@@ -178,6 +242,18 @@ INSTANTIATE_TEST_SUITE_P(
                               return nullptr;
                             },
                             "Cannot Open SETUP.DAT - Error: DATA FILE IS DAMAGED"},
+                      // The memo file of a later release: version 3 in both header copies.
+                      Fatal{"MemoFileOfANewerKithly",
+                            [](Session& s) {
+                              make_files(s);
+                              std::vector<std::uint8_t> memo = *s.files.contents("data/NAMES.MEM");
+                              memo[8] = memo[256 + 8] = 3;
+                              s.files.set_contents("data/NAMES.MEM", memo);
+                              return nullptr;
+                            },
+                            "Cannot Open NAMES.DAT - Error: NAMES.MEM IS FROM A NEWER KITHLY",
+                            "\nNAMES.MEM was written by a newer KITHLY, which opens it; this one "
+                            "leaves it as it is."},
                       Fatal{"DataFileMissingBesideItsMemos",
                             [](Session& s) {
                               s.with_files([] {

@@ -128,7 +128,9 @@ TEST_F(PersonIdentity, DamagedKeysOfTheCardStoreAreRebuiltForTheAdd) {
 TEST_F(PersonIdentity, ABookGoesOnWithoutACardStoreThatCannotBeOpened) {
   store_categories({"FRIENDS"});
   std::vector<std::uint8_t> cards = *s.files.contents("data/CARDS.DAT");
-  cards[20] ^= 0x01;  // the header's payload size: another record layout
+  // The payload size in both copies of the header: another record layout.
+  cards[20] ^= 0x01;
+  cards[256 + 20] ^= 0x01;
   s.files.set_contents("data/CARDS.DAT", cards);
   add_anne();
   s.keys("Ctrl-Home 'Jones' F10");

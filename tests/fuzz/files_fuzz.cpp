@@ -3,13 +3,15 @@
 // the program, with its look-ups by key value. Nothing may crash. The input patches a valid set of
 // files (so that the fuzzer gets deep quickly) or, with the first byte's high bit set, replaces one
 // file whole. The set is the one a crash right after two saves leaves: its redo log holds committed
-// entries to replay. With the first byte's bit 6 set the checksums of the patched files are mended
-// afterwards, so that the damage reaches past the first check into recovery, the keys and the
-// records.
+// entries to replay, with the first byte's bit 5 set in the form of log that grew at each save.
+// With the first byte's bit 6 set the checksums of the patched files are mended afterwards, so
+// that the damage reaches past the first check into recovery, the keys and the records. The
+// rebuild and the check sort key entries in little memory, so that the work file takes them.
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bytes.h"
@@ -51,6 +53,9 @@ const char* const kFiles[] = {"ROWS.DAT", "ROWS.K01", "ROWS.K02",
                               "ROWS.K03", "ROWS.MEM", "ROWS.JNL"};
 
 using Files = std::map<std::string, std::vector<std::uint8_t>>;
+
+// Room for a few key entries: most files with more records sort through the work file.
+constexpr std::size_t kSortBytes = 3 * 64;
 
 Files contents(const platform::MemoryFileSystem& fs) {
   Files out;
@@ -95,6 +100,33 @@ const Files& valid_files() {
   return files;
 }
 
+// The same set with the entries of its log in the form that grew at each save: no round or
+// link, the images 56 bytes into each entry.
+const Files& valid_files_with_an_appended_log() {
+  static const Files files = [] {
+    Files out = valid_files();
+    const std::vector<std::uint8_t>& log = out["ROWS.JNL"];
+    std::vector<std::uint8_t> old(log.begin(), log.begin() + 64);
+    base::put_u32(old.data() + 8, 1);
+    base::put_u32(old.data() + 60, base::crc32c(old.data(), 60));
+    const std::uint32_t round = base::get_u32(log.data() + 64 + 56);
+    for (std::size_t at = 64; at + 68 <= log.size();) {
+      const std::uint32_t length = base::get_u32(log.data() + at + 4);
+      if (length < 68 || length > log.size() - at || base::get_u32(log.data() + at + 56) != round)
+        break;
+      const std::size_t start = old.size();
+      old.insert(old.end(), log.begin() + at, log.begin() + at + 56);
+      old.insert(old.end(), log.begin() + at + 64, log.begin() + at + length);
+      base::put_u32(old.data() + start + 4, length - 8);
+      base::put_u32(old.data() + old.size() - 4, base::crc32c(old.data() + start, length - 12));
+      at += length;
+    }
+    out["ROWS.JNL"] = old;
+    return out;
+  }();
+  return files;
+}
+
 void seal(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t from, std::size_t size) {
   if (from + size <= bytes.size() && at + 4 <= bytes.size())
     base::put_u32(bytes.data() + at, base::crc32c(bytes.data() + from, size));
@@ -104,7 +136,8 @@ void seal(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t from, st
 void mend(const std::string& name, std::vector<std::uint8_t>& bytes) {
   const bool memo = name == "ROWS.MEM";
   if (name == "ROWS.DAT" || memo) {
-    seal(bytes, 60, 0, 60);
+    for (std::uint8_t copy : {0, 1})
+      seal(bytes, store::header_copy_offset(copy) + 60, store::header_copy_offset(copy), 60);
     const std::uint32_t slot =
         memo ? 40 + store::kSlotOverhead : sizeof(Row) + store::kSlotOverhead;
     for (std::uint64_t at = store::slot_offset(1, slot); at + slot <= bytes.size(); at += slot)
@@ -156,7 +189,8 @@ void look_up_beside(platform::MemoryFileSystem& fs, Row& row, char (&memo)[40]) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Files files = valid_files();
+  Files files =
+      size > 0 && (data[0] & 0x20) != 0 ? valid_files_with_an_appended_log() : valid_files();
   std::vector<bool> patched(6, false);
   if (size > 0 && (data[0] & 0x80) != 0) {
     files[kFiles[data[0] % 6]].assign(data + 1, data + size);
@@ -178,8 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (patched[i]) mend(kFiles[i], files[kFiles[i]]);
   }
   platform::MemoryFileSystem fs;
-  for (const auto& [name, bytes] : files) fs.set_contents("f/" + name, bytes);
-  store::check_file(row_def(), fs, "f");
+  for (auto& [name, bytes] : files) fs.set_contents("f/" + name, std::move(bytes));
+  store::check_file(row_def(), fs, "f", kSortBytes);
   store::check_committed(row_def(), fs, "f");
   Row row;
   char memo[40];
@@ -187,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   store::KeyedFile file(row_def(), {reinterpret_cast<std::uint8_t*>(&row), sizeof row},
                         {memo, sizeof memo}, fs, "f");
+  file.set_sort_bytes(kSortBytes);
   file.open();
   int opened = file.error_code();
   if (!file.is_open()) return 0;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,13 +125,27 @@ struct FaultCase {
   const char* name;
 };
 
-TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
-  const FaultCase faults[] = {
-      {MemoryFileSystem::Fault::crash, false, "power cut"},
-      {MemoryFileSystem::Fault::crash, true, "program killed"},
-      {MemoryFileSystem::Fault::io_error, false, "write error"},
-      {MemoryFileSystem::Fault::no_space, false, "disk full"},
-  };
+// The log's size past which a checkpoint comes when not set, more than these tests write.
+constexpr std::uint64_t kCheckpointAtClose = std::uint64_t{4} << 20;
+
+bool cuts_power(MemoryFileSystem::Fault fault) {
+  return fault != MemoryFileSystem::Fault::io_error && fault != MemoryFileSystem::Fault::no_space;
+}
+
+const FaultCase kStops[] = {
+    {MemoryFileSystem::Fault::crash, false, "power cut"},
+    {MemoryFileSystem::Fault::crash, true, "program killed"},
+    {MemoryFileSystem::Fault::io_error, false, "write error"},
+    {MemoryFileSystem::Fault::no_space, false, "disk full"},
+};
+const FaultCase kFailedSyncs[] = {
+    {MemoryFileSystem::Fault::sync_lost, false, "sync failed, its pages lost, then a power cut"},
+    {MemoryFileSystem::Fault::sync_written, false, "sync failed after writing, then a power cut"},
+};
+
+// Each of `faults` at every call of every scenario; checkpoints come once the log holds
+// `checkpoint_bytes`.
+void every_point_of_every_save(std::span<const FaultCase> faults, std::uint64_t checkpoint_bytes) {
   int points = 0;
   for (const Scenario& scenario : scenarios()) {
     std::vector<Contents> expected;
@@ -138,7 +153,8 @@ TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
       expected.push_back(after_steps(scenario, n));
     for (const FaultCase& fault : faults) {
       for (int point = 1;; ++point) {
-        SCOPED_TRACE(scenario.name + ", " + fault.name + " at call " + std::to_string(point));
+        SCOPED_TRACE(scenario.name + ", " + fault.name + " at call " + std::to_string(point) +
+                     ", checkpoints past " + std::to_string(checkpoint_bytes) + " bytes");
         MemoryFileSystem fs;
         make_start(fs);
         std::size_t done = 0;
@@ -146,6 +162,7 @@ TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
         {
           PeopleBuffers b;
           KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+          file.set_checkpoint_log_bytes(checkpoint_bytes);
           file.open();
           ASSERT_EQ(file.error_code(), 0);
           int start = fs.mutations();
@@ -159,7 +176,7 @@ TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
           hit = fs.mutations() - start >= point;
         }
         if (!hit) break;
-        if (fault.fault == MemoryFileSystem::Fault::crash) fs.power_cut(fault.keep_unsynced);
+        if (cuts_power(fault.fault)) fs.power_cut(fault.keep_unsynced);
         PeopleBuffers b;
         KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
         file.open();
@@ -176,6 +193,161 @@ TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
     }
   }
   EXPECT_GT(points, 100);
+}
+
+TEST(Crash, EveryWriteAndSyncPointOfEverySave) {
+  every_point_of_every_save(kStops, kCheckpointAtClose);
+}
+
+TEST(Crash, EveryWriteAndSyncPointOfEverySaveEachEndingInACheckpoint) {
+  every_point_of_every_save(kStops, 1);
+}
+
+TEST(Crash, AFailedSyncAtEveryPointOfEverySave) {
+  every_point_of_every_save(kFailedSyncs, kCheckpointAtClose);
+}
+
+TEST(Crash, AFailedSyncAtEveryPointOfEverySaveEachEndingInACheckpoint) {
+  every_point_of_every_save(kFailedSyncs, 1);
+}
+
+// A book of `count` people, Person1 to PersonN, its slots over many pages.
+void make_book(MemoryFileSystem& fs, int count) {
+  PeopleBuffers b;
+  KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+  file.create();
+  file.begin_batch();
+  for (int i = 1; i <= count; ++i) add(file, b, base::numbered("Person", i), "");
+  file.commit_batch();
+  file.close();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+}
+
+// A sync that fails at any call of saves, with checkpoints at the close or after each save, its
+// pages lost as Linux loses them or written all the same: after a power cut every save that
+// returned is there, whatever the syncs after it answered, no save that failed is, and the
+// book checks sound.
+TEST(Crash, AFailedSyncLosesNoSaveThatReturned) {
+  // Records on pages of their own, apart from the header's; one in a batch that adds a
+  // record as well, so that the commit syncs the slots it appended.
+  const std::uint32_t edited[] = {100, 250, 160, 30};
+  const std::uint32_t in_batch = 160;
+  for (const std::uint64_t checkpoint_bytes : {kCheckpointAtClose, std::uint64_t{1}})
+    for (const MemoryFileSystem::Fault fault :
+         {MemoryFileSystem::Fault::sync_lost, MemoryFileSystem::Fault::sync_written}) {
+      for (int point = 1;; ++point) {
+        SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at call " +
+                     std::to_string(point) + ", checkpoints past " +
+                     std::to_string(checkpoint_bytes) + " bytes");
+        MemoryFileSystem fs;
+        make_book(fs, 300);
+        std::vector<bool> saved_edits;
+        bool hit = false;
+        {
+          PeopleBuffers b;
+          KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+          file.set_checkpoint_log_bytes(checkpoint_bytes);
+          file.open();
+          ASSERT_EQ(file.error_code(), 0);
+          int start = fs.mutations();
+          fs.inject(point, fault);
+          for (std::uint32_t n : edited) {
+            if (n == in_batch) file.begin_batch();
+            file.get(n);
+            b.person.lname = base::numbered("Changed", static_cast<int>(n));
+            file.put();
+            if (n == in_batch) {
+              add(file, b, "Added", "");
+              file.commit_batch();
+            }
+            saved_edits.push_back(saved(file));
+          }
+          file.close();
+          hit = fs.mutations() - start >= point;
+        }
+        if (!hit) break;
+        fs.power_cut(false);
+        PeopleBuffers b;
+        KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+        file.open();
+        if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+        ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+        for (std::size_t i = 0; i < std::size(edited); ++i) {
+          file.get(edited[i]);
+          const int n = static_cast<int>(edited[i]);
+          EXPECT_EQ(b.person.lname.clip(), base::numbered(saved_edits[i] ? "Changed" : "Person", n))
+              << "record " << n;
+        }
+        file.close();
+        CheckResult check = check_file(testing::people_def(), fs, "d");
+        EXPECT_EQ(check.outcome, CheckResult::Outcome::consistent) << check.summary;
+      }
+    }
+}
+
+// `first` at any call of saves that each end in a checkpoint, then a power cut at any call
+// after it: no save that returned is lost.
+void a_fault_then_a_crash(MemoryFileSystem::Fault first) {
+  const std::uint32_t edited[] = {1, 2};
+  int both_met = 0;
+  for (int point = 1;; ++point) {
+    bool first_met = false;
+    for (int after = 1;; ++after) {
+      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(first)) + " at call " +
+                   std::to_string(point) + ", a power cut " + std::to_string(after) +
+                   " calls later");
+      MemoryFileSystem fs;
+      make_start(fs);
+      std::vector<bool> saved_edits;
+      int crash_at = 0;
+      {
+        PeopleBuffers b;
+        KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+        file.set_checkpoint_log_bytes(1);
+        file.open();
+        ASSERT_EQ(file.error_code(), 0);
+        fs.inject(point, first, [&] {
+          crash_at = fs.mutations() + after;
+          fs.inject(after, MemoryFileSystem::Fault::crash);
+        });
+        for (std::uint32_t n : edited) {
+          file.get(n);
+          b.person.lname = base::numbered("Changed", n);
+          file.put();
+          saved_edits.push_back(saved(file));
+        }
+        file.close();
+      }
+      first_met = crash_at > 0;
+      if (!first_met || fs.mutations() < crash_at) break;
+      ++both_met;
+      fs.power_cut(false);
+      PeopleBuffers b;
+      KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+      file.open();
+      if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+      ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+      for (std::size_t i = 0; i < std::size(edited); ++i) {
+        file.get(edited[i]);
+        if (saved_edits[i]) {
+          EXPECT_EQ(b.person.lname.clip(), base::numbered("Changed", edited[i]))
+              << "record " << edited[i];
+        }
+      }
+    }
+    if (!first_met) break;
+  }
+  EXPECT_GT(both_met, 50);
+}
+
+TEST(Crash, AFailedWriteThenACrashLosesNoSave) {
+  a_fault_then_a_crash(MemoryFileSystem::Fault::io_error);
+}
+
+// A checkpoint whose header sync fails may have retired the log all the same, so no save
+// is logged under the old count after it.
+TEST(Crash, AFailedCheckpointThenACrashLosesNoSave) {
+  a_fault_then_a_crash(MemoryFileSystem::Fault::sync_written);
 }
 
 // What a reader beside the program sees, in the same form as contents_of: the same whether

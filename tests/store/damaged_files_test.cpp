@@ -41,9 +41,9 @@ std::map<std::string, Bytes> snapshot(const MemoryFileSystem& fs) {
   return out;
 }
 
-// Recomputes a data or memo header's checksum after a change to its fields.
-void reseal(Bytes& file) {
-  base::put_u32(file.data() + 60, base::crc32c(file.data(), 60));
+// Recomputes the checksum of a data or memo header's copy after a change to its fields.
+void reseal(Bytes& file, std::size_t copy = 0) {
+  base::put_u32(file.data() + copy + 60, base::crc32c(file.data() + copy, 60));
 }
 
 constexpr std::size_t kDataSlot = 74 + 12;
@@ -64,22 +64,47 @@ TEST(DamagedFiles, AreReportedAndLeftAsTheyWere) {
       {"data file garbage", "PEOPLE.DAT",
        [](Bytes& f, auto&) { std::fill(f.begin(), f.end(), 0xAB); }, error::kDataFileDamaged, -1,
        Outcome::cannot_open},
-      {"data file of a newer version", "PEOPLE.DAT",
+      {"data file of an unknown version", "PEOPLE.DAT",
        [](Bytes& f, auto&) {
-         base::put_u32(f.data() + 8, 2);
-         reseal(f);
+         for (std::size_t copy : {0, 256}) {
+           base::put_u32(f.data() + copy + 8, 0);
+           reseal(f, copy);
+         }
        },
        error::kDataFileDamaged, -1, Outcome::cannot_open},
       {"data file with another record size", "PEOPLE.DAT",
        [](Bytes& f, auto&) {
-         base::put_u32(f.data() + 16, 90);
-         base::put_u32(f.data() + 20, 78);
-         reseal(f);
+         for (std::size_t copy : {0, 256}) {
+           base::put_u32(f.data() + copy + 16, 90);
+           base::put_u32(f.data() + copy + 20, 78);
+           reseal(f, copy);
+         }
        },
        error::kDataFileDamaged, -1, Outcome::cannot_open},
+      {"data file whose header copies are both torn", "PEOPLE.DAT",
+       [](Bytes& f, auto&) {
+         f[40] ^= 1;
+         f[256 + 50] ^= 1;
+       },
+       error::kDataFileDamaged, -1, Outcome::cannot_open},
+      {"data file whose header copies are of different files", "PEOPLE.DAT",
+       [](Bytes& f, auto&) {
+         base::put_u64(f.data() + 256 + 32, 12345);
+         reseal(f, 256);
+       },
+       error::kDataFileDamaged, -1, Outcome::cannot_open},
+      // The copy the next checkpoint writes: the older one.
+      {"data file with one header copy torn", "PEOPLE.DAT", [](Bytes& f, auto&) { f[50] ^= 1; }, 0,
+       0, Outcome::consistent},
+      {"memo file whose header copies are both torn", "PEOPLE.MEM",
+       [](Bytes& f, auto&) {
+         f[50] ^= 1;
+         f[256 + 40] ^= 1;
+       },
+       error::kMemoFileDamaged, -1, Outcome::cannot_open},
       {"data file cut inside its last slot", "PEOPLE.DAT",
-       [](Bytes& f, auto&) { f.resize(f.size() - 10); }, error::kDataFileDamaged, -1,
-       Outcome::cannot_open},
+       [](Bytes& f, auto&) { f.resize(f.size() - 10); }, error::kRebuildKeys, 0,
+       Outcome::inconsistent},
       {"torn record slot", "PEOPLE.DAT", [](Bytes& f, auto&) { f[512 + kDataSlot + 40] ^= 0x20; },
        0, error::kDataFileDamaged, Outcome::inconsistent},
       {"memo file garbage", "PEOPLE.MEM", [](Bytes& f, auto&) { std::fill(f.begin(), f.end(), 7); },
@@ -206,7 +231,13 @@ TEST(DamagedFiles, KeyPageFoundDamagedAsksForRebuildFromThenOn) {
   EXPECT_EQ(file.error_detail(), "key page 1 is damaged");
   file.close();
   EXPECT_EQ(*fs.contents("d/PEOPLE.K01"), key);
-  EXPECT_EQ(check_file(testing::people_def(), fs, "d").outcome, Outcome::inconsistent);
+  // The program took the key out of use, so the next start rebuilds it whatever its pages
+  // hold: the check says so, as it does of every key a crash left behind.
+  CheckResult check = check_file(testing::people_def(), fs, "d");
+  EXPECT_EQ(check.outcome, Outcome::consistent) << check.summary;
+  EXPECT_EQ(check.notes, std::vector<std::string>{
+                             "PEOPLE.K01, PEOPLE.K02, PEOPLE.K03, PEOPLE.K04 are older than "
+                             "PEOPLE.DAT: the next start of KITHLY rebuilds them"});
   file.open();
   EXPECT_EQ(file.error_code(), error::kRebuildKeys);
   file.rebuild_keys();

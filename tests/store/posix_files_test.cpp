@@ -65,29 +65,28 @@ TEST_F(PosixFilesTest, FilesAreOwnerOnlyAndLockedWhileOpen) {
   EXPECT_EQ(files, 7);  // data, four keys, memo, redo log
 }
 
-// The log is made at its full size with its blocks on disk, so that a save overwrites
-// them and its sync moves no size or block map; it stays that size through saves and
-// checkpoints.
-TEST_F(PosixFilesTest, TheRedoLogIsMadeWholeAndKeepsItsSize) {
+// The log is made small and grows in steps, each with its blocks on disk, so that a save
+// overwrites them and its sync moves no size or block map; a checkpoint keeps its size.
+TEST_F(PosixFilesTest, TheRedoLogGrowsInWholeStepsAndKeepsItsSize) {
   testing::PeopleBuffers b;
   KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, dir);
   file.create();
   ASSERT_EQ(file.error_code(), 0) << file.error_detail();
   const std::string log = dir + "/PEOPLE.JNL";
-  auto expect_made = [&log] {
+  auto expect_made = [&log](std::uint64_t size) {
     struct stat st {};
     ASSERT_EQ(stat(log.c_str(), &st), 0);
-    EXPECT_EQ(static_cast<std::uint64_t>(st.st_size), RedoLog::kMadeSize);
-    EXPECT_GE(static_cast<std::uint64_t>(st.st_blocks) * 512, RedoLog::kMadeSize) << "a hole";
+    EXPECT_EQ(static_cast<std::uint64_t>(st.st_size), size);
+    EXPECT_GE(static_cast<std::uint64_t>(st.st_blocks) * 512, size) << "a hole";
   };
-  expect_made();
-  for (int i = 0; i < 50; ++i) {
+  expect_made(RedoLog::kFirstSize);
+  for (int i = 0; i < 1000; ++i) {
     b.set("Name" + std::to_string(i), "F");
     file.add();
   }
-  expect_made();
+  expect_made(4 * RedoLog::kFirstSize);
   file.close();
-  expect_made();
+  expect_made(4 * RedoLog::kFirstSize);
 }
 
 // Reads come from a map of the file: they see every write at once, through this handle

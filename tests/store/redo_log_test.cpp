@@ -372,12 +372,12 @@ TEST(RedoLog, ALogOfTheAppendedFormIsReplayedThenMadeAnew) {
   fs.set_contents(kLog, old);
   EXPECT_EQ(names_seen_beside(fs), (Names{"First", "Second", "Name2"}));
   CheckResult check = check_file(testing::people_def(), fs, "d");
-  EXPECT_EQ(
-      check.problems,
-      Names{"PEOPLE.JNL holds saves not yet in the data file (opening the file applies them)"});
+  EXPECT_EQ(check.outcome, CheckResult::Outcome::consistent) << check.summary;
+  EXPECT_EQ(check.notes, Names{"PEOPLE.JNL holds saves not yet in PEOPLE.DAT: the next start of "
+                               "KITHLY applies them and rebuilds the keys"});
   EXPECT_EQ(names_after_open(fs), (Names{"First", "Second", "Name2"}));
   const Bytes made = *fs.contents(kLog);
-  EXPECT_EQ(made.size(), RedoLog::kMadeSize);
+  EXPECT_EQ(made.size(), RedoLog::kFirstSize);
   EXPECT_EQ(base::get_u32(made.data() + 8), 2u);
   saved_and_closed(fs, {{3, "Third"}});
   EXPECT_EQ(names_after_open(fs), (Names{"First", "Second", "Third"}));

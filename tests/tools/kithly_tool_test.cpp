@@ -184,6 +184,30 @@ TEST_F(KithlyTool, CheckSaysWhatIsDamaged) {
   EXPECT_EQ(tool("export " + dir()).exit_code, 1);
 }
 
+// A data file cut short: check names what the cut took, rebuild reaches everyone else, and
+// neither writes to the file.
+TEST_F(KithlyTool, ACutShortDataFileIsNamedAndTheOthersAreReached) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  fs::resize_file(dir_ / "NAMES.DAT", fs::file_size(dir_ / "NAMES.DAT") - 100);
+  const std::string cut = contents(dir_ / "NAMES.DAT");
+  CommandRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_NE(check.out.find("kithly-tool: NAMES.DAT: inconsistent (record 2 is missing: NAMES.DAT "
+                           "is cut short"),
+            std::string::npos)
+      << check.out;
+  CommandRun rebuilt = tool("rebuild " + dir());
+  EXPECT_EQ(rebuilt.exit_code, 1);
+  EXPECT_NE(rebuilt.out.find("kithly-tool: NAMES.DAT: keys rebuilt"), std::string::npos)
+      << rebuilt.out;
+  EXPECT_NE(rebuilt.err.find("kithly-tool: NAMES.DAT: 1 record missing: the file is cut short"),
+            std::string::npos)
+      << rebuilt.err;
+  CommandRun exported = tool("export " + dir());
+  EXPECT_NE(exported.out.find("Smith"), std::string::npos) << exported.out;
+  EXPECT_EQ(contents(dir_ / "NAMES.DAT"), cut);
+}
+
 // What an import killed before it made every file leaves: the files not there yet are
 // made by the next start, and are not damage.
 TEST_F(KithlyTool, AFileNotMadeYetIsNotDamage) {
@@ -328,6 +352,30 @@ TEST_F(KithlyTool, FilesThatCannotBeOpened) {
   CommandRun missing = tool("import " + dir() + " " + dir() + "/missing.csv");
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_EQ(missing.err, "kithly-tool: " + dir() + "/missing.csv: no such file\n");
+}
+
+// A data file that a later KITHLY wrote is named as such by every command, and left as it is.
+TEST_F(KithlyTool, AFileOfANewerKithlyIsNamed) {
+  ASSERT_EQ(tool("import " + dir() + " " + write("people.csv", kPeople)).exit_code, 0);
+  std::fstream data(dir_ / "NAMES.DAT", std::ios::in | std::ios::out | std::ios::binary);
+  for (int copy : {0, 256}) {
+    data.seekp(copy + 8);
+    data.put(3);
+  }
+  data.close();
+  CommandRun check = tool("check " + dir());
+  EXPECT_EQ(check.exit_code, 2);
+  EXPECT_NE(
+      check.out.find("kithly-tool: NAMES.DAT: cannot open (NAMES.DAT IS FROM A NEWER KITHLY)\n"
+                     "kithly-tool: NAMES.DAT: format version 3, newer than this KITHLY reads "
+                     "(2)\n"),
+      std::string::npos)
+      << check.out;
+  for (const char* command : {"export", "rebuild"}) {
+    CommandRun run = tool(std::string(command) + " " + dir());
+    EXPECT_EQ(run.exit_code, 2) << command;
+    EXPECT_NE(run.err.find("NAMES.DAT IS FROM A NEWER KITHLY"), std::string::npos) << run.err;
+  }
 }
 
 // The same folder as the program's: -d, a DIR after the command, $KITHLY_DIR,
