@@ -21,6 +21,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Killed from outside (a time limit, Ctrl-C, a closed pipe), the session still stops the server.
+trap 'exit 1' HUP INT TERM PIPE
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 export VDIRSYNCER_CONFIG="$work/vdirsyncer.conf"
 unset KITHLY_DIR
