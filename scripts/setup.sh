@@ -12,10 +12,11 @@ libcairo2-dev fonts-dejavu-core libicu-dev"
 # through CUPS's text filter and read the pages back (poppler-utils also the PDF reports);
 # khard, abook and khal read and write the contact files; mutt runs add-email from a key;
 # locales builds a Latin-1 locale for the terminal sessions; strace makes a disk's write or
-# sync fail under kithly-tool.
+# sync fail under kithly-tool; radicale, vdirsyncer and curl keep a card folder in step with
+# a CardDAV server of the test's own.
 test_packages="$run_packages libgtest-dev libgmock-dev libsqlite3-dev tmux faketime \
 clang libclang-rt-dev bash-completion file lintian cups-filters poppler-utils \
-khard abook khal mutt locales strace"
+khard abook khal mutt locales strace radicale vdirsyncer curl"
 
 case "${1:-}" in
   run) packages="$run_packages" ;;

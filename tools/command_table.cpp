@@ -187,7 +187,10 @@ const std::vector<ToolCommand>& tool_commands() {
        "would be done and writes nothing. Deleting more than half of either side asks\n"
        "for --force. A card file that cannot be read is left alone and named, and the\n"
        "exit status is then 1; 2 when a file cannot be written or KITHLY has the folder\n"
-       "open.\n",
+       "open.\n"
+       "With vdirsyncer keeping VDIR in step with a CardDAV server, run\n"
+       "vdirsyncer sync, then this, then vdirsyncer sync again (man kithly-tool shows\n"
+       "the configuration).\n",
        [](const std::string& folder, const Operands& operands, const CommandOptions& options) {
          return sync(folder, operands[0], options.dry_run, options.force);
        }},
