@@ -209,6 +209,7 @@ Status KeyedFile::Impl::rebuild() {
     if (!status.ok()) return status;
     // A tree just opened holds no page to write out.
     static_cast<void>(tree->cache().set_capacity(batch ? kBatchCachePages : cache_pages[k]));
+    tree->cache().set_dirty_limit(batch ? 0 : kKeptDirtyPages);
     key_files.push_back(std::move(file));
     trees.push_back(std::move(tree));
   }
@@ -227,6 +228,7 @@ Status KeyedFile::Impl::restore_cache_sizes() {
       invalidate_keys();
       outcome = Status::error(error::kRebuildKeys, status.detail);
     }
+    trees[k]->cache().set_dirty_limit(kKeptDirtyPages);
   }
   return outcome;
 }

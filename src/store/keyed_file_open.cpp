@@ -135,6 +135,7 @@ Status KeyedFile::Impl::open_files() {
       } else {
         // A tree just opened holds no page to write out.
         static_cast<void>(tree->cache().set_capacity(cache_pages[k]));
+        tree->cache().set_dirty_limit(kKeptDirtyPages);
       }
     }
     key_files.push_back(std::move(file));

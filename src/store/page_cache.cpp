@@ -23,7 +23,20 @@ void PageCache::detach() {
   page_count_ = 0;
   frames_.clear();
   frame_of_page_.clear();
+  dirty_count_ = 0;
   hand_ = 0;
+}
+
+void PageCache::set_dirty(Frame& frame) {
+  if (!frame.dirty) ++dirty_count_;
+  frame.dirty = true;
+}
+
+void PageCache::add_frame(std::size_t& index) {
+  auto frame = std::make_unique<Frame>();
+  frame->data = std::make_unique<std::uint8_t[]>(kPageSize);
+  frames_.push_back(std::move(frame));
+  index = frames_.size() - 1;
 }
 
 Status PageCache::write_back(Frame& frame) {
@@ -33,23 +46,29 @@ Status PageCache::write_back(Frame& frame) {
       file_->write(static_cast<std::uint64_t>(frame.page) * kPageSize, {p, kPageSize});
   if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "key file");
   frame.dirty = false;
+  --dirty_count_;
   return {};
 }
 
 Status PageCache::take_frame(std::size_t& index) {
   if (frames_.size() < std::max(capacity_, kMinimumPages)) {
-    auto frame = std::make_unique<Frame>();
-    frame->data = std::make_unique<std::uint8_t[]>(kPageSize);
-    frames_.push_back(std::move(frame));
-    index = frames_.size() - 1;
+    add_frame(index);
     return {};
   }
-  // Clock: a page used since the hand last passed gets another round.
+  if (dirty_limit_ > 0 && dirty_count_ >= dirty_limit_) {
+    // At the limit the changed pages go out together, in page order, and become clean ones;
+    // those the operation has in hand are still changing and stay.
+    Status status = write_changed(false);
+    if (!status.ok()) return status;
+  }
+  // Clock: a page used since the hand last passed gets another round; a changed page stays
+  // while the limit allows.
+  const bool keep_dirty = dirty_limit_ > 0;
   for (std::size_t step = 0; step < 2 * frames_.size(); ++step) {
     std::size_t i = hand_;
     hand_ = (hand_ + 1) % frames_.size();
     Frame& frame = *frames_[i];
-    if (frame.pins > 0) continue;
+    if (frame.pins > 0 || (keep_dirty && frame.dirty)) continue;
     if (frame.referenced) {
       frame.referenced = false;
       continue;
@@ -63,11 +82,8 @@ Status PageCache::take_frame(std::size_t& index) {
     index = i;
     return {};
   }
-  // Everything is pinned: grow beyond the bound for this operation.
-  auto frame = std::make_unique<Frame>();
-  frame->data = std::make_unique<std::uint8_t[]>(kPageSize);
-  frames_.push_back(std::move(frame));
-  index = frames_.size() - 1;
+  // Every page is pinned, or changed and kept: grow beyond the capacity.
+  add_frame(index);
   return {};
 }
 
@@ -110,7 +126,8 @@ Status PageCache::allocate(std::uint32_t& page, std::uint8_t*& data) {
   Frame& frame = *frames_[index];
   std::memset(frame.data.get(), 0, kPageSize);
   frame.page = page;
-  frame.dirty = true;
+  frame.dirty = false;
+  set_dirty(frame);
   frame.referenced = true;
   frame.pins = 1;
   data = frame.data.get();
@@ -118,7 +135,7 @@ Status PageCache::allocate(std::uint32_t& page, std::uint8_t*& data) {
 }
 
 void PageCache::mark_dirty(std::uint32_t page) {
-  frames_[frame_of_page_[page] - 1]->dirty = true;
+  set_dirty(*frames_[frame_of_page_[page] - 1]);
 }
 
 void PageCache::unpin(std::uint32_t page) {
@@ -126,9 +143,13 @@ void PageCache::unpin(std::uint32_t page) {
 }
 
 Status PageCache::flush() {
+  return write_changed(true);
+}
+
+Status PageCache::write_changed(bool pinned_too) {
   std::vector<Frame*> dirty;
   for (auto& frame : frames_) {
-    if (frame->dirty) dirty.push_back(frame.get());
+    if (frame->dirty && (pinned_too || frame->pins == 0)) dirty.push_back(frame.get());
   }
   std::sort(dirty.begin(), dirty.end(), [](Frame* a, Frame* b) { return a->page < b->page; });
   for (Frame* frame : dirty) {
@@ -156,6 +177,12 @@ Status PageCache::evict_down_to(std::size_t frames) {
   }
   hand_ = 0;
   return {};
+}
+
+Status PageCache::flush_to_capacity() {
+  Status status = flush();
+  if (!status.ok()) return status;
+  return evict_down_to(std::max(capacity_, kMinimumPages));
 }
 
 Status PageCache::set_capacity(std::size_t pages) {
