@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <random>
 
+#include "base/bytes.h"
 #include "platform/folder_status.h"
 #include "platform/mapped_copy.h"
+#include "platform/random_bytes.h"
 
 namespace kithly::platform {
 
@@ -411,9 +412,12 @@ FolderOwnership PosixFileSystem::folder_ownership(const std::string& directory) 
   return platform::folder_ownership(directory);
 }
 
+// The system's source straight: the library's device costs more to set up than the files
+// of the open that draws one.
 std::uint64_t PosixFileSystem::new_identity() {
-  std::random_device random;
-  return (static_cast<std::uint64_t>(random()) << 32) ^ random();
+  std::uint8_t bytes[8];
+  random_bytes(bytes);
+  return base::get_u64(bytes);
 }
 
 }  // namespace kithly::platform
