@@ -23,6 +23,7 @@ void PageCache::detach() {
   page_count_ = 0;
   frames_.clear();
   frame_of_page_.clear();
+  parked_.clear();
   dirty_count_ = 0;
   hand_ = 0;
 }
@@ -39,15 +40,18 @@ void PageCache::add_frame(std::size_t& index) {
   index = frames_.size() - 1;
 }
 
-Status PageCache::write_back(Frame& frame) {
-  std::uint8_t* p = frame.data.get();
+Status PageCache::write_page(std::uint32_t page, std::uint8_t* p) {
   base::put_u32(p, base::crc32c(p + 4, kPageSize - 4));
-  FileStatus status =
-      file_->write(static_cast<std::uint64_t>(frame.page) * kPageSize, {p, kPageSize});
+  FileStatus status = file_->write(static_cast<std::uint64_t>(page) * kPageSize, {p, kPageSize});
   if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "key file");
-  frame.dirty = false;
   --dirty_count_;
   return {};
+}
+
+Status PageCache::write_back(Frame& frame) {
+  Status status = write_page(frame.page, frame.data.get());
+  if (status.ok()) frame.dirty = false;
+  return status;
 }
 
 Status PageCache::take_frame(std::size_t& index) {
@@ -56,24 +60,26 @@ Status PageCache::take_frame(std::size_t& index) {
     return {};
   }
   if (dirty_limit_ > 0 && dirty_count_ >= dirty_limit_) {
-    // At the limit the changed pages go out together, in page order, and become clean ones;
-    // those the operation has in hand are still changing and stay.
+    // At the limit the changed pages go out together, in page order; those the operation
+    // has in hand are still changing and stay.
     Status status = write_changed(false);
     if (!status.ok()) return status;
   }
-  // Clock: a page used since the hand last passed gets another round; a changed page stays
-  // while the limit allows.
-  const bool keep_dirty = dirty_limit_ > 0;
+  // Clock: a page used since the hand last passed gets another round.
   for (std::size_t step = 0; step < 2 * frames_.size(); ++step) {
     std::size_t i = hand_;
     hand_ = (hand_ + 1) % frames_.size();
     Frame& frame = *frames_[i];
-    if (frame.pins > 0 || (keep_dirty && frame.dirty)) continue;
+    if (frame.pins > 0) continue;
     if (frame.referenced) {
       frame.referenced = false;
       continue;
     }
-    if (frame.dirty) {
+    if (frame.dirty && dirty_limit_ > 0) {
+      parked_.emplace(frame.page, std::move(frame.data));
+      frame.data = std::make_unique<std::uint8_t[]>(kPageSize);
+      frame.dirty = false;  // still counted, as a parked page
+    } else if (frame.dirty) {
       Status status = write_back(frame);
       if (!status.ok()) return status;
     }
@@ -82,7 +88,7 @@ Status PageCache::take_frame(std::size_t& index) {
     index = i;
     return {};
   }
-  // Every page is pinned, or changed and kept: grow beyond the capacity.
+  // Every page is pinned: grow beyond the capacity for this operation.
   add_frame(index);
   return {};
 }
@@ -101,6 +107,17 @@ Status PageCache::fetch(std::uint32_t page, std::uint8_t*& data) {
   Status status = take_frame(index);
   if (!status.ok()) return status;
   Frame& frame = *frames_[index];
+  if (auto parked = parked_.find(page); parked != parked_.end()) {
+    frame.data.swap(parked->second);
+    parked_.erase(parked);
+    frame.page = page;
+    frame.dirty = true;  // counted while parked
+    frame.referenced = true;
+    frame.pins = 1;
+    frame_of_page_[page] = static_cast<std::uint32_t>(index + 1);
+    data = frame.data.get();
+    return {};
+  }
   std::size_t got = 0;
   FileStatus read =
       file_->read(static_cast<std::uint64_t>(page) * kPageSize, {frame.data.get(), kPageSize}, got);
@@ -147,14 +164,29 @@ Status PageCache::flush() {
 }
 
 Status PageCache::write_changed(bool pinned_too) {
-  std::vector<Frame*> dirty;
+  // The changed frames and the parked pages, in page order; a parked page written is let go.
+  struct Changed {
+    std::uint32_t page;
+    Frame* frame;  // null for a parked page
+  };
+  std::vector<Changed> changed;
   for (auto& frame : frames_) {
-    if (frame->dirty && (pinned_too || frame->pins == 0)) dirty.push_back(frame.get());
+    if (frame->dirty && (pinned_too || frame->pins == 0))
+      changed.push_back({frame->page, frame.get()});
   }
-  std::sort(dirty.begin(), dirty.end(), [](Frame* a, Frame* b) { return a->page < b->page; });
-  for (Frame* frame : dirty) {
-    Status status = write_back(*frame);
+  for (const auto& [page, bytes] : parked_) changed.push_back({page, nullptr});
+  std::sort(changed.begin(), changed.end(),
+            [](const Changed& a, const Changed& b) { return a.page < b.page; });
+  for (const Changed& c : changed) {
+    if (c.frame != nullptr) {
+      Status status = write_back(*c.frame);
+      if (!status.ok()) return status;
+      continue;
+    }
+    auto parked = parked_.find(c.page);
+    Status status = write_page(c.page, parked->second.get());
     if (!status.ok()) return status;
+    parked_.erase(parked);
   }
   return {};
 }

@@ -53,6 +53,8 @@ std::vector<std::uint64_t> pages_written(const MemoryFileSystem& fs) {
   return pages;
 }
 
+// Changed pages that leave the cache are kept beside it: a fetch finds them changed, and
+// only a flush writes them, in page order.
 TEST(PageCache, KeepsChangedPagesBeyondItsCapacityUntilAFlushWritesThemInPageOrder) {
   MemoryFileSystem fs;
   auto file = key_file(fs);
@@ -65,7 +67,14 @@ TEST(PageCache, KeepsChangedPagesBeyondItsCapacityUntilAFlushWritesThemInPageOrd
   for (std::uint32_t page = 34; page < kPages; ++page) read(cache, page);
   EXPECT_TRUE(pages_written(fs).empty());
   EXPECT_EQ(cache.dirty_pages(), 12u);
-  EXPECT_LE(cache.frames(), 8u + 12u);
+  EXPECT_EQ(cache.frames(), 8u);
+  std::uint8_t* kept = nullptr;
+  ASSERT_TRUE(cache.fetch(17, kept).ok());
+  EXPECT_EQ(kept[9], 0xAA);
+  cache.unpin(17);
+  for (std::uint32_t page = 34; page < kPages; ++page) read(cache, page);
+  EXPECT_TRUE(pages_written(fs).empty());
+  EXPECT_EQ(cache.dirty_pages(), 12u);
 
   ASSERT_TRUE(cache.flush_to_capacity().ok());
   EXPECT_EQ(pages_written(fs),
