@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <random>
 
+#include "base/bytes.h"
 #include "platform/folder_status.h"
 #include "platform/mapped_copy.h"
+#include "platform/random_bytes.h"
 
 namespace kithly::platform {
 
@@ -89,7 +90,7 @@ class PosixFile final : public File {
       ssize_t n =
           ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
       if (n < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR || (errno == EAGAIN && block_from_now())) continue;
         return from_errno(errno);
       }
       if (n == 0) break;
@@ -113,7 +114,7 @@ class PosixFile final : public File {
       ssize_t n =
           ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
       if (n < 0) {
-        if (errno == EINTR) continue;
+        if (errno == EINTR || (errno == EAGAIN && block_from_now())) continue;
         return from_errno(errno);
       }
       if (n == 0) return FileStatus::no_space;
@@ -199,6 +200,16 @@ class PosixFile final : public File {
   FileStatus record_unlock() override { return set_record_lock(F_UNLCK); }
 
  private:
+  // The file is opened not blocking (see open), which Linux ignores for a regular file; a
+  // file system that does not ignore it answers EAGAIN, and from then on the file blocks.
+  // True when the call is worth trying again.
+  bool block_from_now() {
+    if (blocking_) return false;
+    blocking_ = true;
+    const int flags = ::fcntl(fd_, F_GETFL);
+    return flags >= 0 && ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == 0;
+  }
+
   FileStatus set_record_lock(short type) {
     struct flock whole {};
     whole.l_type = type;
@@ -262,6 +273,7 @@ class PosixFile final : public File {
   std::uint64_t mapped_ = 0;
   std::uint64_t in_file_ = 0;  // bytes known to be in the file
   bool map_failed_ = false;
+  bool blocking_ = false;
   bool keep_little_ = false;
   bool read_widely_ = false;  // more of the map was touched than kResidentBudget
   int reads_ = 0;
@@ -309,7 +321,8 @@ FileStatus give_to_folder_owner(int fd, const std::string& path) {
 FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
                                  std::unique_ptr<File>& out) {
   // Not blocking, so that a FIFO or a device under the name is found by fstat below
-  // instead of holding the program in open().
+  // instead of holding the program in open(). A regular file is left so: Linux ignores the
+  // flag for it, and a file system that does not is met in read and write.
   int flags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
   switch (mode) {
     case OpenMode::read_only:
@@ -334,10 +347,6 @@ FileStatus PosixFileSystem::open(const std::string& path, OpenMode mode,
   if (fd < 0) return from_errno(errno);
   struct stat st {};
   FileStatus status = ::fstat(fd, &st) == 0 ? kind_of(st) : from_errno(errno);
-  // F_SETFL sets only the status flags, and of those the open asked for no other: the
-  // flags it was given, less O_NONBLOCK, need no asking for the file's own first.
-  if (status == FileStatus::ok && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    status = from_errno(errno);
   if (status == FileStatus::ok && (flags & O_CREAT) != 0) status = give_to_folder_owner(fd, path);
   if (status != FileStatus::ok) {
     ::close(fd);
@@ -421,9 +430,12 @@ FolderOwnership PosixFileSystem::folder_ownership(const std::string& directory) 
   return platform::folder_ownership(directory);
 }
 
+// The system's source straight: the library's device costs more to set up than the files
+// of the open that draws one.
 std::uint64_t PosixFileSystem::new_identity() {
-  std::random_device random;
-  return (static_cast<std::uint64_t>(random()) << 32) ^ random();
+  std::uint8_t bytes[8];
+  random_bytes(bytes);
+  return base::get_u64(bytes);
 }
 
 }  // namespace kithly::platform

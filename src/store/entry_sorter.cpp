@@ -59,10 +59,34 @@ Status EntrySorter::start_merge() {
         static_cast<std::size_t>(std::min<std::uint64_t>(window, runs_[r].left)));
     Status status = refill(runs_[r]);
     if (!status.ok()) return status;
-    heap_.push_back(r);
   }
-  std::make_heap(heap_.begin(), heap_.end(), [this](auto a, auto b) { return after(a, b); });
+  // The tree of losers: each run's entry enters at its leaf and plays its way up; the
+  // first to reach a node waits there for the winner of the node's other side.
+  const std::size_t empty = runs_.size();
+  losers_.assign(std::max<std::size_t>(1, runs_.size()), empty);
+  for (std::size_t r = 0; r < runs_.size(); ++r) {
+    std::size_t winner = r;
+    std::size_t node = (r + runs_.size()) / 2;
+    for (; node > 0; node /= 2) {
+      if (losers_[node] == empty) break;
+      if (before(losers_[node], winner)) std::swap(losers_[node], winner);
+    }
+    if (node == 0)
+      losers_[0] = winner;
+    else
+      losers_[node] = winner;
+  }
   return {};
+}
+
+// After the winning run moved on: its new entry plays the losers on its way up, one
+// comparison a level.
+void EntrySorter::replay(std::size_t run) {
+  std::size_t winner = run;
+  for (std::size_t node = (run + runs_.size()) / 2; node > 0; node /= 2) {
+    if (before(losers_[node], winner)) std::swap(losers_[node], winner);
+  }
+  losers_[0] = winner;
 }
 
 Status EntrySorter::refill(Run& run) {
@@ -77,11 +101,13 @@ Status EntrySorter::refill(Run& run) {
   return status;
 }
 
-// Whether run a's current entry sorts after run b's: the heap keeps the lowest on top.
-bool EntrySorter::after(std::size_t a, std::size_t b) const {
+// Whether run a's current entry sorts before run b's; a run with none left sorts last.
+bool EntrySorter::before(std::size_t a, std::size_t b) const {
   const Run& x = runs_[a];
   const Run& y = runs_[b];
-  return std::memcmp(x.window.data() + x.pos, y.window.data() + y.pos, entry_size_) > 0;
+  if (x.filled == 0) return false;
+  if (y.filled == 0) return true;
+  return std::memcmp(x.window.data() + x.pos, y.window.data() + y.pos, entry_size_) < 0;
 }
 
 Status EntrySorter::next(const std::uint8_t*& entry) {
@@ -97,25 +123,19 @@ Status EntrySorter::next(const std::uint8_t*& entry) {
     Status status = start_merge();
     if (!status.ok()) return status;
   }
-  auto order = [this](auto a, auto b) { return after(a, b); };
   // The run whose entry went out last moves on only now, as that entry was still in use.
   if (top_out_) {
-    std::pop_heap(heap_.begin(), heap_.end(), order);
-    Run& run = runs_[heap_.back()];
+    Run& run = runs_[losers_[0]];
     run.pos += entry_size_;
     if (run.pos == run.filled) {
       Status status = refill(run);
       if (!status.ok()) return status;
     }
-    if (run.filled == 0) {
-      heap_.pop_back();
-    } else {
-      std::push_heap(heap_.begin(), heap_.end(), order);
-    }
+    replay(losers_[0]);
   }
-  top_out_ = !heap_.empty();
+  const Run& top = runs_[losers_[0]];
+  top_out_ = top.filled != 0;
   if (!top_out_) return {};
-  const Run& top = runs_[heap_.front()];
   entry = top.window.data() + top.pos;
   return {};
 }

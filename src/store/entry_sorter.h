@@ -36,7 +36,8 @@ class EntrySorter {
   Status spill();
   Status start_merge();
   Status refill(Run& run);
-  bool after(std::size_t a, std::size_t b) const;
+  bool before(std::size_t a, std::size_t b) const;
+  void replay(std::size_t run);
 
   std::size_t entry_size_;
   std::size_t budget_;
@@ -44,7 +45,9 @@ class EntrySorter {
   std::vector<std::uint8_t> buffer_;
   std::size_t read_at_ = 0;
   std::vector<Run> runs_;
-  std::vector<std::size_t> heap_;  // runs with entries left, the lowest entry's on top
+  // The merge's tree of losers over the runs: node n's children are 2n and 2n + 1, run r's
+  // leaf is r + the number of runs, and node 0 holds the run whose entry is lowest.
+  std::vector<std::size_t> losers_;
   bool merging_ = false;
   bool top_out_ = false;  // the top run's entry was given out and is still in use
 };

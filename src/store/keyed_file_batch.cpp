@@ -92,12 +92,15 @@ void KeyedFile::begin_batch() {
   m.batch_appended = false;
   m.pending.assign(m.trees.size(), {});
   m.keep_little_of_files(true);
-  // Growing a cache writes nothing, so it cannot fail; a cache kept larger outside the
-  // batch keeps its pages.
-  for (std::size_t k = 0; k < m.trees.size(); ++k) {
+  // A batch writes each changed page as it leaves: the changed pages kept since the last
+  // checkpoint go out first. A cache kept larger outside the batch keeps its pages. A key
+  // whose pages the file refuses is left to be rebuilt; the batch's records are saved all
+  // the same.
+  for (std::size_t k = 0; k < m.trees.size() && m.keys_ok; ++k) {
     PageCache& cache = m.trees[k]->cache();
-    if (cache.capacity() < kBatchCachePages)
-      static_cast<void>(cache.set_capacity(kBatchCachePages));
+    cache.set_dirty_limit(0);
+    Status status = cache.set_capacity(std::max(cache.capacity(), kBatchCachePages));
+    if (!status.ok()) m.invalidate_keys();
   }
 }
 

@@ -118,6 +118,7 @@ Status KeyedFile::Impl::write_committed(const Staged& s) {
 // never read again, so the log starts over from its beginning.
 Status KeyedFile::Impl::checkpoint() {
   if (log.empty()) return {};
+  write_out_key_pages();
   // The slots must be on disk before the header that retires their log entries.
   FileStatus status = data_file->sync();
   if (status == FileStatus::ok && has_memo()) {
@@ -147,6 +148,21 @@ Status KeyedFile::Impl::checkpoint() {
   Status tidied = log.restart(data_h.checkpoints);
   if (tidying.ok()) tidying = tidied;
   return {};
+}
+
+// The changed key pages kept since the last checkpoint, written without a sync: the key
+// files are known stale after a crash whatever they hold. A key file that refuses them is
+// left to be rebuilt, as a save's would be.
+void KeyedFile::Impl::write_out_key_pages() {
+  if (!keys_ok) return;
+  for (auto& tree : trees) {
+    Status status = tree->cache().flush_to_capacity();
+    if (!status.ok()) {
+      invalidate_keys();
+      last = Status::error(error::kRebuildKeys, status.detail);
+      return;
+    }
+  }
 }
 
 // Before key pages change, the data file must carry a generation the key files do not,

@@ -155,6 +155,19 @@ Status KeyedFile::Impl::collect_entries(std::vector<std::optional<EntrySorter>>&
 // Reads every slot and writes new key files beside the old ones, then puts them in place.
 // The entries are sorted in bounded memory, through a work file when there are many.
 Status KeyedFile::Impl::rebuild() {
+  // Keys in use are made stale first, so that a rebuild cut short leaves keys the next open
+  // rebuilds, and with them the files this one left under other names.
+  if (keys_ok && data_h.generation == keys_generation) {
+    ++data_h.generation;
+    Status status = commit_state();
+    if (!status.ok()) {
+      --data_h.generation;
+      return status;
+    }
+  }
+  // What a rebuild cut short left; only the holder of the lock rebuilds.
+  for (std::size_t k = 0; k < def.keys.size(); ++k)
+    static_cast<void>(files.remove(key_path(k) + ".TMP"));
   for (auto& tree : trees) tree->close();
   trees.clear();
   key_files.clear();
@@ -209,6 +222,7 @@ Status KeyedFile::Impl::rebuild() {
     if (!status.ok()) return status;
     // A tree just opened holds no page to write out.
     static_cast<void>(tree->cache().set_capacity(batch ? kBatchCachePages : cache_pages[k]));
+    tree->cache().set_dirty_limit(batch ? 0 : kKeptDirtyPages);
     key_files.push_back(std::move(file));
     trees.push_back(std::move(tree));
   }
@@ -227,6 +241,7 @@ Status KeyedFile::Impl::restore_cache_sizes() {
       invalidate_keys();
       outcome = Status::error(error::kRebuildKeys, status.detail);
     }
+    trees[k]->cache().set_dirty_limit(kKeptDirtyPages);
   }
   return outcome;
 }

@@ -55,8 +55,6 @@ Status KeyedFile::Impl::open_files() {
   fs = data_file->lock(platform::LockKind::exclusive);
   if (fs != FileStatus::ok)
     return file_error(fs, error::kIoError, std::string(kHeldByAnotherProgram));
-  // What an interrupted rebuild left; only the holder of the lock rebuilds.
-  for (std::size_t k = 0; k < def.keys.size(); ++k) files.remove(key_path(k) + ".TMP");
   Status status = read_header(*data_file, StoreKind::data, data_h, error::kDataFileDamaged);
   if (!status.ok()) return status;
   if (data_h.payload_size != def.record_size || data_h.memo_size != def.memo_size)
@@ -135,6 +133,7 @@ Status KeyedFile::Impl::open_files() {
       } else {
         // A tree just opened holds no page to write out.
         static_cast<void>(tree->cache().set_capacity(cache_pages[k]));
+        tree->cache().set_dirty_limit(kKeptDirtyPages);
       }
     }
     key_files.push_back(std::move(file));

@@ -24,6 +24,11 @@
 namespace kithly::store {
 
 inline constexpr std::size_t kDefaultCachePages = 32;
+// Outside a batch, the changed pages a key keeps in memory until the next checkpoint writes
+// them (the key files are rebuilt after a crash, so none needs to reach the disk sooner): as
+// many as the saves between two checkpoints change, 8 MiB a key at most. At the limit they
+// are written out together, in page order.
+inline constexpr std::size_t kKeptDirtyPages = 2048;
 // In a batch: the pages kept of a key whose new entries wait, and of a key read meanwhile.
 inline constexpr std::size_t kBatchCachePages = 256;
 inline constexpr std::size_t kBatchReadCachePages = 4096;
@@ -190,6 +195,7 @@ struct KeyedFile::Impl {
   Status save(const Staged* staged, std::size_t count);
   Status write_committed(const Staged& s);
   Status checkpoint();
+  void write_out_key_pages();
   void bump_generation_for_keys();
   Status commit_state();
   void take_back(const LogMark& mark);

@@ -23,26 +23,47 @@ void PageCache::detach() {
   page_count_ = 0;
   frames_.clear();
   frame_of_page_.clear();
+  parked_.clear();
+  dirty_count_ = 0;
   hand_ = 0;
 }
 
-Status PageCache::write_back(Frame& frame) {
-  std::uint8_t* p = frame.data.get();
+void PageCache::set_dirty(Frame& frame) {
+  if (!frame.dirty) ++dirty_count_;
+  frame.dirty = true;
+}
+
+void PageCache::add_frame(std::size_t& index) {
+  auto frame = std::make_unique<Frame>();
+  frame->data = std::make_unique<std::uint8_t[]>(kPageSize);
+  frames_.push_back(std::move(frame));
+  index = frames_.size() - 1;
+}
+
+Status PageCache::write_page(std::uint32_t page, std::uint8_t* p) {
   base::put_u32(p, base::crc32c(p + 4, kPageSize - 4));
-  FileStatus status =
-      file_->write(static_cast<std::uint64_t>(frame.page) * kPageSize, {p, kPageSize});
+  FileStatus status = file_->write(static_cast<std::uint64_t>(page) * kPageSize, {p, kPageSize});
   if (status != FileStatus::ok) return Status::error(code_for(status, error::kIoError), "key file");
-  frame.dirty = false;
+  --dirty_count_;
   return {};
+}
+
+Status PageCache::write_back(Frame& frame) {
+  Status status = write_page(frame.page, frame.data.get());
+  if (status.ok()) frame.dirty = false;
+  return status;
 }
 
 Status PageCache::take_frame(std::size_t& index) {
   if (frames_.size() < std::max(capacity_, kMinimumPages)) {
-    auto frame = std::make_unique<Frame>();
-    frame->data = std::make_unique<std::uint8_t[]>(kPageSize);
-    frames_.push_back(std::move(frame));
-    index = frames_.size() - 1;
+    add_frame(index);
     return {};
+  }
+  if (dirty_limit_ > 0 && dirty_count_ >= dirty_limit_) {
+    // At the limit the changed pages go out together, in page order; those the operation
+    // has in hand are still changing and stay.
+    Status status = write_changed(false);
+    if (!status.ok()) return status;
   }
   // Clock: a page used since the hand last passed gets another round.
   for (std::size_t step = 0; step < 2 * frames_.size(); ++step) {
@@ -54,7 +75,11 @@ Status PageCache::take_frame(std::size_t& index) {
       frame.referenced = false;
       continue;
     }
-    if (frame.dirty) {
+    if (frame.dirty && dirty_limit_ > 0) {
+      parked_.emplace(frame.page, std::move(frame.data));
+      frame.data = std::make_unique<std::uint8_t[]>(kPageSize);
+      frame.dirty = false;  // still counted, as a parked page
+    } else if (frame.dirty) {
       Status status = write_back(frame);
       if (!status.ok()) return status;
     }
@@ -63,11 +88,8 @@ Status PageCache::take_frame(std::size_t& index) {
     index = i;
     return {};
   }
-  // Everything is pinned: grow beyond the bound for this operation.
-  auto frame = std::make_unique<Frame>();
-  frame->data = std::make_unique<std::uint8_t[]>(kPageSize);
-  frames_.push_back(std::move(frame));
-  index = frames_.size() - 1;
+  // Every page is pinned: grow beyond the capacity for this operation.
+  add_frame(index);
   return {};
 }
 
@@ -85,6 +107,17 @@ Status PageCache::fetch(std::uint32_t page, std::uint8_t*& data) {
   Status status = take_frame(index);
   if (!status.ok()) return status;
   Frame& frame = *frames_[index];
+  if (auto parked = parked_.find(page); parked != parked_.end()) {
+    frame.data.swap(parked->second);
+    parked_.erase(parked);
+    frame.page = page;
+    frame.dirty = true;  // counted while parked
+    frame.referenced = true;
+    frame.pins = 1;
+    frame_of_page_[page] = static_cast<std::uint32_t>(index + 1);
+    data = frame.data.get();
+    return {};
+  }
   std::size_t got = 0;
   FileStatus read =
       file_->read(static_cast<std::uint64_t>(page) * kPageSize, {frame.data.get(), kPageSize}, got);
@@ -110,7 +143,8 @@ Status PageCache::allocate(std::uint32_t& page, std::uint8_t*& data) {
   Frame& frame = *frames_[index];
   std::memset(frame.data.get(), 0, kPageSize);
   frame.page = page;
-  frame.dirty = true;
+  frame.dirty = false;
+  set_dirty(frame);
   frame.referenced = true;
   frame.pins = 1;
   data = frame.data.get();
@@ -118,7 +152,7 @@ Status PageCache::allocate(std::uint32_t& page, std::uint8_t*& data) {
 }
 
 void PageCache::mark_dirty(std::uint32_t page) {
-  frames_[frame_of_page_[page] - 1]->dirty = true;
+  set_dirty(*frames_[frame_of_page_[page] - 1]);
 }
 
 void PageCache::unpin(std::uint32_t page) {
@@ -126,14 +160,33 @@ void PageCache::unpin(std::uint32_t page) {
 }
 
 Status PageCache::flush() {
-  std::vector<Frame*> dirty;
+  return write_changed(true);
+}
+
+Status PageCache::write_changed(bool pinned_too) {
+  // The changed frames and the parked pages, in page order; a parked page written is let go.
+  struct Changed {
+    std::uint32_t page;
+    Frame* frame;  // null for a parked page
+  };
+  std::vector<Changed> changed;
   for (auto& frame : frames_) {
-    if (frame->dirty) dirty.push_back(frame.get());
+    if (frame->dirty && (pinned_too || frame->pins == 0))
+      changed.push_back({frame->page, frame.get()});
   }
-  std::sort(dirty.begin(), dirty.end(), [](Frame* a, Frame* b) { return a->page < b->page; });
-  for (Frame* frame : dirty) {
-    Status status = write_back(*frame);
+  for (const auto& [page, bytes] : parked_) changed.push_back({page, nullptr});
+  std::sort(changed.begin(), changed.end(),
+            [](const Changed& a, const Changed& b) { return a.page < b.page; });
+  for (const Changed& c : changed) {
+    if (c.frame != nullptr) {
+      Status status = write_back(*c.frame);
+      if (!status.ok()) return status;
+      continue;
+    }
+    auto parked = parked_.find(c.page);
+    Status status = write_page(c.page, parked->second.get());
     if (!status.ok()) return status;
+    parked_.erase(parked);
   }
   return {};
 }
@@ -156,6 +209,12 @@ Status PageCache::evict_down_to(std::size_t frames) {
   }
   hand_ = 0;
   return {};
+}
+
+Status PageCache::flush_to_capacity() {
+  Status status = flush();
+  if (!status.ok()) return status;
+  return evict_down_to(std::max(capacity_, kMinimumPages));
 }
 
 Status PageCache::set_capacity(std::size_t pages) {

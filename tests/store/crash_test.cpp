@@ -594,6 +594,47 @@ TEST(Crash, ARebuildRemovesTheWorkFileACrashLeft) {
   EXPECT_FALSE(fs.exists("d/PEOPLE.SRT"));
 }
 
+// A rebuild of keys in use, cut short anywhere: a key file it left under another name is
+// found by the next open, which asks for the rebuild that removes it.
+TEST(Crash, ARebuildCutShortIsAskedForAgainAndRemovesWhatItLeft) {
+  bool left_some = false;
+  for (int point = 1;; ++point) {
+    SCOPED_TRACE("crash at mutation " + std::to_string(point));
+    MemoryFileSystem fs;
+    make_start(fs);
+    bool hit = false;
+    {
+      PeopleBuffers b;
+      KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+      file.open();
+      ASSERT_EQ(file.error_code(), 0);
+      fs.inject(point, MemoryFileSystem::Fault::crash);
+      file.rebuild_keys();
+      hit = file.error_code() != 0;
+    }
+    fs.power_cut(true);
+    if (!hit) break;
+    bool left = false;
+    for (int k = 1; k <= 4; ++k)
+      left = left || fs.exists("d/PEOPLE.K0" + std::to_string(k) + ".TMP");
+    left_some = left_some || left;
+    PeopleBuffers b;
+    KeyedFile file(testing::people_def(), b.record(), b.memo_span(), fs, "d");
+    file.open();
+    if (left) {
+      EXPECT_EQ(file.error_code(), error::kRebuildKeys);
+    }
+    if (file.error_code() == error::kRebuildKeys) file.rebuild_keys();
+    ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+    for (int k = 1; k <= 4; ++k)
+      EXPECT_FALSE(fs.exists("d/PEOPLE.K0" + std::to_string(k) + ".TMP")) << k;
+    b.set("BRAVO", "F");
+    file.get_by_key(testing::kByLname);
+    EXPECT_EQ(file.error_code(), 0);
+  }
+  EXPECT_TRUE(left_some);
+}
+
 TEST(Crash, DiskFullLeavesTheFilesValid) {
   MemoryFileSystem fs;
   make_start(fs);

@@ -615,5 +615,33 @@ TEST_F(KeyedFileTest, BatchOfManyAddsKeepsEveryKeyInOrder) {
   check_keys();
 }
 
+// Keys far larger than their caches: the pages saves change stay in memory until a
+// checkpoint writes them, and what the keys hold after is every save's.
+TEST_F(KeyedFileTest, SavesWriteNoKeyPageBeforeTheCheckpoint) {
+  constexpr int kPeople = 20000;
+  file.begin_batch();
+  for (int i = 0; i < kPeople; ++i)
+    add(base::numbered("Name", i * 7919 % kPeople), "", i % 12 + 1, i % 28 + 1, "", "");
+  file.commit_batch();
+  ASSERT_EQ(file.error_code(), 0) << file.error_detail();
+  reopen();
+  fs.remember_unsynced();
+  auto key_writes = [&] {
+    const auto writes = fs.unsynced();
+    return std::count_if(writes.begin(), writes.end(),
+                         [](const auto& w) { return w.path.find(".K0") != std::string::npos; });
+  };
+  for (int i = 0; i < 300; ++i)
+    add(base::numbered("Late", i * 131 % 300), "", i % 12 + 1, i % 28 + 1, "", "");
+  EXPECT_EQ(key_writes(), 0);
+  file.set_checkpoint_log_bytes(1);
+  add("Last", "");
+  EXPECT_GT(key_writes(), 0);
+  reopen();
+  const std::vector<std::uint32_t> by_name = forward(kByLname);
+  ASSERT_EQ(by_name.size(), static_cast<std::size_t>(kPeople + 301));
+  EXPECT_EQ(forward(kByMonth).size(), by_name.size() - 1);  // the last has no birthday
+}
+
 }  // namespace
 }  // namespace kithly::store

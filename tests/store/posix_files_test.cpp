@@ -421,9 +421,9 @@ TEST_F(PosixFilesTest, AKnownSizeFollowsOwnChangesAndIsLearnedAgainAtALock) {
   }
 }
 
-// A rebuild interrupted before its rename leaves PEOPLE.K01.TMP; the next open removes
+// A rebuild interrupted before its rename leaves PEOPLE.K01.TMP; the next rebuild removes
 // it, and when it is a link to a file of the user's, that file is left as it was.
-TEST_F(PosixFilesTest, AStaleRebuildFileIsRemovedAtOpenWithoutTouchingWhatItLinksTo) {
+TEST_F(PosixFilesTest, AStaleRebuildFileIsRemovedByTheNextRebuildWithoutTouchingWhatItLinksTo) {
   store::testing::PeopleBuffers b;
   store::KeyedFile file(store::testing::people_def(), b.record(), b.memo_span(), fs, dir);
   file.create();
@@ -435,10 +435,10 @@ TEST_F(PosixFilesTest, AStaleRebuildFileIsRemovedAtOpenWithoutTouchingWhatItLink
   std::ofstream(dir + "/PEOPLE.K02.TMP") << "half a key file";
   file.open();
   ASSERT_EQ(file.error_code(), 0) << file.error_detail();
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/PEOPLE.K01.TMP")));
-  EXPECT_FALSE(std::filesystem::exists(dir + "/PEOPLE.K02.TMP"));
   file.rebuild_keys();
   EXPECT_EQ(file.error_code(), 0) << file.error_detail();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/PEOPLE.K01.TMP")));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/PEOPLE.K02.TMP"));
   file.close();
   EXPECT_EQ(text_of(own), "keep me");
   struct stat st {};
