@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_doubles/forwarding_files.h"
 #include "platform_doubles/memory_file_system.h"
 #include "store/keyed_file.h"
 #include "store/people.h"
@@ -271,11 +272,11 @@ TEST(CommittedRead, RecordsPastTheEndOfADataFileCutShortAreNamedAsMissing) {
 // Hands the files of `inner` on; after each read of PEOPLE.DAT's slots from the first on
 // (a first pass), it puts the other of two sound images in place of record 2's slot,
 // as a save that leaves the header and the log as they were.
-class SlotChangingFiles final : public platform::FileSystem {
+class SlotChangingFiles final : public platform::ForwardingFileSystem {
  public:
   SlotChangingFiles(MemoryFileSystem& inner, std::vector<std::uint8_t> a,
                     std::vector<std::uint8_t> b)
-      : inner_(inner), images_{std::move(a), std::move(b)} {}
+      : ForwardingFileSystem(inner), images_{std::move(a), std::move(b)} {}
 
   FileStatus open(const std::string& path, OpenMode mode,
                   std::unique_ptr<platform::File>& out) override {
@@ -284,55 +285,23 @@ class SlotChangingFiles final : public platform::FileSystem {
       out = std::make_unique<Watched>(*this, std::move(out));
     return fs;
   }
-  FileStatus rename(const std::string& from, const std::string& to) override {
-    return inner_.rename(from, to);
-  }
-  FileStatus remove(const std::string& path) override { return inner_.remove(path); }
-  bool exists(const std::string& path) override { return inner_.exists(path); }
-  FileStatus sync_directory(const std::string& directory) override {
-    return inner_.sync_directory(directory);
-  }
-  FileStatus sync_disk(const std::string& directory) override {
-    return inner_.sync_disk(directory);
-  }
-  FileStatus list_files(const std::string& directory, std::vector<std::string>& names) override {
-    return inner_.list_files(directory, names);
-  }
-  FileStatus make_directory(const std::string& directory) override {
-    return inner_.make_directory(directory);
-  }
-  std::uint64_t new_identity() override { return inner_.new_identity(); }
-  platform::FolderOwnership folder_ownership(const std::string& directory) override {
-    return inner_.folder_ownership(directory);
-  }
 
   int swaps = 0;
 
  private:
-  class Watched final : public platform::File {
+  class Watched final : public platform::ForwardingFile {
    public:
     Watched(SlotChangingFiles& owner, std::unique_ptr<platform::File> file)
-        : owner_(owner), file_(std::move(file)) {}
+        : ForwardingFile(std::move(file)), owner_(owner) {}
     FileStatus read(std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) override {
       FileStatus fs = file_->read(offset, out, got);
       const auto slot_size = static_cast<std::uint32_t>(owner_.images_[0].size());
       if (offset == slot_offset(1, slot_size) && out.size() > slot_size) owner_.swap();
       return fs;
     }
-    FileStatus write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
-      return file_->write(offset, data);
-    }
-    FileStatus sync() override { return file_->sync(); }
-    FileStatus sync_data() override { return file_->sync_data(); }
-    FileStatus size(std::uint64_t& out) override { return file_->size(out); }
-    FileStatus truncate(std::uint64_t size) override { return file_->truncate(size); }
-    FileStatus lock(platform::LockKind kind) override { return file_->lock(kind); }
-    FileStatus record_lock(platform::LockKind kind) override { return file_->record_lock(kind); }
-    FileStatus record_unlock() override { return file_->record_unlock(); }
 
    private:
     SlotChangingFiles& owner_;
-    std::unique_ptr<platform::File> file_;
   };
 
   void swap() {
@@ -343,7 +312,6 @@ class SlotChangingFiles final : public platform::FileSystem {
     ASSERT_EQ(file->write(slot_offset(2, size), image), FileStatus::ok);
   }
 
-  MemoryFileSystem& inner_;
   std::vector<std::uint8_t> images_[2];
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/posix_file_system.h"
+#include "platform_doubles/forwarding_files.h"
 #include "platform_doubles/memory_file_system.h"
 #include "store/keyed_file.h"
 #include "store/people.h"
@@ -60,64 +61,31 @@ TEST(WholePassMemory, ALargeFileLetsGoOfItsReadPagesAndASmallOneKeepsThem) {
 
 // Hands the files of a MemoryFileSystem on, counting the times they are asked to let go
 // of their read pages.
-class LettingGoCounted final : public platform::FileSystem {
+class LettingGoCounted final : public platform::ForwardingFileSystem {
  public:
+  LettingGoCounted() : ForwardingFileSystem(memory_) {}
+
   FileStatus open(const std::string& path, OpenMode mode,
                   std::unique_ptr<platform::File>& out) override {
     FileStatus status = inner_.open(path, mode, out);
     if (status == FileStatus::ok) out = std::make_unique<Counted>(*this, std::move(out));
     return status;
   }
-  FileStatus rename(const std::string& from, const std::string& to) override {
-    return inner_.rename(from, to);
-  }
-  FileStatus remove(const std::string& path) override { return inner_.remove(path); }
-  bool exists(const std::string& path) override { return inner_.exists(path); }
-  FileStatus sync_directory(const std::string& directory) override {
-    return inner_.sync_directory(directory);
-  }
-  FileStatus sync_disk(const std::string& directory) override {
-    return inner_.sync_disk(directory);
-  }
-  FileStatus list_files(const std::string& directory, std::vector<std::string>& names) override {
-    return inner_.list_files(directory, names);
-  }
-  FileStatus make_directory(const std::string& directory) override {
-    return inner_.make_directory(directory);
-  }
-  std::uint64_t new_identity() override { return inner_.new_identity(); }
-  platform::FolderOwnership folder_ownership(const std::string& directory) override {
-    return inner_.folder_ownership(directory);
-  }
 
   int let_go = 0;
 
  private:
-  class Counted final : public platform::File {
+  class Counted final : public platform::ForwardingFile {
    public:
     Counted(LettingGoCounted& owner, std::unique_ptr<platform::File> file)
-        : owner_(owner), file_(std::move(file)) {}
-    FileStatus read(std::uint64_t offset, std::span<std::uint8_t> out, std::size_t& got) override {
-      return file_->read(offset, out, got);
-    }
-    FileStatus write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
-      return file_->write(offset, data);
-    }
-    FileStatus sync() override { return file_->sync(); }
-    FileStatus sync_data() override { return file_->sync_data(); }
-    FileStatus size(std::uint64_t& out) override { return file_->size(out); }
-    FileStatus truncate(std::uint64_t size) override { return file_->truncate(size); }
-    FileStatus lock(platform::LockKind kind) override { return file_->lock(kind); }
-    FileStatus record_lock(platform::LockKind kind) override { return file_->record_lock(kind); }
-    FileStatus record_unlock() override { return file_->record_unlock(); }
+        : ForwardingFile(std::move(file)), owner_(owner) {}
     void let_go_of_read_pages() override { ++owner_.let_go; }
 
    private:
     LettingGoCounted& owner_;
-    std::unique_ptr<platform::File> file_;
   };
 
-  platform::MemoryFileSystem inner_;
+  platform::MemoryFileSystem memory_;
 };
 
 // Only a read that went on from the start of a key to its end lets go of the pages: one
