@@ -60,11 +60,10 @@ int main(int argc, char* argv[]) {
     return kithly::app::run_program(machine->platform(), folder,
                                     [&] { kithly::app::KITHLY(sync_failure); });
   };
-  const char* vdir = std::getenv("KITHLY_SYNC");
+  const std::string vdir = kithly::platform::synced_folder();
   kithly::platform::ExecutableRunner tool(kithly::platform::beside_program("kithly-tool"));
-  const ProgramEnd end = vdir != nullptr && *vdir != '\0'
-                             ? kithly::app::run_synced({tool, folder, vdir}, run)
-                             : run({});
+  const ProgramEnd end =
+      vdir.empty() ? run({}) : kithly::app::run_synced({tool, folder, vdir}, run);
   std::size_t start = 0;
   while (start < end.reason.size()) {
     const std::size_t stop = std::min(end.reason.find('\n', start), end.reason.size());

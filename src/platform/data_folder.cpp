@@ -54,4 +54,9 @@ bool make_data_folder(const std::string& folder, std::string& error) {
   return false;
 }
 
+std::string synced_folder() {
+  const char* folder = std::getenv("KITHLY_SYNC");
+  return folder != nullptr ? folder : "";
+}
+
 }  // namespace kithly::platform

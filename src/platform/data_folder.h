@@ -17,6 +17,10 @@ std::string default_data_folder(const Environment& environment, std::string& err
 // The same from the process's own environment.
 std::string default_data_folder(std::string& error);
 
+// The vCard folder $KITHLY_SYNC names, that the book is synced with at start and at exit;
+// empty when it is not set or empty.
+std::string synced_folder();
+
 // Creates the folder, and any missing folder above it, readable by the owner only; a
 // folder that exists is left as it is. False with `error` set when it cannot be made or
 // something other than a folder is in the way.

@@ -20,6 +20,7 @@
 #include "exchange/vcard_export.h"
 #include "exchange/write_failure.h"
 #include "store/data_identity.h"
+#include "store/key_layout.h"
 
 namespace kithly::exchange {
 
@@ -55,9 +56,6 @@ struct Plan {
   std::optional<InBook> book;
   std::optional<InFolder> folder;
   const SyncedPerson* last = nullptr;  // the state of the last sync, if any
-  // A person not synced before who is met in the folder by name and e-mail under another
-  // UID: their entry is given the folder's.
-  std::string book_uid;
 };
 
 std::string who_of(const book::NamesBuffer& person, const std::string& uid) {
@@ -65,22 +63,12 @@ std::string who_of(const book::NamesBuffer& person, const std::string& uid) {
   return name.empty() ? uid : name;
 }
 
-std::string status_text(platform::FileStatus status) {
-  return write_failure_text(status);
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // Name and e-mail, as two people are met at a first sync.
 std::string meeting_key(const book::NamesBuffer& person) {
   std::vector<std::string> emails = email_addresses(person.MEMO);
-  std::string email = emails.empty() ? "" : upper(emails.front());
-  return upper(person.LNAME.clip()) + "\n" + upper(person.FNAME.clip()) + "\n" + email;
+  std::string email = emails.empty() ? "" : store::key_text(emails.front());
+  return store::key_text(person.LNAME.clip()) + "\n" + store::key_text(person.FNAME.clip()) + "\n" +
+         email;
 }
 
 class FolderSync {
@@ -249,7 +237,7 @@ std::optional<CardOfFile> FolderSync::read_folder_card(const std::string& file,
   bool too_long = false;
   const platform::FileStatus status = folder_.read(file, bytes, too_long);
   if (status != platform::FileStatus::ok) {
-    fail(folder_.path() + "/" + file + ": cannot be read: " + status_text(status));
+    fail(folder_.path() + "/" + file + ": cannot be read: " + write_failure_text(status));
     return std::nullopt;
   }
   std::string problem = "larger than a card can be";
@@ -264,7 +252,7 @@ bool FolderSync::read_folder() {
   if (status == platform::FileStatus::ok) status = folder_.card_files(names);
   if (status == platform::FileStatus::not_found && settings_.dry_run) return true;
   if (status != platform::FileStatus::ok)
-    return fail(folder_.path() + ": cannot be read: " + status_text(status));
+    return fail(folder_.path() + ": cannot be read: " + write_failure_text(status));
   std::map<std::string, std::string> synced_files;  // file to UID, as the state has them
   for (const auto& [uid, person] : state_.people) synced_files[person.file] = uid;
   for (const std::string& name : names) {
@@ -272,7 +260,7 @@ bool FolderSync::read_folder() {
     bool too_long = false;
     status = folder_.read(name, bytes, too_long);
     if (status != platform::FileStatus::ok)
-      return fail(folder_.path() + "/" + name + ": cannot be read: " + status_text(status));
+      return fail(folder_.path() + "/" + name + ": cannot be read: " + write_failure_text(status));
     const std::uint64_t hash = card_hash(bytes);
     std::string uid;
     auto known = synced_files.find(name);
@@ -364,8 +352,8 @@ void FolderSync::meet_by_name() {
     auto it = in_book.find(meeting_key(card->person));
     if (it == in_book.end()) continue;
     Plan& book_side = plans_[it->second];
+    // Their entry is given the folder's UID with the folder's card.
     plan.book = book_side.book;
-    plan.book_uid = book_side.uid;
     plan.step = Step::first_meeting;
     met.insert(it->second);
     in_book.erase(it);
@@ -560,7 +548,7 @@ bool FolderSync::write_folder() {
     }
   platform::FileStatus status = folder_.write_all(cards);
   if (status != platform::FileStatus::ok)
-    return fail(folder_.path() + ": the cards cannot be written: " + status_text(status));
+    return fail(folder_.path() + ": the cards cannot be written: " + write_failure_text(status));
   bool any = !cards.empty();
   for (const Work& work : work_) {
     if (work.plan.step != Step::delete_in_folder) continue;
@@ -568,11 +556,12 @@ bool FolderSync::write_folder() {
     status = folder_.remove(work.file);
     ++outcome_.folder.deleted;
     if (status != platform::FileStatus::ok)
-      return fail(folder_.path() + "/" + work.file + ": cannot be removed: " + status_text(status));
+      return fail(folder_.path() + "/" + work.file +
+                  ": cannot be removed: " + write_failure_text(status));
   }
   status = any ? folder_.sync() : platform::FileStatus::ok;
   if (status != platform::FileStatus::ok)
-    return fail(folder_.path() + ": cannot be synced: " + status_text(status));
+    return fail(folder_.path() + ": cannot be synced: " + write_failure_text(status));
   return true;
 }
 
@@ -603,7 +592,7 @@ bool FolderSync::write_state() {
   const platform::FileStatus status =
       write_sync_state(files_.file_system(), files_.directory(), next);
   if (status != platform::FileStatus::ok)
-    return fail(std::string(kSyncStateName) + ": cannot be written: " + status_text(status));
+    return fail(std::string(kSyncStateName) + ": cannot be written: " + write_failure_text(status));
   return true;
 }
 

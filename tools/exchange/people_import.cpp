@@ -4,15 +4,17 @@
 
 #include "book/card_identity.h"
 #include "book/globals.h"
+#include "store/key_layout.h"
 
 namespace kithly::exchange {
 
 namespace {
 
 bool same_key_text(std::string_view a, std::string_view b) {
-  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (up(a[i]) != up(b[i])) return false;
+    if (store::key_byte(static_cast<std::uint8_t>(a[i])) !=
+        store::key_byte(static_cast<std::uint8_t>(b[i])))
+      return false;
   return true;
 }
 

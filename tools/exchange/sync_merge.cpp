@@ -8,6 +8,7 @@
 #include "book/derived_fields.h"
 #include "exchange/memo_text.h"
 #include "exchange/sync_state.h"
+#include "exchange/vcard_values.h"
 
 namespace kithly::exchange {
 
@@ -52,53 +53,38 @@ void take_group(book::NamesBuffer& to, const book::NamesBuffer& from, FieldGroup
   }
 }
 
-void add_part(std::string& text, std::string_view part, const char* between) {
-  std::string clipped(part);
-  clipped.erase(clipped.find_last_not_of(' ') + 1);
-  clipped.erase(0, clipped.find_first_not_of(' '));
-  if (clipped.empty()) return;
-  if (!text.empty()) text += between;
-  text += clipped;
-}
-
 std::string group_text(const book::NamesBuffer& p, FieldGroup group) {
   std::string text;
   switch (group) {
     case FieldGroup::name:
-      add_part(text, p.FNAME.view(), " ");
-      if (!p.MNAME.blank()) add_part(text, p.MNAME.clip() + ".", " ");
-      add_part(text, p.LNAME.view(), " ");
+      text = joined({trimmed_text(p.FNAME.view()), p.MNAME.blank() ? "" : p.MNAME.clip() + ".",
+                     trimmed_text(p.LNAME.view())},
+                    " ");
       break;
-    case FieldGroup::address: {
-      std::string place;
-      add_part(place, p.CITY.view(), " ");
-      add_part(place, p.STATE.view(), " ");
-      add_part(place, p.ZIP.view(), " ");
-      add_part(text, p.ADDRESS.view(), ", ");
-      add_part(text, p.ADDRESS2.view(), ", ");
-      add_part(text, place, ", ");
+    case FieldGroup::address:
+      text = joined({trimmed_text(p.ADDRESS.view()), trimmed_text(p.ADDRESS2.view()),
+                     joined({trimmed_text(p.CITY.view()), trimmed_text(p.STATE.view()),
+                             trimmed_text(p.ZIP.view())},
+                            " ")},
+                    ", ");
       break;
-    }
     case FieldGroup::phones: {
-      auto phone = [&text](std::string_view label, std::string_view number) {
-        std::string one;
-        add_part(one, number, "");
-        if (one.empty()) return;
-        std::string named;
-        add_part(named, label, "");
-        add_part(text, named.empty() ? one : named + " " + one, ", ");
+      auto phone = [](std::string_view label, std::string_view number) {
+        return trimmed_text(number).empty()
+                   ? ""
+                   : joined({trimmed_text(label), trimmed_text(number)}, " ");
       };
-      phone("home", p.H_PHONE.view());
-      phone("work", p.W_PHONE.view());
-      phone(p.PHONE_LABEL1.view(), p.PHONE_1.view());
-      phone(p.PHONE_LABEL2.view(), p.PHONE_2.view());
+      text = joined({phone("home", p.H_PHONE.view()), phone("work", p.W_PHONE.view()),
+                     phone(p.PHONE_LABEL1.view(), p.PHONE_1.view()),
+                     phone(p.PHONE_LABEL2.view(), p.PHONE_2.view())},
+                    ", ");
       break;
     }
     case FieldGroup::company:
-      add_part(text, p.COMPANY.view(), "");
+      text = trimmed_text(p.COMPANY.view());
       break;
     case FieldGroup::category:
-      add_part(text, p.CATEGORY.view(), "");
+      text = trimmed_text(p.CATEGORY.view());
       break;
     case FieldGroup::birthday: {
       const base::Date date = base::from_day_number(p.BDAY.get());
